@@ -1,0 +1,62 @@
+// Calling static Java methods of the shell. Under a real JVM (the library loaded by Java) this
+// is real JNI; without one, a simulated shell answers the same calls and records them.
+// Every call made is traced as `java CLASS.METHOD "arg"...`, every failed lookup as
+// `java-missing CLASS.METHOD`.
+#pragma once
+
+#include <jni.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct JniMethodInfo {
+    JNIEnv* env = nullptr;        // null under the simulated shell
+    jclass classID = nullptr;
+    jmethodID methodID = nullptr;
+    std::string className;        // "com/example/Shell"
+    std::string methodName;
+    std::string signature;
+};
+
+class JniHelper {
+public:
+    static void setJavaVM(JavaVM* vm);
+    static JavaVM* getJavaVM();
+    // The current thread's environment (attaching it when needed); null without a JVM.
+    static JNIEnv* getEnv();
+
+    // Looks up a static method for the current thread. False (and a `java-missing` trace) when
+    // the class or the method is absent; a pending Java exception is cleared.
+    static bool getStaticMethodInfo(JniMethodInfo& info, const char* className,
+                                    const char* methodName, const char* signature);
+    // Calls a static method whose arguments are all strings (none or more). The result, if
+    // the method returns an object, is released at once. Java strings made for the
+    // arguments are released before returning.
+    static void callStaticMethodWithStrings(JniMethodInfo& info,
+                                            const std::vector<std::string>& args = {});
+    // Releases the local reference to the class.
+    static void releaseMethodInfo(JniMethodInfo& info);
+
+    static std::string jstringToString(JNIEnv* env, jstring text);
+};
+
+// The shell when there is no JVM: answers every lookup except the ones it is told are missing.
+class SimulatedShell {
+public:
+    static SimulatedShell& getInstance();
+    // No Java shell at all: every lookup fails.
+    void setAllMissing(bool missing) { allMissing_ = missing; }
+    // "CLASS.METHOD", e.g. "com/tarnwick/velmora/Velmora.showMore".
+    void setMissing(const std::string& classDotMethod) { missing_.insert(classDotMethod); }
+    void reset() { allMissing_ = false; missing_.clear(); }
+    bool answers(const std::string& className, const std::string& methodName) const;
+
+private:
+    bool allMissing_ = false;
+    std::set<std::string> missing_;
+};
+
+}  // namespace engine

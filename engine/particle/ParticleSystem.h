@@ -1,0 +1,64 @@
+// Particle systems in gravity mode, made from a particle property list.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/render/Types.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+class Texture2D;
+
+class ParticleSystem : public Node {
+public:
+    // Null (and a log line) when the file cannot be read. Emits at once.
+    static ParticleSystem* create(const std::string& plistFile);
+    ~ParticleSystem() override;
+    const char* getTypeName() const override { return "Particles"; }
+
+    void resetSystem();
+    void stopSystem();
+    bool isActive() const { return active_; }
+    int getParticleCount() const { return static_cast<int>(particles_.size()); }
+    // Remove itself once a finite duration is over and the last particle died (default true).
+    void setAutoRemoveOnFinish(bool remove) { autoRemove_ = remove; }
+
+    void update(float dt) override;
+    void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
+    void onEnter() override;
+
+protected:
+    ParticleSystem() = default;
+    bool initWithFile(const std::string& plistFile);
+    void appendDumpFields(std::string& out) const override;
+
+private:
+    struct Particle {
+        Vec2 pos;        // in world space at emission: particles stay where they were emitted
+        Vec2 dir;
+        Color4F color, deltaColor;
+        float size, deltaSize;
+        float rotation, deltaRotation;
+        float timeToLive;
+        float radialAccel, tangentialAccel;
+    };
+    void emit();
+    // Settings read from the file.
+    int maxParticles_ = 0;
+    float duration_ = -1, elapsed_ = 0, emitCounter_ = 0, emissionRate_ = 0;
+    float angle_ = 0, angleVar_ = 0, speed_ = 0, speedVar_ = 0, life_ = 0, lifeVar_ = 0;
+    Vec2 gravity_, posVar_;
+    float startSize_ = 0, startSizeVar_ = 0, endSize_ = 0, endSizeVar_ = 0;
+    float startSpin_ = 0, startSpinVar_ = 0, endSpin_ = 0, endSpinVar_ = 0;
+    float radialAccel_ = 0, radialAccelVar_ = 0, tangentialAccel_ = 0, tangentialAccelVar_ = 0;
+    Color4F startColor_, startColorVar_, endColor_, endColorVar_;
+    BlendFunc blend_;
+    Texture2D* texture_ = nullptr;  // retained
+    std::vector<Particle> particles_;
+    bool active_ = true;
+    bool autoRemove_ = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,63 @@
+// A GL texture with premultiplied alpha, re-creatable from its source after a lost context.
+#pragma once
+
+#include <GLES2/gl2.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/base/Ref.h"
+
+namespace engine {
+
+class Texture2D : public Ref {
+public:
+    // From straight-alpha RGBA pixels, top row first; they are premultiplied on upload.
+    static Texture2D* createWithPixels(const unsigned char* rgba, int width, int height);
+    ~Texture2D() override;
+
+    GLuint getName() const { return name_; }
+    int getWidth() const { return width_; }
+    int getHeight() const { return height_; }
+    // The file it was read from ("" when made from pixels or a render texture).
+    const std::string& getSourcePath() const { return sourcePath_; }
+
+    // Uploads again from the kept pixels (after a lost GL context).
+    void reload();
+
+protected:
+    Texture2D() = default;
+    GLuint name_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+    std::string sourcePath_;
+    std::vector<unsigned char> pixels_;  // premultiplied, kept for reload
+    friend class TextureCache;
+    friend class RenderTexture;
+};
+
+// Each picture is read from disk once. A picture that cannot be found or read is logged once
+// by name and gives null.
+class TextureCache {
+public:
+    TextureCache();
+    ~TextureCache();
+    Texture2D* addImage(const std::string& picture);
+    Texture2D* getTextureForKey(const std::string& picture) const;
+    // Forgets every texture; textures still used by sprites stay alive through them.
+    void removeAllTextures();
+    void reloadAllTextures();
+    size_t count() const;
+
+private:
+    struct Impl;
+    Impl* impl_;
+};
+
+// Picture files: PNG and JPEG in; PNG (with alpha) and JPEG out. Pixels are straight RGBA,
+// top row first.
+bool loadImageFile(const std::string& path, std::vector<unsigned char>& rgba, int& width, int& height);
+bool savePng(const std::string& path, const unsigned char* rgba, int width, int height);
+bool saveJpeg(const std::string& path, const unsigned char* rgba, int width, int height, int quality = 90);
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+// The shell's calls into the native side as plain C++. The exported JNI functions are thin
+// wrappers over these; hosts without a JVM (the headless runner, the desktop window) call
+// them directly, so every host goes through the same code path.
+#pragma once
+
+#include <jni.h>
+
+#include <string>
+
+namespace native {
+
+// JNI_OnLoad: hands the VM (null without a JVM) to the engine.
+jint onLoad(JavaVM* vm);
+// The renderer's nativeInit: first call starts the app; later calls re-initialise GL and post
+// "event_come_to_foreground".
+void rendererInit(int width, int height);
+// One frame of the fixed frame interval.
+void rendererDrawFrame();
+// View coordinates of the frame (pixels, y down).
+void touchesBegin(int id, float x, float y);
+void touchesMove(int id, float x, float y);
+void touchesEnd(int id, float x, float y);
+void touchesCancel(int id, float x, float y);
+void keyBack();
+// The app leaves / returns to the foreground.
+void onPause();
+void onResume();
+
+// Natives of the shell's bridge class.
+void saveShareCallback();
+void scaleMyView(const std::string& value);
+void isAdColonyAdAvailable();
+void adColonyVideoShown();
+
+}  // namespace native
