@@ -7,7 +7,17 @@
 
 #include <string>
 
+// The shell's renderer class is org/gameshell/lib/ShellRenderer with the static natives
+//   nativeSetPaths(String assetsDir, String writableDir), nativeInit(int w, int h),
+//   nativeRender(), nativeTouchesBegin/Move/End/Cancel(int id, float x, float y),
+//   nativeKeyBack(), nativeOnPause(), nativeOnResume();
+// the bridge class com/plumvale/jni/AndroidJNI has the natives saveShareCallback(),
+//   ScaleMyView(String), isAdColonyAdAvailable(), AdColonyVideoShown().
+// Message boxes go to org/gameshell/lib/ShellActivity.showMessageBox(String title, String text).
 namespace native {
+
+// Where the content and the writable folder are (before the first rendererInit).
+void setPaths(const std::string& assetsDir, const std::string& writableDir);
 
 // JNI_OnLoad: hands the VM (null without a JVM) to the engine.
 jint onLoad(JavaVM* vm);
