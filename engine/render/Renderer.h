@@ -5,6 +5,7 @@
 #include <GLES2/gl2.h>
 
 #include <memory>
+#include <string>
 
 #include "engine/base/Geometry.h"
 #include "engine/render/Types.h"
@@ -22,21 +23,34 @@ public:
     void initGL();
     // Forgets all cached GL state and GL objects (the context that held them is gone).
     void invalidateGL();
+    // True after initGL, false after invalidateGL: nothing may be drawn before.
+    bool isInitialized() const;
 
     // Starts drawing into the framebuffer `fbo` (0: the screen) of w x h pixels, with the
     // design area (768 x 1024 by default) mapped over it.
     void beginTarget(GLuint fbo, int pixelWidth, int pixelHeight, Size designArea);
+    // The same for the design rectangle `designRect` mapped over the w x h pixels. With
+    // `topRowFirst` the top of the rectangle lands in the framebuffer's first row, as texture
+    // pictures are stored (render textures draw so; screens do not).
+    void beginTarget(GLuint fbo, int pixelWidth, int pixelHeight, const Rect& designRect,
+                     bool topRowFirst);
+    // Flushes, then restores the previous target's framebuffer, viewport and projection.
     void endTarget();
+    // Targets begun and not yet ended.
+    int getTargetDepth() const;
     // The framebuffer the screen is (hosts whose screen is an offscreen framebuffer set it).
     void setScreenFramebuffer(GLuint fbo) { screenFbo_ = fbo; }
     GLuint getScreenFramebuffer() const { return screenFbo_; }
 
+    // Null texture: the quad is filled with its vertex colours.
     void drawQuad(const Texture2D* texture, const Quad& quad, BlendFunc blend);
     // A filled triangle fan of one colour (primitives, the round-fade transition).
     void drawColoredFan(const Vec2* points, int count, Color4F premultipliedColor, BlendFunc blend);
     // Flushes pending quads first.
     void setColorMask(bool r, bool g, bool b, bool a);
+    // Clears the whole current target (all channels, whatever the colour mask).
     void clear(float r, float g, float b, float a);
+    // Draws everything pending: one draw call per run of quads sharing texture, blend and shader.
     void flush();
 
     // Statistics of the current frame (reset by resetStats).
@@ -51,6 +65,12 @@ private:
     int drawCalls_ = 0;
     int quads_ = 0;
 };
+
+// The context that held every GL object is gone (a host destroyed it, or the platform lost
+// it). Textures made before it re-upload from their kept pixels when next drawn.
+void notifyGLContextLost();
+// Counts lost contexts; GL names made under another generation are stale.
+unsigned int currentGLGeneration();
 
 // Reads back the framebuffer bound now (w x h) and saves it as PNG; false on failure.
 bool saveFramebufferPng(const std::string& path, int pixelWidth, int pixelHeight);

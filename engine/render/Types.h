@@ -17,7 +17,9 @@ struct BlendFunc {
 };
 
 // One corner of a textured quad as the renderer takes it: position in the current target's
-// design points, texture coordinates, premultiplied colour.
+// design points, texture coordinates, premultiplied colour. Textures store the top row of
+// their picture first, so v = 0 is the picture's top edge and v = 1 its bottom edge (render
+// textures too: they draw top row first).
 struct QuadVertex {
     float x, y;
     float u, v;
