@@ -2,11 +2,23 @@
 // in the settings store, so later constructions from the same files reuse it.
 #pragma once
 
+#include <memory>
 #include <string>
 
-namespace engine {
-class SkeletonAnimation;
-}
+#include "engine/skeleton/SkeletonAnimation.h"
+
+struct SkeletonDataDeleter {
+    void operator()(engine::SkeletonData* data) const { engine::disposeSkeletonData(data); }
+};
+
+// One cache slot: the parsed data and the atlas it was read with.
+struct SkeletonDataSlot {
+    std::unique_ptr<engine::SkeletonData, SkeletonDataDeleter> data;
+    std::unique_ptr<engine::Atlas> atlas;
+    std::string atlasFile;
+    // False while the slot holds the empty data that slot preparation puts in.
+    bool readFromFiles = false;
+};
 
 class SkeletonDataCache {
 public:
@@ -14,8 +26,10 @@ public:
     static constexpr int kPreparedSlots = 100;
 
     // The main screen's character: a node from (skeleton file, atlas file, scale) through the cache.
+    // Never null: files that cannot be read give a node that draws nothing.
     static engine::SkeletonAnimation* createSkeleton(const std::string& skeletonFile,
                                                      const std::string& atlasFile, float scale);
-    // The launch reset of the registry.
+    // The launch reset of the registry: every atlas registered by an earlier run is marked
+    // as not cached (launch then stores the registry's start values).
     static void resetRegistry();
 };

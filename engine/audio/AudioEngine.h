@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 namespace engine {
 
@@ -40,15 +41,18 @@ public:
 class AudioEngine {
 public:
     static AudioEngine& getInstance();
+    // Null means the silent back end. The new back end is given the current volumes.
     void setBackend(std::unique_ptr<AudioBackend> backend);
 
-    // File names are resolved through FileUtils; a missing file is logged once per name.
+    // File names are resolved through FileUtils; a missing file is logged once per name. A
+    // new track replaces the running one, even when its file is missing.
     void playBackgroundMusic(const std::string& file, bool loop);
     void stopBackgroundMusic();
     void pauseBackgroundMusic();
     void resumeBackgroundMusic();
     void setBackgroundMusicVolume(float volume);
     float getBackgroundMusicVolume() const { return musicVolume_; }
+    // A track was started and is neither stopped nor paused.
     bool isBackgroundMusicPlaying() const { return musicPlaying_; }
 
     // Ids run 1, 2, 3, ... and are never reused; a missing file still gets an id.
@@ -63,11 +67,18 @@ public:
 
 private:
     AudioEngine();
+    // The full path of an existing sound file; false (logged once per name) when missing.
+    bool resolve(const std::string& file, std::string& path);
+
     std::unique_ptr<AudioBackend> backend_;
     float musicVolume_ = 1.0f;
     float effectsVolume_ = 1.0f;
+    bool musicLoaded_ = false;
     bool musicPlaying_ = false;
     unsigned int nextEffectId_ = 1;
+    // Name to full path, empty when missing; valid for the assets folder in resolvedRoot_.
+    std::unordered_map<std::string, std::string> resolved_;
+    std::string resolvedRoot_;
 };
 
 }  // namespace engine

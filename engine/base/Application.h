@@ -15,12 +15,14 @@ public:
     virtual void applicationDidEnterBackground() = 0;
     virtual void applicationWillEnterForeground() = 0;
 
-    // Starts the run loop: runs the launch callback once. Frames are then driven by the host
-    // through Director::mainLoop.
+    // Starts the run loop: runs the launch callback once (later calls return at once). Frames
+    // are then driven by the host through Director::mainLoop. 0 when the launch succeeded.
     int run();
+    bool hasLaunched() const { return launched_; }
 
 private:
     static Application* instance_;
+    bool launched_ = false;
 };
 
 }  // namespace engine

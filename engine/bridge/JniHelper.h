@@ -19,6 +19,7 @@ struct JniMethodInfo {
     std::string className;        // "com/example/Shell"
     std::string methodName;
     std::string signature;
+    bool found = false;           // the lookup succeeded: the method may be called
 };
 
 class JniHelper {
@@ -34,12 +35,15 @@ public:
                                     const char* methodName, const char* signature);
     // Calls a static method whose arguments are all strings (none or more). The result, if
     // the method returns an object, is released at once. Java strings made for the
-    // arguments are released before returning.
+    // arguments are released before returning; a Java exception is cleared and logged.
+    // Nothing happens after a failed lookup; a signature that does not take exactly these
+    // strings is logged and not called.
     static void callStaticMethodWithStrings(JniMethodInfo& info,
                                             const std::vector<std::string>& args = {});
     // Releases the local reference to the class.
     static void releaseMethodInfo(JniMethodInfo& info);
 
+    // UTF-8 text of a Java string; empty for null.
     static std::string jstringToString(JNIEnv* env, jstring text);
 };
 

@@ -18,15 +18,20 @@ public:
     std::string fullPathForFilename(const std::string& name) const;
     bool isFileExist(const std::string& path) const;
 
+    // Creates the folder when it is missing. Until a host sets one, the current folder.
     void setWritablePath(const std::string& folder);
     // Always ends with '/'.
     std::string getWritablePath() const;
 
-    // Whole file as bytes; false when it cannot be read.
+    // Whole file as bytes; false when it cannot be read. Relative names are looked up in the
+    // assets folder, like fullPathForFilename.
     bool readFile(const std::string& path, std::vector<unsigned char>& out) const;
     bool readText(const std::string& path, std::string& out) const;
 
 private:
+    // The path of an existing regular file for `name`, by the rules of fullPathForFilename.
+    bool resolveExisting(const std::string& name, std::string& path) const;
+
     std::string assetsRoot_;
     std::string writablePath_;
 };

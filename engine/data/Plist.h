@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -49,10 +50,13 @@ public:
 
     size_t count() const { return entries_.size(); }
     const std::vector<std::pair<std::string, PlistValue>>& entries() const { return entries_; }
+    // A key already present keeps its place and takes the new value.
     void set(const std::string& key, PlistValue value);
 
 private:
     std::vector<std::pair<std::string, PlistValue>> entries_;
+    // Key to position in entries_: readers look keys up one by one in large layout files.
+    std::unordered_map<std::string, size_t> index_;
 };
 
 class PlistArray {

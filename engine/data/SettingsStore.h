@@ -47,7 +47,12 @@ private:
     const Entry* find(const std::string& key) const;
     void put(const std::string& key, const std::string& type, const std::string& text,
              const std::string& traceValue);
+    std::string serialise() const;
+    static bool parse(const std::string& xml, std::map<std::string, Entry>& out,
+                      std::string& reason);
+
     std::map<std::string, Entry> entries_;
+    bool flushFailing_ = false;  // the last flush failed and said so
 };
 
 }  // namespace engine

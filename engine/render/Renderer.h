@@ -69,6 +69,9 @@ private:
 // The context that held every GL object is gone (a host destroyed it, or the platform lost
 // it). Textures made before it re-upload from their kept pixels when next drawn.
 void notifyGLContextLost();
+// GL state was changed outside the engine (a host rebuilt its framebuffer): the state
+// cache forgets what it knew, so the next draw sets everything again.
+void forgetGLState();
 // Counts lost contexts; GL names made under another generation are stale.
 unsigned int currentGLGeneration();
 

@@ -22,12 +22,26 @@ public:
     // The file it was read from ("" when made from pixels or a render texture).
     const std::string& getSourcePath() const { return sourcePath_; }
 
-    // Uploads again from the kept pixels (after a lost GL context).
+    // Uploads again from the kept pixels (after a lost GL context). A texture without kept
+    // pixels (a render texture's) comes back transparent.
     void reload();
+    // The GL name to draw with; uploads first when the texture has none in the current context.
+    GLuint nameForDrawing() const;
+    // Pixels kept for reload, premultiplied, top row first (empty for render textures).
+    const std::vector<unsigned char>& getKeptPixels() const { return pixels_; }
+
+    // Every texture alive now, cached or not (for reloading after a lost context).
+    static std::vector<Texture2D*> liveTextures();
 
 protected:
-    Texture2D() = default;
+    Texture2D();
+    // Makes GL storage for the kept pixels (or blank storage); false without a GL context.
+    bool upload();
+    void deleteGLTexture();
+
     GLuint name_ = 0;
+    unsigned int glGeneration_ = 0;  // the context generation `name_` belongs to
+    bool renderTarget_ = false;
     int width_ = 0;
     int height_ = 0;
     std::string sourcePath_;
@@ -46,6 +60,8 @@ public:
     Texture2D* getTextureForKey(const std::string& picture) const;
     // Forgets every texture; textures still used by sprites stay alive through them.
     void removeAllTextures();
+    // Uploads every live texture again, cached or not, from its kept pixels (after a lost
+    // context). Render textures are re-created by RenderTexture::recreateAllGL.
     void reloadAllTextures();
     size_t count() const;
 
@@ -57,7 +73,11 @@ private:
 // Picture files: PNG and JPEG in; PNG (with alpha) and JPEG out. Pixels are straight RGBA,
 // top row first.
 bool loadImageFile(const std::string& path, std::vector<unsigned char>& rgba, int& width, int& height);
+// The same with the reason of a failure in `error`.
+bool loadImageFile(const std::string& path, std::vector<unsigned char>& rgba, int& width, int& height,
+                   std::string& error);
 bool savePng(const std::string& path, const unsigned char* rgba, int width, int height);
+// JPEG has no alpha: the colours are laid over black, as a premultiplied texture shows them.
 bool saveJpeg(const std::string& path, const unsigned char* rgba, int width, int height, int quality = 90);
 
 }  // namespace engine

@@ -1,0 +1,433 @@
+#include "engine/render/Renderer.h"
+
+#include <cstddef>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/render/GLStateCache.h"
+#include "engine/render/Texture2D.h"
+
+namespace engine {
+namespace {
+
+// One buffer of this many quads holds a frame's worth of sprites; a fuller frame flushes early.
+constexpr int kMaxQuads = 8192;
+constexpr int kMaxBatches = 1024;
+constexpr int kMaxTargetDepth = 16;
+// Attribute locations shared by both programs, so one vertex layout serves both.
+constexpr GLuint kPositionAttribute = 0;
+constexpr GLuint kTexCoordAttribute = 1;
+constexpr GLuint kColorAttribute = 2;
+
+unsigned int g_glGeneration = 1;
+
+const char* const kVertexShader = R"(
+attribute vec2 a_position;
+attribute vec2 a_texCoord;
+attribute vec4 a_color;
+uniform vec4 u_projection;
+varying vec2 v_texCoord;
+varying vec4 v_color;
+void main() {
+    gl_Position = vec4(a_position * u_projection.xy + u_projection.zw, 0.0, 1.0);
+    v_texCoord = a_texCoord;
+    v_color = a_color;
+}
+)";
+
+const char* const kTexturedFragmentShader = R"(
+precision mediump float;
+uniform sampler2D u_texture;
+varying vec2 v_texCoord;
+varying vec4 v_color;
+void main() {
+    gl_FragColor = texture2D(u_texture, v_texCoord) * v_color;
+}
+)";
+
+const char* const kColorFragmentShader = R"(
+precision mediump float;
+varying vec4 v_color;
+void main() {
+    gl_FragColor = v_color;
+}
+)";
+
+GLuint compileShader(GLenum type, const char* source) {
+    GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char info[512] = {};
+        glGetShaderInfoLog(shader, sizeof(info), nullptr, info);
+        log("Cannot compile a shader: %s", info);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+GLuint linkProgram(const char* vertexSource, const char* fragmentSource) {
+    GLuint vs = compileShader(GL_VERTEX_SHADER, vertexSource);
+    GLuint fs = compileShader(GL_FRAGMENT_SHADER, fragmentSource);
+    if (!vs || !fs) {
+        if (vs) glDeleteShader(vs);
+        if (fs) glDeleteShader(fs);
+        return 0;
+    }
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glBindAttribLocation(program, kPositionAttribute, "a_position");
+    glBindAttribLocation(program, kTexCoordAttribute, "a_texCoord");
+    glBindAttribLocation(program, kColorAttribute, "a_color");
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char info[512] = {};
+        glGetProgramInfoLog(program, sizeof(info), nullptr, info);
+        log("Cannot link a shader program: %s", info);
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+unsigned char toByte(float v) {
+    if (v <= 0.0f) return 0;
+    if (v >= 1.0f) return 255;
+    return static_cast<unsigned char>(v * 255.0f + 0.5f);
+}
+
+}  // namespace
+
+void notifyGLContextLost() {
+    ++g_glGeneration;
+    glstate::invalidate();
+    glstate::setContextReady(false);
+}
+
+void forgetGLState() { glstate::invalidate(); }
+
+unsigned int currentGLGeneration() { return g_glGeneration; }
+
+struct Renderer::Impl {
+    enum Shader { Textured = 0, ColorOnly = 1, ShaderCount };
+
+    struct Batch {
+        GLuint texture;
+        BlendFunc blend;
+        Shader shader;
+        int firstQuad;
+        int quadCount;
+    };
+
+    struct Target {
+        GLuint fbo;
+        int pixelWidth, pixelHeight;
+        Rect design;
+        bool topRowFirst;
+    };
+
+    bool initialized = false;
+    unsigned int generation = 0;
+    GLuint programs[ShaderCount] = {0, 0};
+    GLint projectionUniform[ShaderCount] = {-1, -1};
+    GLint textureUniform = -1;
+    // The projection each program was last given; compared against the current target's.
+    float programProjection[ShaderCount][4] = {};
+    bool programProjectionKnown[ShaderCount] = {false, false};
+    GLuint vertexBuffer = 0;
+    GLuint indexBuffer = 0;
+
+    std::vector<Quad> quads;  // kMaxQuads, preallocated
+    int quadCount = 0;
+    Batch batches[kMaxBatches];
+    int batchCount = 0;
+
+    Target targets[kMaxTargetDepth];
+    int targetDepth = 0;
+    // Projection of the current target: ndc = design * scale + offset.
+    float projection[4] = {2.0f / 768.0f, 2.0f / 1024.0f, -1.0f, -1.0f};
+
+    Impl() : quads(kMaxQuads) {}
+
+    void setProjection(const Rect& design, bool topRowFirst) {
+        const float w = design.size.width > 0 ? design.size.width : 1.0f;
+        const float h = design.size.height > 0 ? design.size.height : 1.0f;
+        projection[0] = 2.0f / w;
+        projection[2] = -1.0f - 2.0f * design.origin.x / w;
+        if (topRowFirst) {
+            // The top of the rectangle goes to the framebuffer's first row.
+            projection[1] = -2.0f / h;
+            projection[3] = 1.0f + 2.0f * design.origin.y / h;
+        } else {
+            projection[1] = 2.0f / h;
+            projection[3] = -1.0f - 2.0f * design.origin.y / h;
+        }
+    }
+
+    void applyTarget(const Target& t) {
+        glstate::bindFramebuffer(t.fbo);
+        glstate::viewport(0, 0, t.pixelWidth, t.pixelHeight);
+        setProjection(t.design, t.topRowFirst);
+    }
+
+    void forgetObjects() {
+        for (GLuint& p : programs) p = 0;
+        for (GLint& u : projectionUniform) u = -1;
+        textureUniform = -1;
+        for (bool& k : programProjectionKnown) k = false;
+        vertexBuffer = 0;
+        indexBuffer = 0;
+        quadCount = 0;
+        batchCount = 0;
+        initialized = false;
+    }
+};
+
+Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
+
+Renderer::~Renderer() {
+    // Objects of a lost context are gone already; deleting their names could hit new objects.
+    if (impl_->initialized && impl_->generation == g_glGeneration) {
+        for (GLuint p : impl_->programs) {
+            if (!p) continue;
+            glstate::forgetProgram(p);
+            glDeleteProgram(p);
+        }
+        glDeleteBuffers(1, &impl_->vertexBuffer);
+        glDeleteBuffers(1, &impl_->indexBuffer);
+    }
+}
+
+bool Renderer::isInitialized() const { return impl_->initialized; }
+
+void Renderer::initGL() {
+    Impl& m = *impl_;
+    if (m.initialized && m.generation == g_glGeneration) {
+        // Same context: start again from fresh objects rather than leak the old ones.
+        for (GLuint p : m.programs) {
+            if (p) glDeleteProgram(p);
+        }
+        glDeleteBuffers(1, &m.vertexBuffer);
+        glDeleteBuffers(1, &m.indexBuffer);
+    }
+    m.forgetObjects();
+    glstate::invalidate();
+
+    m.programs[Impl::Textured] = linkProgram(kVertexShader, kTexturedFragmentShader);
+    m.programs[Impl::ColorOnly] = linkProgram(kVertexShader, kColorFragmentShader);
+    if (!m.programs[Impl::Textured] || !m.programs[Impl::ColorOnly]) {
+        log("The renderer cannot draw: its shaders did not build");
+        m.forgetObjects();
+        return;
+    }
+    for (int s = 0; s < Impl::ShaderCount; ++s)
+        m.projectionUniform[s] = glGetUniformLocation(m.programs[s], "u_projection");
+    m.textureUniform = glGetUniformLocation(m.programs[Impl::Textured], "u_texture");
+    glstate::useProgram(m.programs[Impl::Textured]);
+    glUniform1i(m.textureUniform, 0);
+
+    glGenBuffers(1, &m.vertexBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(Quad) * kMaxQuads, nullptr, GL_STREAM_DRAW);
+
+    std::vector<GLushort> indices(static_cast<size_t>(kMaxQuads) * 6);
+    for (int i = 0; i < kMaxQuads; ++i) {
+        // Corners in Quad order: bl, br, tl, tr.
+        const GLushort base = static_cast<GLushort>(i * 4);
+        GLushort* q = &indices[static_cast<size_t>(i) * 6];
+        q[0] = base;
+        q[1] = base + 1;
+        q[2] = base + 2;
+        q[3] = base + 2;
+        q[4] = base + 1;
+        q[5] = base + 3;
+    }
+    glGenBuffers(1, &m.indexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(GLushort), indices.data(),
+                 GL_STATIC_DRAW);
+
+    // The defaults every draw relies on.
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DITHER);
+    glEnable(GL_BLEND);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glstate::colorMask(true, true, true, true);
+    glstate::blendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+
+    m.generation = g_glGeneration;
+    m.initialized = true;
+    glstate::setContextReady(true);
+    if (m.targetDepth > 0) m.applyTarget(m.targets[m.targetDepth - 1]);
+}
+
+void Renderer::invalidateGL() {
+    impl_->forgetObjects();
+    impl_->targetDepth = 0;
+    notifyGLContextLost();
+}
+
+void Renderer::beginTarget(GLuint fbo, int pixelWidth, int pixelHeight, Size designArea) {
+    beginTarget(fbo, pixelWidth, pixelHeight, Rect(Vec2(0, 0), designArea), false);
+}
+
+void Renderer::beginTarget(GLuint fbo, int pixelWidth, int pixelHeight, const Rect& designRect,
+                           bool topRowFirst) {
+    Impl& m = *impl_;
+    flush();
+    if (m.targetDepth == kMaxTargetDepth) {
+        log("Render targets nested deeper than %d; the innermost replaces the last", kMaxTargetDepth);
+        --m.targetDepth;
+    }
+    Impl::Target& t = m.targets[m.targetDepth++];
+    t = {fbo, pixelWidth, pixelHeight, designRect, topRowFirst};
+    if (m.initialized) m.applyTarget(t);
+}
+
+void Renderer::endTarget() {
+    Impl& m = *impl_;
+    flush();
+    if (m.targetDepth == 0) return;
+    --m.targetDepth;
+    if (m.targetDepth > 0) {
+        if (m.initialized) m.applyTarget(m.targets[m.targetDepth - 1]);
+    } else {
+        if (m.initialized) glstate::bindFramebuffer(screenFbo_);
+        m.setProjection(Rect(0, 0, 768, 1024), false);
+    }
+}
+
+int Renderer::getTargetDepth() const { return impl_->targetDepth; }
+
+void Renderer::drawQuad(const Texture2D* texture, const Quad& quad, BlendFunc blend) {
+    Impl& m = *impl_;
+    GLuint name = 0;
+    Impl::Shader shader = Impl::ColorOnly;
+    if (texture) {
+        name = texture->nameForDrawing();
+        // A texture with no GL picture (no context yet) has nothing to show.
+        if (!name) return;
+        shader = Impl::Textured;
+    }
+    if (m.quadCount == kMaxQuads) flush();
+    Impl::Batch* last = m.batchCount ? &m.batches[m.batchCount - 1] : nullptr;
+    if (!last || last->texture != name || last->blend != blend || last->shader != shader) {
+        if (m.batchCount == kMaxBatches) flush();
+        m.batches[m.batchCount++] = {name, blend, shader, m.quadCount, 0};
+        last = &m.batches[m.batchCount - 1];
+    }
+    m.quads[static_cast<size_t>(m.quadCount++)] = quad;
+    ++last->quadCount;
+    ++quads_;
+}
+
+void Renderer::drawColoredFan(const Vec2* points, int count, Color4F color, BlendFunc blend) {
+    if (!points || count < 3) return;
+    const unsigned char r = toByte(color.r), g = toByte(color.g), b = toByte(color.b),
+                        a = toByte(color.a);
+    auto corner = [&](Vec2 p) { return QuadVertex{p.x, p.y, 0, 0, r, g, b, a}; };
+    // Each triangle of the fan rides in a quad whose last corner repeats its third.
+    for (int i = 1; i + 1 < count; ++i) {
+        Quad q;
+        q.bl = corner(points[0]);
+        q.br = corner(points[i]);
+        q.tl = corner(points[i + 1]);
+        q.tr = q.tl;
+        drawQuad(nullptr, q, blend);
+    }
+}
+
+void Renderer::setColorMask(bool r, bool g, bool b, bool a) {
+    flush();
+    if (impl_->initialized) glstate::colorMask(r, g, b, a);
+}
+
+void Renderer::clear(float r, float g, float b, float a) {
+    flush();
+    if (!impl_->initialized) return;
+    bool mask[4];
+    glstate::getColorMask(mask);
+    glstate::colorMask(true, true, true, true);
+    glClearColor(r, g, b, a);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glstate::colorMask(mask[0], mask[1], mask[2], mask[3]);
+}
+
+void Renderer::flush() {
+    Impl& m = *impl_;
+    if (m.batchCount == 0) return;
+    if (!m.initialized) {
+        m.quadCount = 0;
+        m.batchCount = 0;
+        return;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, m.vertexBuffer);
+    // Orphan the old storage so the driver need not wait for draws still reading it.
+    glBufferData(GL_ARRAY_BUFFER, sizeof(Quad) * kMaxQuads, nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(Quad) * static_cast<size_t>(m.quadCount),
+                    m.quads.data());
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indexBuffer);
+    const GLsizei stride = sizeof(QuadVertex);
+    glEnableVertexAttribArray(kPositionAttribute);
+    glEnableVertexAttribArray(kTexCoordAttribute);
+    glEnableVertexAttribArray(kColorAttribute);
+    glVertexAttribPointer(kPositionAttribute, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(QuadVertex, x)));
+    glVertexAttribPointer(kTexCoordAttribute, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(QuadVertex, u)));
+    glVertexAttribPointer(kColorAttribute, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<const void*>(offsetof(QuadVertex, r)));
+
+    for (int i = 0; i < m.batchCount; ++i) {
+        const Impl::Batch& b = m.batches[i];
+        glstate::useProgram(m.programs[b.shader]);
+        if (!m.programProjectionKnown[b.shader] ||
+            std::memcmp(m.programProjection[b.shader], m.projection, sizeof(m.projection)) != 0) {
+            glUniform4fv(m.projectionUniform[b.shader], 1, m.projection);
+            std::memcpy(m.programProjection[b.shader], m.projection, sizeof(m.projection));
+            m.programProjectionKnown[b.shader] = true;
+        }
+        if (b.shader == Impl::Textured) glstate::bindTexture(b.texture);
+        glstate::blendFunc(b.blend.src, b.blend.dst);
+        glDrawElements(GL_TRIANGLES, b.quadCount * 6, GL_UNSIGNED_SHORT,
+                       reinterpret_cast<const void*>(static_cast<size_t>(b.firstQuad) * 6 *
+                                                     sizeof(GLushort)));
+        ++drawCalls_;
+    }
+    m.quadCount = 0;
+    m.batchCount = 0;
+}
+
+bool saveFramebufferPng(const std::string& path, int pixelWidth, int pixelHeight) {
+    if (pixelWidth <= 0 || pixelHeight <= 0) return false;
+    const size_t row = static_cast<size_t>(pixelWidth) * 4;
+    std::vector<unsigned char> pixels(row * static_cast<size_t>(pixelHeight));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, pixelWidth, pixelHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    if (glGetError() != GL_NO_ERROR) return false;
+    // GL's first row is the bottom one; a picture file starts at the top. The screen's alpha is
+    // not what the player sees, so the shot is opaque.
+    std::vector<unsigned char> picture(pixels.size());
+    for (int y = 0; y < pixelHeight; ++y) {
+        const unsigned char* src = &pixels[row * static_cast<size_t>(pixelHeight - 1 - y)];
+        unsigned char* dst = &picture[row * static_cast<size_t>(y)];
+        std::memcpy(dst, src, row);
+        for (size_t x = 3; x < row; x += 4) dst[x] = 255;
+    }
+    return savePng(path, picture.data(), pixelWidth, pixelHeight);
+}
+
+}  // namespace engine
