@@ -12,7 +12,7 @@ std::unique_ptr<SkeletonDataSlot[]> mydata;
 
 namespace {
 
-constexpr int kFirstRegistryEntry = 1000;
+constexpr int kFirstRegistryEntry = SkeletonDataCache::kFirstRegistryEntry;
 // The registry gets one entry per cached atlas, so a run never registers more entries than
 // there are usable slots; the launch reset reads no further than that.
 constexpr int kLastRegistryEntry = kFirstRegistryEntry + SkeletonDataCache::kSlotCount - 1;
@@ -74,10 +74,12 @@ void emptySlot(SkeletonDataSlot& slot) {
 }
 
 void prepareSlots() {
-    if (store().getBoolForKey(StoreKey::IsAppOpenFirstTimeSpine)) return;
+    // The table itself exists whatever the store says: a store from elsewhere may claim
+    // prepared slots that this process never made.
     if (!mydata) {
         mydata = std::make_unique<SkeletonDataSlot[]>(SkeletonDataCache::kSlotCount);
     }
+    if (store().getBoolForKey(StoreKey::IsAppOpenFirstTimeSpine)) return;
     for (int i = 1; i <= SkeletonDataCache::kPreparedSlots; i++) {
         emptySlot(mydata[i]);
         mydata[i].data.reset(engine::createEmptySkeletonData());
@@ -106,7 +108,8 @@ engine::SkeletonAnimation* createFromFiles(const std::string& skeletonFile,
     std::string error;
     std::unique_ptr<engine::Atlas> atlas = engine::Atlas::createFromFile(atlasFile, error);
     if (!atlas) {
-        engine::log("Error reading atlas file.");
+        // The reader's text starts with "Error reading atlas file." and says what was wrong.
+        engine::log("%s", error.empty() ? "Error reading atlas file." : error.c_str());
         return createEmptyNode();
     }
     std::unique_ptr<engine::SkeletonData, SkeletonDataDeleter> data(

@@ -11,6 +11,8 @@ class Action : public Ref {
 public:
     // Binds the action to its node and resets its progress.
     virtual void startWithTarget(Node* target);
+    // Unbinds it (the target becomes null); composite actions check for that after each inner
+    // step, since an inner action may stop them.
     virtual void stop();
     // One frame of dt seconds.
     virtual void step(float dt) = 0;
@@ -30,12 +32,19 @@ protected:
     int tag_ = -1;
 };
 
+// Elapsed times add up frame times: an action due "now" must not slip a frame to rounding,
+// so it counts as finished once elapsed >= duration - kActionTimeEpsilon.
+constexpr double kActionTimeEpsilon = 1e-6;
+
 // An action with a duration. The first step applies t = 0 and uses no time; later steps add
 // dt and apply min(1, elapsed / duration); done once elapsed >= duration.
 class FiniteTimeAction : public Action {
 public:
     float getDuration() const { return duration_; }
     FiniteTimeAction* clone() const override = 0;
+    // Time of the finishing step beyond the end: sequences and repeats hand it on to the
+    // next action, so a chain ends on the same frame as one action of the total duration.
+    virtual double getOverrun() const { return 0; }
 
 protected:
     float duration_ = 0;
@@ -46,6 +55,7 @@ public:
     void startWithTarget(Node* target) override;
     void step(float dt) override;
     bool isDone() const override;
+    double getOverrun() const override;
     float getElapsed() const { return static_cast<float>(elapsed_); }
 
 protected:

@@ -220,13 +220,17 @@ public:
     void step(float dt) override;
     void update(float t) override;
     bool isDone() const override;
+    double getOverrun() const override { return overrun_; }
     void stop() override;
     Sequence* clone() const override;
 protected:
     Sequence(const std::vector<FiniteTimeAction*>& actions);
+    // Runs the chain from the current action with `time` to spend.
+    void advance(double time);
     std::vector<FiniteTimeAction*> actions_;  // retained
     size_t current_ = 0;
-    bool started_ = false;
+    bool started_ = false;  // whether actions_[current_] has been started
+    double overrun_ = 0;
 };
 
 // Together; ends with the longest.
@@ -237,6 +241,7 @@ public:
     ~Spawn() override;
     void startWithTarget(Node* target) override;
     void step(float dt) override;
+    void update(float t) override;
     bool isDone() const override;
     void stop() override;
     Spawn* clone() const override;
@@ -251,7 +256,9 @@ public:
     ~Repeat() override;
     void startWithTarget(Node* target) override;
     void step(float dt) override;
+    void update(float t) override;
     bool isDone() const override;
+    double getOverrun() const override { return overrun_; }
     void stop() override;
     Repeat* clone() const override;
 protected:
@@ -259,6 +266,8 @@ protected:
     FiniteTimeAction* inner_;  // retained
     unsigned int times_;
     unsigned int done_ = 0;
+    bool innerRunning_ = false;
+    double overrun_ = 0;
 };
 
 class RepeatForever : public Action {
@@ -273,6 +282,8 @@ public:
 protected:
     explicit RepeatForever(FiniteTimeAction* action);
     FiniteTimeAction* inner_;  // retained
+    bool firstTick_ = true;
+    bool restartPending_ = false;  // a round ended; the next starts with the next step
 };
 
 // Frames of pictures (through the texture cache) with a delay per frame; the sprite keeps

@@ -18,7 +18,9 @@ std::string formatVolume(float volume) {
     return buffer;
 }
 
-const char* loopFlag(bool loop) { return loop ? "loop=1" : "loop=0"; }
+const char* loopFlag(bool loop) {
+    return loop ? "loop=1" : "loop=0";
+}
 
 }  // namespace
 
@@ -96,10 +98,11 @@ void AudioEngine::setBackgroundMusicVolume(float volume) {
 
 unsigned int AudioEngine::playEffect(const std::string& file, bool loop) {
     const unsigned int id = nextEffectId_++;
-    trace(kChannel, "effect-play " + traceQuote(file) + " " + loopFlag(loop) + " id=" +
-                        std::to_string(id));
+    trace(kChannel,
+          "effect-play " + traceQuote(file) + " " + loopFlag(loop) + " id=" + std::to_string(id));
     std::string path;
-    if (resolve(file, path)) backend_->playEffect(id, path, loop);
+    if (resolve(file, path))
+        backend_->playEffect(id, path, loop);
     return id;
 }
 

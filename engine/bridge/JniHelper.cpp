@@ -18,7 +18,8 @@ JavaVM* g_javaVM = nullptr;
 struct AttachedThread {
     JavaVM* vm = nullptr;
     ~AttachedThread() {
-        if (vm) vm->DetachCurrentThread();
+        if (vm)
+            vm->DetachCurrentThread();
     }
 };
 thread_local AttachedThread t_attached;
@@ -42,7 +43,8 @@ char returnKind(const std::string& signature) {
 // passes, and a mismatch would crash the JVM.
 bool takesStrings(const std::string& signature, size_t count) {
     const size_t close = signature.find(')');
-    if (returnKind(signature) == 0) return false;
+    if (returnKind(signature) == 0)
+        return false;
     std::string expected;
     for (size_t i = 0; i < count; ++i) expected += kJavaString;
     return signature.compare(1, close - 1, expected) == 0;
@@ -72,7 +74,8 @@ std::u16string toUtf16(const std::string& text) {
 }
 
 bool clearException(JNIEnv* env, const std::string& what) {
-    if (!env->ExceptionCheck()) return false;
+    if (!env->ExceptionCheck())
+        return false;
     env->ExceptionClear();
     log("Java call %s threw an exception", what.c_str());
     return true;
@@ -80,15 +83,21 @@ bool clearException(JNIEnv* env, const std::string& what) {
 
 }  // namespace
 
-void JniHelper::setJavaVM(JavaVM* vm) { g_javaVM = vm; }
+void JniHelper::setJavaVM(JavaVM* vm) {
+    g_javaVM = vm;
+}
 
-JavaVM* JniHelper::getJavaVM() { return g_javaVM; }
+JavaVM* JniHelper::getJavaVM() {
+    return g_javaVM;
+}
 
 JNIEnv* JniHelper::getEnv() {
-    if (!g_javaVM) return nullptr;
+    if (!g_javaVM)
+        return nullptr;
     void* env = nullptr;
     const jint status = g_javaVM->GetEnv(&env, kJniVersion);
-    if (status == JNI_OK) return static_cast<JNIEnv*>(env);
+    if (status == JNI_OK)
+        return static_cast<JNIEnv*>(env);
     if (status != JNI_EDETACHED) {
         log("Cannot get the Java environment (error %d)", static_cast<int>(status));
         return nullptr;
@@ -110,7 +119,7 @@ bool JniHelper::getStaticMethodInfo(JniMethodInfo& info, const char* className,
 
     bool found = false;
     if (!className || !methodName || !signature) {
-        found = false;
+        // nothing to look up
     } else if (!g_javaVM) {
         found = SimulatedShell::getInstance().answers(info.className, info.methodName);
     } else if (JNIEnv* env = getEnv()) {
@@ -140,7 +149,8 @@ bool JniHelper::getStaticMethodInfo(JniMethodInfo& info, const char* className,
 
 void JniHelper::callStaticMethodWithStrings(JniMethodInfo& info,
                                             const std::vector<std::string>& args) {
-    if (!info.found) return;
+    if (!info.found)
+        return;
     if (!takesStrings(info.signature, args.size())) {
         log("Java call %s skipped: signature %s does not take %zu string argument(s)",
             classDotMethod(info).c_str(), info.signature.c_str(), args.size());
@@ -151,7 +161,8 @@ void JniHelper::callStaticMethodWithStrings(JniMethodInfo& info,
     trace("java", line);
 
     JNIEnv* env = info.env;
-    if (!env || !info.classID || !info.methodID) return;  // the simulated shell
+    if (!env || !info.classID || !info.methodID)
+        return;  // the simulated shell
 
     std::vector<jvalue> values(args.size());
     std::vector<jstring> strings;
@@ -174,18 +185,37 @@ void JniHelper::callStaticMethodWithStrings(JniMethodInfo& info,
         jmethodID method = info.methodID;
         const jvalue* a = values.data();
         switch (returnKind(info.signature)) {
-            case 'V': env->CallStaticVoidMethodA(cls, method, a); break;
-            case 'Z': env->CallStaticBooleanMethodA(cls, method, a); break;
-            case 'B': env->CallStaticByteMethodA(cls, method, a); break;
-            case 'C': env->CallStaticCharMethodA(cls, method, a); break;
-            case 'S': env->CallStaticShortMethodA(cls, method, a); break;
-            case 'I': env->CallStaticIntMethodA(cls, method, a); break;
-            case 'J': env->CallStaticLongMethodA(cls, method, a); break;
-            case 'F': env->CallStaticFloatMethodA(cls, method, a); break;
-            case 'D': env->CallStaticDoubleMethodA(cls, method, a); break;
+            case 'V':
+                env->CallStaticVoidMethodA(cls, method, a);
+                break;
+            case 'Z':
+                env->CallStaticBooleanMethodA(cls, method, a);
+                break;
+            case 'B':
+                env->CallStaticByteMethodA(cls, method, a);
+                break;
+            case 'C':
+                env->CallStaticCharMethodA(cls, method, a);
+                break;
+            case 'S':
+                env->CallStaticShortMethodA(cls, method, a);
+                break;
+            case 'I':
+                env->CallStaticIntMethodA(cls, method, a);
+                break;
+            case 'J':
+                env->CallStaticLongMethodA(cls, method, a);
+                break;
+            case 'F':
+                env->CallStaticFloatMethodA(cls, method, a);
+                break;
+            case 'D':
+                env->CallStaticDoubleMethodA(cls, method, a);
+                break;
             default: {  // an object or an array
                 jobject result = env->CallStaticObjectMethodA(cls, method, a);
-                if (result) env->DeleteLocalRef(result);
+                if (result)
+                    env->DeleteLocalRef(result);
             }
         }
         clearException(env, classDotMethod(info));
@@ -194,14 +224,16 @@ void JniHelper::callStaticMethodWithStrings(JniMethodInfo& info,
 }
 
 void JniHelper::releaseMethodInfo(JniMethodInfo& info) {
-    if (info.env && info.classID) info.env->DeleteLocalRef(info.classID);
+    if (info.env && info.classID)
+        info.env->DeleteLocalRef(info.classID);
     info.classID = nullptr;
     info.methodID = nullptr;
     info.found = false;
 }
 
 std::string JniHelper::jstringToString(JNIEnv* env, jstring text) {
-    if (!env || !text) return std::string();
+    if (!env || !text)
+        return std::string();
     const jsize length = env->GetStringLength(text);
     std::u16string units(static_cast<size_t>(length), u'\0');
     env->GetStringRegion(text, 0, length, reinterpret_cast<jchar*>(units.data()));

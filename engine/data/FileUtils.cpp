@@ -12,7 +12,9 @@ namespace engine {
 
 namespace {
 
-bool isAbsolute(const std::string& path) { return !path.empty() && path[0] == '/'; }
+bool isAbsolute(const std::string& path) {
+    return !path.empty() && path[0] == '/';
+}
 
 bool isRegularFile(const std::string& path) {
     struct stat info;
@@ -26,47 +28,63 @@ bool normaliseRelative(const std::string& name, std::string& out) {
     size_t start = 0;
     while (start <= name.size()) {
         size_t end = name.find('/', start);
-        if (end == std::string::npos) end = name.size();
+        if (end == std::string::npos)
+            end = name.size();
         std::string part = name.substr(start, end - start);
         if (part == "..") {
-            if (parts.empty()) return false;
+            if (parts.empty())
+                return false;
             parts.pop_back();
         } else if (!part.empty() && part != ".") {
             parts.push_back(std::move(part));
         }
         start = end + 1;
     }
-    if (parts.empty()) return false;
+    if (parts.empty())
+        return false;
     out.clear();
     for (const std::string& part : parts) {
-        if (!out.empty()) out += '/';
+        if (!out.empty())
+            out += '/';
         out += part;
     }
     return true;
 }
 
-std::string withTrailingSlash(std::string folder) {
-    if (!folder.empty() && folder.back() != '/') folder += '/';
-    return folder;
+// Folders are kept absolute: a full path handed out must name the same file whatever the
+// current folder is, and must not be taken for a resource name when it comes back.
+std::string absoluteFolder(const std::string& folder) {
+    std::error_code error;
+    std::filesystem::path path = std::filesystem::absolute(folder, error);
+    std::string out = error ? folder : path.lexically_normal().string();
+    if (!out.empty() && out.back() != '/')
+        out += '/';
+    return out;
 }
 
 }  // namespace
+
+FileUtils::FileUtils() : assetsRoot_(absoluteFolder(".")), writablePath_(absoluteFolder(".")) {}
 
 FileUtils& FileUtils::getInstance() {
     static FileUtils instance;
     return instance;
 }
 
-void FileUtils::setAssetsRoot(const std::string& folder) { assetsRoot_ = withTrailingSlash(folder); }
+void FileUtils::setAssetsRoot(const std::string& folder) {
+    assetsRoot_ = absoluteFolder(folder.empty() ? std::string(".") : folder);
+}
 
 bool FileUtils::resolveExisting(const std::string& name, std::string& path) const {
-    if (name.empty()) return false;
+    if (name.empty())
+        return false;
     if (isAbsolute(name)) {
         path = name;
         return isRegularFile(path);
     }
     std::string relative;
-    if (!normaliseRelative(name, relative)) return false;
+    if (!normaliseRelative(name, relative))
+        return false;
     path = assetsRoot_ + relative;
     return isRegularFile(path);
 }
@@ -82,7 +100,7 @@ bool FileUtils::isFileExist(const std::string& path) const {
 }
 
 void FileUtils::setWritablePath(const std::string& folder) {
-    writablePath_ = withTrailingSlash(folder.empty() ? std::string("./") : folder);
+    writablePath_ = absoluteFolder(folder.empty() ? std::string(".") : folder);
     std::error_code error;
     std::filesystem::create_directories(writablePath_, error);
     if (error) {
@@ -92,15 +110,17 @@ void FileUtils::setWritablePath(const std::string& folder) {
 }
 
 std::string FileUtils::getWritablePath() const {
-    return writablePath_.empty() ? std::string("./") : writablePath_;
+    return writablePath_;
 }
 
 bool FileUtils::readFile(const std::string& path, std::vector<unsigned char>& out) const {
     out.clear();
     std::string resolved;
-    if (!resolveExisting(path, resolved)) return false;
+    if (!resolveExisting(path, resolved))
+        return false;
     FILE* file = std::fopen(resolved.c_str(), "rb");
-    if (!file) return false;
+    if (!file)
+        return false;
     unsigned char buffer[64 * 1024];
     size_t count;
     while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
@@ -108,7 +128,8 @@ bool FileUtils::readFile(const std::string& path, std::vector<unsigned char>& ou
     }
     bool ok = !std::ferror(file);
     std::fclose(file);
-    if (!ok) out.clear();
+    if (!ok)
+        out.clear();
     return ok;
 }
 

@@ -6,8 +6,11 @@
 
 namespace engine {
 
+// Both folders are kept as absolute paths ending with '/'; until a host sets them, both are
+// the current folder.
 class FileUtils {
 public:
+    FileUtils();
     static FileUtils& getInstance();
 
     void setAssetsRoot(const std::string& folder);
@@ -18,7 +21,7 @@ public:
     std::string fullPathForFilename(const std::string& name) const;
     bool isFileExist(const std::string& path) const;
 
-    // Creates the folder when it is missing. Until a host sets one, the current folder.
+    // Creates the folder when it is missing.
     void setWritablePath(const std::string& folder);
     // Always ends with '/'.
     std::string getWritablePath() const;

@@ -25,11 +25,13 @@ const std::string& emptyText() {
 class PlistReader {
 public:
     bool readValue(const tinyxml2::XMLElement* element, int depth, PlistValue& out) {
-        if (depth > kMaxNesting) return fail("nested deeper than " + std::to_string(kMaxNesting));
+        if (depth > kMaxNesting)
+            return fail("nested deeper than " + std::to_string(kMaxNesting));
         const char* tag = element->Name();
         if (std::strcmp(tag, "dict") == 0) {
             auto dict = std::make_shared<PlistDict>();
-            if (!readDict(element, depth, *dict)) return false;
+            if (!readDict(element, depth, *dict))
+                return false;
             out = PlistValue::makeDict(std::move(dict));
             return true;
         }
@@ -38,7 +40,8 @@ public:
             for (auto* child = element->FirstChildElement(); child;
                  child = child->NextSiblingElement()) {
                 PlistValue item;
-                if (!readValue(child, depth + 1, item)) return false;
+                if (!readValue(child, depth + 1, item))
+                    return false;
                 array->add(std::move(item));
             }
             out = PlistValue::makeArray(std::move(array));
@@ -52,7 +55,8 @@ public:
             std::strcmp(tag, "real") == 0 || std::strcmp(tag, "data") == 0 ||
             std::strcmp(tag, "date") == 0) {
             std::string text;
-            if (!leafText(element, text)) return false;
+            if (!leafText(element, text))
+                return false;
             out = PlistValue::makeString(std::move(text));
             return true;
         }
@@ -67,13 +71,15 @@ public:
                             "> where a <key> was expected in a <dict>");
             }
             std::string key;
-            if (!leafText(keyElement, key)) return false;
+            if (!leafText(keyElement, key))
+                return false;
             auto* valueElement = keyElement->NextSiblingElement();
             if (!valueElement || std::strcmp(valueElement->Name(), "key") == 0) {
                 return fail("key \"" + key + "\" has no value");
             }
             PlistValue value;
-            if (!readValue(valueElement, depth + 1, value)) return false;
+            if (!readValue(valueElement, depth + 1, value))
+                return false;
             dict.set(key, std::move(value));
             keyElement = valueElement;
         }
@@ -91,7 +97,8 @@ private:
                 return fail(std::string("element <") + node->Value() + "> inside <" +
                             element->Name() + ">");
             }
-            if (node->ToText()) out += node->Value();
+            if (node->ToText())
+                out += node->Value();
         }
         return true;
     }
@@ -127,9 +134,15 @@ PlistValue PlistValue::makeArray(std::shared_ptr<PlistArray> array) {
     return value;
 }
 
-float PlistValue::toFloat() const { return plistToFloat(text_); }
-int PlistValue::toInt() const { return plistToInt(text_); }
-bool PlistValue::toBool() const { return plistToBool(text_); }
+float PlistValue::toFloat() const {
+    return plistToFloat(text_);
+}
+int PlistValue::toInt() const {
+    return plistToInt(text_);
+}
+bool PlistValue::toBool() const {
+    return plistToBool(text_);
+}
 
 const PlistValue* PlistDict::find(const std::string& key) const {
     auto it = index_.find(key);
@@ -162,11 +175,17 @@ void PlistDict::set(const std::string& key, PlistValue value) {
     entries_.emplace_back(key, std::move(value));
 }
 
-float plistToFloat(const std::string& text) { return static_cast<float>(std::atof(text.c_str())); }
+float plistToFloat(const std::string& text) {
+    return static_cast<float>(std::atof(text.c_str()));
+}
 
-int plistToInt(const std::string& text) { return std::atoi(text.c_str()); }
+int plistToInt(const std::string& text) {
+    return std::atoi(text.c_str());
+}
 
-bool plistToBool(const std::string& text) { return !(text.empty() || text == "0" || text == "false"); }
+bool plistToBool(const std::string& text) {
+    return !(text.empty() || text == "0" || text == "false");
+}
 
 std::shared_ptr<PlistDict> loadPlistDictionary(const std::string& name) {
     FileUtils& files = FileUtils::getInstance();

@@ -2,9 +2,8 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
-
 #include <tinyxml2.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <climits>
@@ -57,7 +56,8 @@ std::string formatFloat(float value) {
     char buffer[64];
     for (int digits = 6; digits < 9; ++digits) {
         std::snprintf(buffer, sizeof buffer, "%.*g", digits, value);
-        if (std::strtof(buffer, nullptr) == value) return buffer;
+        if (std::strtof(buffer, nullptr) == value)
+            return buffer;
     }
     std::snprintf(buffer, sizeof buffer, "%.9g", value);
     return buffer;
@@ -68,14 +68,16 @@ std::string formatDouble(double value) {
     char buffer[64];
     for (int digits = 15; digits < 17; ++digits) {
         std::snprintf(buffer, sizeof buffer, "%.*g", digits, value);
-        if (std::strtod(buffer, nullptr) == value) return buffer;
+        if (std::strtod(buffer, nullptr) == value)
+            return buffer;
     }
     std::snprintf(buffer, sizeof buffer, "%.17g", value);
     return buffer;
 }
 
 bool parseWhole(const std::string& text, long& out) {
-    if (text.empty()) return false;
+    if (text.empty())
+        return false;
     errno = 0;
     char* end = nullptr;
     out = std::strtol(text.c_str(), &end, 10);
@@ -83,7 +85,8 @@ bool parseWhole(const std::string& text, long& out) {
 }
 
 bool parseWhole(const std::string& text, double& out) {
-    if (text.empty()) return false;
+    if (text.empty())
+        return false;
     char* end = nullptr;
     out = std::strtod(text.c_str(), &end);
     return *end == '\0';
@@ -92,13 +95,18 @@ bool parseWhole(const std::string& text, double& out) {
 bool validValueText(const std::string& type, const std::string& text) {
     long whole;
     double real;
-    if (type == kTypeBool) return text == "true" || text == "false";
-    if (type == kTypeInt) return parseWhole(text, whole);
-    if (type == kTypeFloat || type == kTypeDouble) return parseWhole(text, real);
+    if (type == kTypeBool)
+        return text == "true" || text == "false";
+    if (type == kTypeInt)
+        return parseWhole(text, whole);
+    if (type == kTypeFloat || type == kTypeDouble)
+        return parseWhole(text, real);
     return type == kTypeString;
 }
 
-bool needsPercent(unsigned char c) { return c == '%' || c < 0x20 || c == 0x7F; }
+bool needsPercent(unsigned char c) {
+    return c == '%' || c < 0x20 || c == 0x7F;
+}
 
 std::string encodeText(const std::string& text) {
     static const char kHex[] = "0123456789ABCDEF";
@@ -112,12 +120,23 @@ std::string encodeText(const std::string& text) {
         if (!needsPercent(c) && decodeUtf8(text, next, codePoint)) {
             for (; pos < next; ++pos) {
                 switch (text[pos]) {
-                    case '&': out += "&amp;"; break;
-                    case '<': out += "&lt;"; break;
-                    case '>': out += "&gt;"; break;
-                    case '"': out += "&quot;"; break;
-                    case '\'': out += "&apos;"; break;
-                    default: out += text[pos];
+                    case '&':
+                        out += "&amp;";
+                        break;
+                    case '<':
+                        out += "&lt;";
+                        break;
+                    case '>':
+                        out += "&gt;";
+                        break;
+                    case '"':
+                        out += "&quot;";
+                        break;
+                    case '\'':
+                        out += "&apos;";
+                        break;
+                    default:
+                        out += text[pos];
                 }
             }
             continue;
@@ -131,9 +150,12 @@ std::string encodeText(const std::string& text) {
 }
 
 int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
     return -1;
 }
 
@@ -147,7 +169,8 @@ bool decodeText(const char* encoded, std::string& out) {
         }
         const int high = hexDigit(p[1]);
         const int low = high < 0 ? -1 : hexDigit(p[2]);
-        if (low < 0) return false;
+        if (low < 0)
+            return false;
         out += static_cast<char>(high * 16 + low);
         p += 2;
     }
@@ -193,7 +216,8 @@ bool writeAll(int fd, const std::string& data) {
     while (done < data.size()) {
         const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             return false;
         }
         done += static_cast<size_t>(n);
@@ -204,7 +228,8 @@ bool writeAll(int fd, const std::string& data) {
 // Makes the rename itself durable: without it a power cut may bring back the old file.
 void syncFolder(const std::string& folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
+    if (fd < 0)
+        return;
     ::fsync(fd);
     ::close(fd);
 }
@@ -235,7 +260,8 @@ bool readWholeFile(const std::string& path, std::string& out, std::string& reaso
     while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) out.append(buffer, count);
     const bool ok = !std::ferror(file);
     std::fclose(file);
-    if (!ok) reason = "read error";
+    if (!ok)
+        reason = "read error";
     return ok;
 }
 
@@ -253,20 +279,27 @@ const SettingsStore::Entry* SettingsStore::find(const std::string& key) const {
 
 bool SettingsStore::getBoolForKey(const std::string& key) const {
     const Entry* entry = find(key);
-    if (!entry) return false;
-    if (entry->type == kTypeBool || entry->type == kTypeString) return entry->text == "true";
+    if (!entry)
+        return false;
+    if (entry->type == kTypeBool || entry->type == kTypeString)
+        return entry->text == "true";
     return std::strtod(entry->text.c_str(), nullptr) != 0.0;
 }
 
 int SettingsStore::getIntegerForKey(const std::string& key) const {
     const Entry* entry = find(key);
-    if (!entry) return 0;
-    if (entry->type == kTypeBool) return entry->text == "true" ? 1 : 0;
+    if (!entry)
+        return 0;
+    if (entry->type == kTypeBool)
+        return entry->text == "true" ? 1 : 0;
     if (entry->type == kTypeFloat || entry->type == kTypeDouble) {
         const double value = std::strtod(entry->text.c_str(), nullptr);
-        if (std::isnan(value)) return 0;
-        if (value <= INT_MIN) return INT_MIN;
-        if (value >= INT_MAX) return INT_MAX;
+        if (std::isnan(value))
+            return 0;
+        if (value <= INT_MIN)
+            return INT_MIN;
+        if (value >= INT_MAX)
+            return INT_MAX;
         return static_cast<int>(value);
     }
     return std::atoi(entry->text.c_str());
@@ -274,15 +307,19 @@ int SettingsStore::getIntegerForKey(const std::string& key) const {
 
 float SettingsStore::getFloatForKey(const std::string& key) const {
     const Entry* entry = find(key);
-    if (!entry) return 0.0f;
-    if (entry->type == kTypeBool) return entry->text == "true" ? 1.0f : 0.0f;
+    if (!entry)
+        return 0.0f;
+    if (entry->type == kTypeBool)
+        return entry->text == "true" ? 1.0f : 0.0f;
     return std::strtof(entry->text.c_str(), nullptr);
 }
 
 double SettingsStore::getDoubleForKey(const std::string& key) const {
     const Entry* entry = find(key);
-    if (!entry) return 0.0;
-    if (entry->type == kTypeBool) return entry->text == "true" ? 1.0 : 0.0;
+    if (!entry)
+        return 0.0;
+    if (entry->type == kTypeBool)
+        return entry->text == "true" ? 1.0 : 0.0;
     return std::strtod(entry->text.c_str(), nullptr);
 }
 
@@ -354,11 +391,13 @@ bool SettingsStore::flush() {
         } else if (::rename(temporary.c_str(), path.c_str()) != 0) {
             failure = std::string("cannot replace the old file: ") + std::strerror(errno);
         }
-        if (!failure.empty()) ::unlink(temporary.c_str());
+        if (!failure.empty())
+            ::unlink(temporary.c_str());
     }
     if (!failure.empty()) {
         // One line per run of failures: the game flushes after every write.
-        if (!flushFailing_) log("Cannot save settings to \"%s\": %s", path.c_str(), failure.c_str());
+        if (!flushFailing_)
+            log("Cannot save settings to \"%s\": %s", path.c_str(), failure.c_str());
         flushFailing_ = true;
         return false;
     }
@@ -411,7 +450,8 @@ void SettingsStore::reload() {
     removeStaleTemporaries(folder);
 
     struct stat info;
-    if (::stat(path.c_str(), &info) != 0 && errno == ENOENT) return;
+    if (::stat(path.c_str(), &info) != 0 && errno == ENOENT)
+        return;
 
     std::string xml;
     std::string reason;
@@ -435,7 +475,8 @@ std::string SettingsStore::toJson() const {
     std::string out = "{";
     bool first = true;
     for (const auto& [key, entry] : entries_) {
-        if (!first) out += ',';
+        if (!first)
+            out += ',';
         first = false;
         out += jsonQuote(key);
         out += ':';

@@ -36,8 +36,10 @@ public:
     // An unreadable file is set aside as "<name>.damaged" and the store starts empty.
     void reload();
 
-    // Key to printable value, for the runner's `settings` command: a JSON object on one line.
+    // Key to printable value, for the runner's `settings` command: a JSON object on one line,
+    // keys sorted.
     std::string toJson() const;
+    size_t count() const { return entries_.size(); }
 
 private:
     struct Entry {

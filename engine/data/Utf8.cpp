@@ -3,7 +3,8 @@
 namespace engine {
 
 bool decodeUtf8(const std::string& text, size_t& pos, char32_t& codePoint) {
-    if (pos >= text.size()) return false;
+    if (pos >= text.size())
+        return false;
     const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
     const unsigned char lead = byte(pos);
     size_t length;
@@ -14,21 +15,30 @@ bool decodeUtf8(const std::string& text, size_t& pos, char32_t& codePoint) {
         ++pos;
         return true;
     } else if ((lead & 0xE0) == 0xC0) {
-        length = 2, value = lead & 0x1F, minimum = 0x80;
+        length = 2;
+        value = lead & 0x1F;
+        minimum = 0x80;
     } else if ((lead & 0xF0) == 0xE0) {
-        length = 3, value = lead & 0x0F, minimum = 0x800;
+        length = 3;
+        value = lead & 0x0F;
+        minimum = 0x800;
     } else if ((lead & 0xF8) == 0xF0) {
-        length = 4, value = lead & 0x07, minimum = 0x10000;
+        length = 4;
+        value = lead & 0x07;
+        minimum = 0x10000;
     } else {
         return false;
     }
-    if (pos + length > text.size()) return false;
+    if (pos + length > text.size())
+        return false;
     for (size_t i = 1; i < length; ++i) {
         const unsigned char next = byte(pos + i);
-        if ((next & 0xC0) != 0x80) return false;
+        if ((next & 0xC0) != 0x80)
+            return false;
         value = (value << 6) | (next & 0x3F);
     }
-    if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return false;
+    if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+        return false;
     codePoint = value;
     pos += length;
     return true;

@@ -1,4 +1,5 @@
-// Particle systems in gravity mode, made from a particle property list.
+// Particle systems in gravity mode, made from a particle property list. Randomness comes only
+// from engine::randomMinus1To1, so a run with the same seed emits the same particles.
 #pragma once
 
 #include <string>
@@ -22,6 +23,8 @@ public:
     void stopSystem();
     bool isActive() const { return active_; }
     int getParticleCount() const { return static_cast<int>(particles_.size()); }
+    // Where the live particles are now, in world space (tests, effects that follow them).
+    void getParticlePositions(std::vector<Vec2>& worldPositions) const;
     // Remove itself once a finite duration is over and the last particle died (default true).
     void setAutoRemoveOnFinish(bool remove) { autoRemove_ = remove; }
 
@@ -36,7 +39,10 @@ protected:
 
 private:
     struct Particle {
-        Vec2 pos;        // in world space at emission: particles stay where they were emitted
+        // Particles stay where they were emitted when the system moves: each keeps the world
+        // point of the emitter at its emission, and its flight from there in the system's units.
+        Vec2 origin;
+        Vec2 pos;
         Vec2 dir;
         Color4F color, deltaColor;
         float size, deltaSize;
@@ -45,6 +51,7 @@ private:
         float radialAccel, tangentialAccel;
     };
     void emit();
+    void primeEmission();
     // Settings read from the file.
     int maxParticles_ = 0;
     float duration_ = -1, elapsed_ = 0, emitCounter_ = 0, emissionRate_ = 0;
@@ -56,6 +63,7 @@ private:
     Color4F startColor_, startColorVar_, endColor_, endColorVar_;
     BlendFunc blend_;
     Texture2D* texture_ = nullptr;  // retained
+    Vec2 emitterWorldOrigin_;
     std::vector<Particle> particles_;
     bool active_ = true;
     bool autoRemove_ = true;

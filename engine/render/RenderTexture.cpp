@@ -72,8 +72,11 @@ bool RenderTexture::initWithSize(int width, int height) {
 
 void RenderTexture::deleteFramebuffer() {
     if (fbo_ && fboGeneration_ == currentGLGeneration() && glstate::isContextReady()) {
-        if (glstate::boundFramebuffer() == fbo_)
-            glstate::bindFramebuffer(Director::getInstance().getRenderer().getScreenFramebuffer());
+        if (glstate::boundFramebuffer() == fbo_) {
+            // May run while the director itself is being torn down: never make a new one.
+            Director* director = Director::getExistingInstance();
+            glstate::bindFramebuffer(director ? director->getRenderer().getScreenFramebuffer() : 0);
+        }
         glDeleteFramebuffers(1, &fbo_);
     }
     fbo_ = 0;

@@ -36,6 +36,8 @@ private:
 class Director {
 public:
     static Director& getInstance();
+    // The director if one exists, else null: for destructors, which must not make one.
+    static Director* getExistingInstance();
     // Tears everything down: scenes, timers, actions, textures (tests, process end).
     static void destroyInstance();
 
@@ -100,8 +102,12 @@ public:
 private:
     Director();
     ~Director();
+    void setPendingScene(Scene* scene, bool cleanupOutgoing);
     void setNextScene();
     void finishTransition(Scene* incoming);
+    void releaseScenes();
+    Touch* touchSlot(int id);
+    bool acceptsInput() const { return !paused_ && !isInTransition(); }
 
     std::unique_ptr<GLView> view_;
     std::unique_ptr<Scheduler> scheduler_;
@@ -118,7 +124,13 @@ private:
     bool paused_ = false;
     double totalTime_ = 0;
     unsigned long long frames_ = 0;
-    Touch touches_[10];
+    bool cleanupOutgoing_ = true;  // false when the pending scene was pushed
+    // Fingers down now, by slot. A touch whose beginning was dropped (pause, transition)
+    // stays undispatched to its end, so no handler sees a move without a beginning.
+    static constexpr int kMaxTouches = 10;
+    Touch touches_[kMaxTouches];
+    bool touchDown_[kMaxTouches] = {};
+    bool touchDispatched_[kMaxTouches] = {};
     friend class TransitionRoundFade;
 };
 

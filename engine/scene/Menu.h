@@ -54,6 +54,8 @@ public:
     void selected() override;
     void unselected() override;
     void visit(Renderer& renderer, const AffineTransform& parentToWorld, bool parentDirty) override;
+    // The selected picture while selected (when there is one), else the normal one.
+    void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
 
 protected:
     MenuItemImage() = default;
@@ -95,6 +97,7 @@ public:
 
 protected:
     Menu() = default;
+    void appendDumpFields(std::string& out) const override;
 
 private:
     MenuItem* itemForTouch(const Touch& touch) const;

@@ -39,7 +39,8 @@ public:
     void removeChildByTag(int tag, bool cleanup = true);
     void removeAllChildren(bool cleanup = true);
     void removeFromParent(bool cleanup = true);
-    // The first child (in drawing order) with that tag, or null. Does not scan all children.
+    // The first child (in drawing order) with that tag, or null. Does not scan all children:
+    // an index by tag is kept. The tag -1 means "no tag" and finds nothing.
     Node* getChildByTag(int tag) const;
     // Children in drawing order: (z-order, order of arrival).
     const std::vector<Node*>& getChildren() const;
@@ -48,8 +49,12 @@ public:
     // Makes the child the latest arrival among the children of its new z-order.
     void reorderChild(Node* child, int localZOrder);
 
+    // A child whose z-order changes becomes the latest arrival among children of its new z;
+    // setting the z it already has changes nothing.
     void setLocalZOrder(int z);
     int getLocalZOrder() const { return localZOrder_; }
+    // Children of equal z are drawn in this order (a counter over all nodes).
+    unsigned long long getOrderOfArrival() const { return orderOfArrival_; }
     void setTag(int tag);
     int getTag() const { return tag_; }
 
@@ -147,11 +152,14 @@ public:
 
 protected:
     Node();
-    // Fields added to the dump by subclasses, without braces: "\"key\":value,..." or empty.
+    // Fields added to the dump by subclasses, without braces: each as ,"key":value (the
+    // dump also accepts the first without its comma), or nothing. Overrides append to what
+    // the base class wrote. engine/scene/DumpJson.h has the formatting helpers.
     virtual void appendDumpFields(std::string& out) const;
     void markTransformDirty();
 
 private:
+    void dumpInto(std::string& out, const AffineTransform& parentToWorld) const;
     void insertChild(Node* child, int z);
     void sortChildrenIfNeeded() const;
     void indexTag(Node* child);

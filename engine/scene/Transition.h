@@ -21,15 +21,25 @@ public:
     void onEnter() override;
     void onExit() override;
     void cleanup() override;
+    // The transition's clock (scheduled while it runs): ends it when the duration is over.
+    void update(float dt) override;
     void visit(Renderer& renderer, const AffineTransform& parentToWorld, bool parentDirty) override;
+    bool isFinished() const { return finished_; }
+    float getElapsed() const { return static_cast<float>(elapsed_); }
 
 protected:
     TransitionRoundFade() = default;
 
 private:
     void finish();
+    // The director takes the transition off the screen: the outgoing scene leaves (unless it
+    // already has) and the incoming scene is handed over with one reference.
+    Scene* handOver();
+    void setOutgoing(Scene* outgoing);
+    void drawOverlay(Renderer& renderer, float holeRadius) const;
     float duration_ = 0;
-    float elapsed_ = 0;
+    double elapsed_ = 0;
+    bool finished_ = false;
     Scene* incoming_ = nullptr;  // retained
     Scene* outgoing_ = nullptr;  // retained
     friend class Director;

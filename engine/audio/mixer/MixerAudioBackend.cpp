@@ -19,7 +19,8 @@ constexpr int kFirstChannels = 16;
 constexpr int kMostChannels = 64;
 
 int mixerVolume(float volume) {
-    if (!(volume > 0.0f)) return 0;  // also NaN
+    if (!(volume > 0.0f))
+        return 0;  // also NaN
     return static_cast<int>(std::lround(std::min(volume, 1.0f) * MIX_MAX_VOLUME));
 }
 
@@ -48,9 +49,11 @@ MixerAudioBackend::~MixerAudioBackend() {
         Mix_HaltChannel(-1);
         Mix_HaltMusic();
         for (auto& entry : chunks_) {
-            if (entry.second) Mix_FreeChunk(entry.second);
+            if (entry.second)
+                Mix_FreeChunk(entry.second);
         }
-        if (music_) Mix_FreeMusic(music_);
+        if (music_)
+            Mix_FreeMusic(music_);
         Mix_CloseAudio();
     }
     if (subsystemStarted_) {
@@ -66,7 +69,8 @@ void MixerAudioBackend::reportOnce(const std::string& path, const char* what) {
 }
 
 void MixerAudioBackend::playMusic(const std::string& path, bool loop) {
-    if (!open_) return;
+    if (!open_)
+        return;
     Mix_HaltMusic();
     if (music_) {
         Mix_FreeMusic(music_);
@@ -78,31 +82,38 @@ void MixerAudioBackend::playMusic(const std::string& path, bool loop) {
         return;
     }
     Mix_VolumeMusic(musicVolume_);
-    if (Mix_PlayMusic(music_, loop ? -1 : 0) != 0) reportOnce(path, "play music");
+    if (Mix_PlayMusic(music_, loop ? -1 : 0) != 0)
+        reportOnce(path, "play music");
 }
 
 void MixerAudioBackend::stopMusic() {
-    if (open_) Mix_HaltMusic();
+    if (open_)
+        Mix_HaltMusic();
 }
 
 void MixerAudioBackend::pauseMusic() {
-    if (open_) Mix_PauseMusic();
+    if (open_)
+        Mix_PauseMusic();
 }
 
 void MixerAudioBackend::resumeMusic() {
-    if (open_) Mix_ResumeMusic();
+    if (open_)
+        Mix_ResumeMusic();
 }
 
 void MixerAudioBackend::setMusicVolume(float volume) {
     musicVolume_ = mixerVolume(volume);
-    if (open_) Mix_VolumeMusic(musicVolume_);
+    if (open_)
+        Mix_VolumeMusic(musicVolume_);
 }
 
 Mix_Chunk* MixerAudioBackend::chunkFor(const std::string& path) {
     auto it = chunks_.find(path);
-    if (it != chunks_.end()) return it->second;
+    if (it != chunks_.end())
+        return it->second;
     Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-    if (!chunk) reportOnce(path, "play sound");
+    if (!chunk)
+        reportOnce(path, "play sound");
     chunks_.emplace(path, chunk);
     return chunk;
 }
@@ -119,11 +130,14 @@ int MixerAudioBackend::playOnFreeChannel(Mix_Chunk* chunk, bool loop) {
 }
 
 void MixerAudioBackend::playEffect(unsigned int id, const std::string& path, bool loop) {
-    if (!open_) return;
+    if (!open_)
+        return;
     Mix_Chunk* chunk = chunkFor(path);
-    if (!chunk) return;
+    if (!chunk)
+        return;
     const int channel = playOnFreeChannel(chunk, loop);
-    if (channel < 0 || channel >= static_cast<int>(effectOnChannel_.size())) return;
+    if (channel < 0 || channel >= static_cast<int>(effectOnChannel_.size()))
+        return;
     Mix_Volume(channel, effectsVolume_);
     channelOfEffect_.erase(effectOnChannel_[channel]);
     effectOnChannel_[channel] = id;
@@ -131,22 +145,27 @@ void MixerAudioBackend::playEffect(unsigned int id, const std::string& path, boo
 }
 
 void MixerAudioBackend::stopEffect(unsigned int id) {
-    if (!open_) return;
+    if (!open_)
+        return;
     auto it = channelOfEffect_.find(id);
-    if (it == channelOfEffect_.end()) return;
+    if (it == channelOfEffect_.end())
+        return;
     const int channel = it->second;
-    if (effectOnChannel_[channel] == id && Mix_Playing(channel)) Mix_HaltChannel(channel);
+    if (effectOnChannel_[channel] == id && Mix_Playing(channel))
+        Mix_HaltChannel(channel);
     channelOfEffect_.erase(it);
     effectOnChannel_[channel] = 0;
 }
 
 void MixerAudioBackend::stopAllEffects() {
-    if (open_) Mix_HaltChannel(-1);
+    if (open_)
+        Mix_HaltChannel(-1);
 }
 
 void MixerAudioBackend::setEffectsVolume(float volume) {
     effectsVolume_ = mixerVolume(volume);
-    if (open_) Mix_Volume(-1, effectsVolume_);
+    if (open_)
+        Mix_Volume(-1, effectsVolume_);
 }
 
 }  // namespace engine

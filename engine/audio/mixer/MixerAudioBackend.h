@@ -1,5 +1,7 @@
 // The audio service's back end for the desktop window: real sound through SDL2_mixer. Without
-// an audio device it logs once and plays nothing.
+// an audio device it logs once and plays nothing. It starts and stops SDL's audio subsystem
+// itself; a host that calls SDL_Quit hands the service another back end first
+// (AudioEngine::setBackend(nullptr)).
 #pragma once
 
 #include <string>

@@ -1,0 +1,35 @@
+// The dress-up wardrobe: the last activity, ending in a picture of the dressed princess to share.
+//
+// First version of the activity: its background, its settings panel with the panel's
+// navigation, and the level button and back key that return to the level screen. The
+// activity's own play is added on top of this scene.
+#pragma once
+
+#include "engine/scene/Layer.h"
+
+namespace engine {
+class Menu;
+class MenuItemImage;
+class Scene;
+class Sprite;
+}  // namespace engine
+
+class DressupView : public engine::Layer {
+public:
+    static engine::Scene* scene();
+    static DressupView* create();
+    bool init() override;
+
+    // Arms the back key and touches once the scene has settled.
+    void EnableKeyback();
+    // The level button: back to the level screen through a round fade.
+    void method_level();
+    void onBackKey() override;
+
+private:
+    DressupView() = default;
+
+    engine::Sprite* background = nullptr;
+    engine::MenuItemImage* levelButton = nullptr;
+    engine::Menu* levelMenu = nullptr;
+};

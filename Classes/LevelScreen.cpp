@@ -1,0 +1,379 @@
+#include "LevelScreen.h"
+
+#include <cstdlib>
+
+#include "DressupView.h"
+#include "GameState.h"
+#include "GoogleAnalytics.h"
+#include "HairSalon.h"
+#include "MainScreen.h"
+#include "MakeUpView.h"
+#include "ScreenScale.h"
+#include "SettingPanel.h"
+#include "SpaView.h"
+#include "demoClass.h"
+#include "engine/action/Actions.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/particle/ParticleSystem.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/Transition.h"
+
+namespace {
+
+constexpr const char* kMusic = "LEVEL SCREEN.mp3";
+constexpr float kActivateDelay = 1.5f;
+constexpr float kPulseInterval = 3.0f;
+constexpr float kTurnTime = 0.3f;
+constexpr float kOpenDelay = 0.2f;
+constexpr float kOpenFade = 0.2f;
+constexpr float kBackFade = 0.5f;
+constexpr int kMoving = 100;
+constexpr int kFrontZ = 10;
+constexpr unsigned char kArrowLit = 255;
+constexpr unsigned char kArrowDimmed = 150;
+constexpr unsigned char kArrowActive = 200;  // an arrow answers only above this opacity
+constexpr int kUnchanged = -1;
+
+const char* const kCardPictures[4] = {"Level_HairView.png", "Level_SpaView.png",
+                                      "Level_MakeUpView.png", "Level_DressUp_View.png"};
+
+engine::Vec2 designPoint(float x, float y) { return {x * POSX(), y * POSY()}; }
+
+// The carousel's four spots, in design points.
+enum Spot { kFront, kLeft, kRight, kBack };
+const engine::Vec2 kSpots[4] = {{384, 550}, {150, 550}, {618, 550}, {384, 550}};
+
+// How the carousel opens for each Which_Character. z lists hair, spa, make-up, dress-up.
+struct OpeningLayout {
+    int cardAt[4];  // card number on the front, left, right and back spots
+    int z[4];
+    unsigned char previousOpacity, nextOpacity;
+};
+const OpeningLayout kOpenings[4] = {
+    {{kHairSalon, kSpa, kDressUp, kMakeUp}, {10, 9, 8, 7}, kArrowDimmed, kArrowLit},
+    {{kSpa, kHairSalon, kMakeUp, kDressUp}, {7, 10, 9, 8}, kArrowLit, kArrowLit},
+    {{kMakeUp, kDressUp, kSpa, kHairSalon}, {7, 8, 10, 9}, kArrowLit, kArrowLit},
+    {{kDressUp, kHairSalon, kMakeUp, kSpa}, {7, 8, 9, 10}, kArrowLit, kArrowDimmed},
+};
+
+// What one turn leaves behind. z lists hair, spa, make-up, dress-up. The first forward turn
+// keeps the rear cards' per-axis scale; every other turn gives them a uniform one.
+struct CarouselTurn {
+    int from, to;
+    int z[4];
+    bool uniformRearScale;
+    int previousOpacity, nextOpacity;  // kUnchanged leaves the arrow as it is
+};
+const CarouselTurn kTurns[] = {
+    {1, 2, {7, 10, 9, 8}, false, kArrowLit, kUnchanged},
+    {2, 3, {8, 7, 10, 9}, true, kArrowLit, kArrowLit},
+    {3, 4, {9, 8, 7, 10}, true, kArrowLit, kArrowDimmed},
+    {4, 3, {7, 8, 10, 9}, true, kArrowLit, kArrowLit},
+    {3, 2, {8, 10, 9, 7}, true, kArrowLit, kArrowLit},
+    {2, 1, {10, 9, 7, 8}, true, kArrowDimmed, kArrowLit},
+};
+
+const CarouselTurn* findTurn(int from, int to) {
+    for (const CarouselTurn& turn : kTurns) {
+        if (turn.from == from && turn.to == to) {
+            return &turn;
+        }
+    }
+    return nullptr;
+}
+
+void setFrontScale(engine::Sprite* card) { card->setScale(myscaleX * 1.05f, myscaleY * 0.9f); }
+
+}  // namespace
+
+engine::Scene* LevelScreen::scene() {
+    engine::Scene* scene = engine::Scene::create();
+    if (LevelScreen* layer = LevelScreen::create()) {
+        scene->addChild(layer);
+    }
+    return scene;
+}
+
+LevelScreen* LevelScreen::create() {
+    auto* layer = new LevelScreen();
+    if (!layer->init()) {
+        layer->release();
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+engine::Scene* LevelScreen::activityScene(int number) {
+    switch (number) {
+        case kHairSalon:
+            return HairSalon::scene();
+        case kSpa:
+            return SpaView::scene();
+        case kMakeUp:
+            return MakeUpView::scene();
+        case kDressUp:
+            return DressupView::scene();
+        default:
+            return nullptr;
+    }
+}
+
+bool LevelScreen::init() {
+    if (!engine::Layer::init()) {
+        return false;
+    }
+    setName("LevelScreen");
+    GoogleAnalytics::sendScreen(AnalyticsScreen::LevelScreen);
+
+    // 1.
+    demoClass::ORLPromotion_ShowHomeScreenPopup(false);
+    scheduleOnce("ShowMoreScreenActive", [this](float) { ShowMoreScreenActive(); },
+                 kActivateDelay);
+
+    // 2. The level track keeps playing in the activities, which start none of their own.
+    if (Sound_Music == 1) {
+        engine::AudioEngine& audio = engine::AudioEngine::getInstance();
+        audio.stopBackgroundMusic();
+        audio.playBackgroundMusic(kMusic, true);
+        audio.setBackgroundMusicVolume(1.0f);
+    }
+
+    // 3.
+    isTouchReady = 0;
+    movingCount = 0;
+    winSize = engine::Director::getInstance().getWinSize();
+    winFactorX = winSize.width / 768;
+    winFactorY = winSize.height * (1.0f / 1024);
+
+    // 4.
+    background = engine::Sprite::create("LevelScreen_Bg.png");
+    background->setPosition(winSize.width / 2, winSize.height / 2);
+    background->setScale(POSX(), POSY());
+    addChild(background);
+
+    // 5. Created as for the hair salon in front; arrangeCarousel places them for the visit.
+    const int creationOrder[4] = {kMakeUp, kSpa, kDressUp, kHairSalon};
+    const engine::Vec2 creationSpots[4] = {kSpots[kBack], kSpots[kLeft], kSpots[kRight],
+                                           kSpots[kFront]};
+    for (int i = 0; i < 4; ++i) {
+        engine::Sprite*& sprite = card(creationOrder[i]);
+        sprite = engine::Sprite::create(kCardPictures[creationOrder[i] - 1]);
+        sprite->setPosition(designPoint(creationSpots[i].x, creationSpots[i].y));
+        sprite->setScale(myscaleX, myscaleY);
+        addChild(sprite);
+    }
+
+    // 6.
+    backButton = engine::Sprite::create("Level_back.png");
+    backButton->setPosition(designPoint(65, 965));
+    previousButton = engine::Sprite::create("Level_Previous.png");
+    previousButton->setPosition(designPoint(80, 160));
+    nextButton = engine::Sprite::create("Level_Next.png");
+    nextButton->setPosition(designPoint(688, 160));
+    for (engine::Sprite* button : {backButton, previousButton, nextButton}) {
+        button->setScale(myscaleX, myscaleY);
+        addChild(button);
+    }
+
+    // 7.
+    arrangeCarousel();
+
+    // 8.
+    schedule("ButtonEffects", [this](float) { ButtonEffects(); }, kPulseInterval);
+    return true;
+}
+
+void LevelScreen::arrangeCarousel() {
+    if (Which_Character < kHairSalon || Which_Character > kDressUp) {
+        engine::log("LevelScreen: no activity %d, opening on the hair salon", Which_Character);
+        Which_Character = kHairSalon;
+    }
+    const OpeningLayout& layout = kOpenings[Which_Character - 1];
+    for (int spot = kFront; spot <= kBack; ++spot) {
+        engine::Sprite* sprite = card(layout.cardAt[spot]);
+        sprite->setPosition(designPoint(kSpots[spot].x, kSpots[spot].y));
+        if (spot == kFront) {
+            setFrontScale(sprite);
+        } else {
+            sprite->setScale(myscaleX * 0.7f, myscaleY * 0.7f);
+        }
+    }
+    for (int number = kHairSalon; number <= kDressUp; ++number) {
+        reorderChild(card(number), layout.z[number - 1]);
+    }
+    temp1 = 5 - Which_Character;
+    temp2 = Which_Character;
+    previousButton->setOpacity(layout.previousOpacity);
+    nextButton->setOpacity(layout.nextOpacity);
+}
+
+void LevelScreen::ShowMoreScreenActive() {
+    demoClass::ShowFullScreenAd();
+    setKeypadEnabled(true);
+    isTouchReady = 1;
+    demoClass::ORLPromotion_ShowMoreButton();
+    setTouchEnabled(true);
+}
+
+void LevelScreen::ButtonEffects() {
+    const int r = std::rand() % 3;
+    const float wait = r == 1 ? 0.4f : (r == 2 ? 0.3f : 0.2f);
+    backButton->runAction(engine::Sequence::create({
+        engine::DelayTime::create(wait),
+        engine::ScaleTo::create(0.3f, 1.1f * myscaleX, 1.1f * myscaleY),
+        engine::ScaleTo::create(0.3f, myscaleX, myscaleY),
+    }));
+}
+
+void LevelScreen::stopMove() { movingCount = 0; }
+
+void LevelScreen::stopAction() {
+    for (engine::Sprite* sprite : cards) {
+        sprite->stopAllActions();
+    }
+}
+
+void LevelScreen::turnCarousel(int step) {
+    const CarouselTurn* turn = findTurn(Which_Character, Which_Character + step);
+    if (!turn) {
+        return;
+    }
+    engine::AudioEngine::getInstance().playEffect(kClickSound, false);
+    movingCount = kMoving;
+    stopAction();
+
+    // Every card takes the spot its neighbour holds now: forward, the card numbered one lower
+    // (the hair salon's goes to the dress-up's); back, the one numbered one higher.
+    engine::Vec2 spotOf[4];
+    for (int number = kHairSalon; number <= kDressUp; ++number) {
+        spotOf[number - 1] = card(number)->getPosition();
+    }
+    Which_Character = turn->to;
+    for (int number = kHairSalon; number <= kDressUp; ++number) {
+        const int neighbour = step > 0 ? (number == kHairSalon ? kDressUp : number - 1)
+                                       : (number == kDressUp ? kHairSalon : number + 1);
+        engine::FiniteTimeAction* move = engine::MoveTo::create(kTurnTime, spotOf[neighbour - 1]);
+        if (number == kHairSalon) {
+            // All four moves end together; one of them tells the carousel it rests again.
+            card(number)->runAction(engine::Sequence::create({
+                move,
+                engine::CallFunc::create([this] { stopMove(); }),
+            }));
+        } else {
+            card(number)->runAction(move);
+        }
+    }
+
+    const float rearUniform = 0.7f * (winFactorX + winFactorY) / 2;
+    for (int number = kHairSalon; number <= kDressUp; ++number) {
+        engine::Sprite* sprite = card(number);
+        reorderChild(sprite, turn->z[number - 1]);
+        if (number == turn->to) {
+            setFrontScale(sprite);
+        } else if (turn->uniformRearScale) {
+            sprite->setScale(rearUniform);
+        } else {
+            sprite->setScale(0.7f * myscaleX, 0.7f * myscaleY);
+        }
+    }
+    temp1 = 5 - Which_Character;
+    temp2 = Which_Character;
+    if (turn->previousOpacity != kUnchanged) {
+        previousButton->setOpacity(static_cast<unsigned char>(turn->previousOpacity));
+    }
+    if (turn->nextOpacity != kUnchanged) {
+        nextButton->setOpacity(static_cast<unsigned char>(turn->nextOpacity));
+    }
+}
+
+void LevelScreen::chooseCard(int number) {
+    engine::Sprite* chosen = card(number);
+    setTouchEnabled(false);
+    setKeypadEnabled(false);
+    demoClass::ORLPromotion_HideMoreButton();
+    engine::AudioEngine::getInstance().playEffect(kChoiceSound, false);
+    if (engine::ParticleSystem* sparkle = engine::ParticleSystem::create(kChoiceParticle)) {
+        sparkle->setPosition(chosen->getPosition());
+        sparkle->setScale(myscaleX, myscaleY);
+        addChild(sparkle, 15);
+    }
+    isTouchReady = 0;
+    Which_Character = number;
+    scheduleOnce("Open_Level", [this](float) { Open_Level(); }, kOpenDelay);
+}
+
+void LevelScreen::Open_Level() {
+    demoClass::ORLPromotion_HideMoreButton();
+    engine::Scene* activity = activityScene(Which_Character);
+    if (!activity) {
+        return;
+    }
+    engine::Director::getInstance().replaceScene(
+        engine::TransitionRoundFade::create(kOpenFade, activity));
+}
+
+void LevelScreen::storeTouchPoint(const engine::TouchList& touches) {
+    if (touches.empty()) {
+        return;
+    }
+    const engine::Director& director = engine::Director::getInstance();
+    touchPoint = convertToNodeSpace(director.convertToGL(touches.front()->getLocationInView()));
+}
+
+// The screen acts when a finger goes down, not when it lifts.
+void LevelScreen::onTouchesBegan(const engine::TouchList& touches) {
+    storeTouchPoint(touches);
+    if (isTouchReady != 1) {
+        return;
+    }
+    // 1.
+    if (backButton->getBoundingBox().containsPoint(touchPoint)) {
+        setTouchEnabled(false);
+        setKeypadEnabled(false);
+        demoClass::ORLPromotion_HideMoreButton();
+        engine::AudioEngine::getInstance().playEffect(kClickSound, false);
+        isTouchReady = 0;
+        engine::Director::getInstance().replaceScene(
+            engine::TransitionRoundFade::create(kBackFade, MainScreen::scene()));
+    }
+    // 2-3. An arrow is dimmed at the end of the carousel; a turning carousel ignores both.
+    if (nextButton->getBoundingBox().containsPoint(touchPoint) &&
+        nextButton->getOpacity() > kArrowActive && movingCount == 0) {
+        turnCarousel(+1);
+    } else if (previousButton->getBoundingBox().containsPoint(touchPoint) &&
+               previousButton->getOpacity() > kArrowActive && movingCount == 0) {
+        turnCarousel(-1);
+    }
+    // 4. Only the front card opens, also while the carousel turns.
+    for (int number = kHairSalon; number <= kDressUp; ++number) {
+        engine::Sprite* sprite = card(number);
+        if (sprite->getBoundingBox().containsPoint(touchPoint) &&
+            sprite->getLocalZOrder() == kFrontZ) {
+            chooseCard(number);
+            break;
+        }
+    }
+}
+
+void LevelScreen::onTouchesMoved(const engine::TouchList& touches) { storeTouchPoint(touches); }
+
+void LevelScreen::onTouchesEnded(const engine::TouchList& touches) {
+    storeTouchPoint(touches);
+    engine::log("X==%f ,%f", touchPoint.x, touchPoint.y);
+    engine::log("out");
+    engine::log("ccp(POSX*%2.0f,POSY*%2.0f)", touchPoint.x, touchPoint.y);
+}
+
+// Unlike the back button, the back key plays no click.
+void LevelScreen::onBackKey() {
+    demoClass::ORLPromotion_HideMoreButton();
+    setKeypadEnabled(false);
+    setTouchEnabled(false);
+    engine::AudioEngine::getInstance().stopAllEffects();
+    engine::Director::getInstance().replaceScene(
+        engine::TransitionRoundFade::create(kBackFade, MainScreen::scene()));
+}

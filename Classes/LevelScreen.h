@@ -1,0 +1,60 @@
+// The activity chooser: four picture cards on a carousel, one large card in front, one on each
+// side and one hidden behind the front card. The arrows turn the carousel one step; the front
+// card opens its activity; the back button and the back key return to the main screen.
+#pragma once
+
+#include "engine/scene/Layer.h"
+
+namespace engine {
+class Scene;
+class Sprite;
+}  // namespace engine
+
+// The effect and the sparkle of a choice: the main screen's play button and a level card.
+constexpr const char* kChoiceSound = "sparkleshort.mp3";
+constexpr const char* kChoiceParticle = "OnLevelComplete.plist";
+
+class LevelScreen : public engine::Layer {
+public:
+    static engine::Scene* scene();
+    static LevelScreen* create();
+    bool init() override;
+
+    // The scene of activity `number` (Which_Character: 1 hair salon, 2 spa, 3 make-up,
+    // 4 dress-up); null for any other number.
+    static engine::Scene* activityScene(int number);
+
+    void ShowMoreScreenActive();
+    void ButtonEffects();
+    void stopMove();
+    void stopAction();
+    void Open_Level();
+
+    void onTouchesBegan(const engine::TouchList& touches) override;
+    void onTouchesMoved(const engine::TouchList& touches) override;
+    void onTouchesEnded(const engine::TouchList& touches) override;
+    void onBackKey() override;
+
+private:
+    LevelScreen() = default;
+    void storeTouchPoint(const engine::TouchList& touches);
+    // Places the cards for Which_Character as the screen opens.
+    void arrangeCarousel();
+    // One step forward (+1) or back (-1).
+    void turnCarousel(int step);
+    void chooseCard(int number);
+    engine::Sprite*& card(int number) { return cards[number - 1]; }
+
+    engine::Vec2 touchPoint;
+    int isTouchReady = 0;
+    int movingCount = 0;
+    float winFactorX = 0;
+    float winFactorY = 0;
+    engine::Size winSize;
+    engine::Sprite* backButton = nullptr;
+    engine::Sprite* nextButton = nullptr;
+    engine::Sprite* previousButton = nullptr;
+    // Indexed by activity number - 1: hair salon, spa, make-up, dress-up.
+    engine::Sprite* cards[4] = {};
+    engine::Sprite* background = nullptr;
+};

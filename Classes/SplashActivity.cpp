@@ -1,0 +1,86 @@
+#include "SplashActivity.h"
+
+#include "MainScreen.h"
+#include "SettingPanel.h"
+#include "demoClass.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+
+engine::Scene* SplashActivity::scene() {
+    engine::Scene* scene = engine::Scene::create();
+    if (SplashActivity* layer = SplashActivity::create()) {
+        scene->addChild(layer);
+    }
+    return scene;
+}
+
+SplashActivity* SplashActivity::create() {
+    auto* layer = new SplashActivity();
+    if (!layer->init()) {
+        layer->release();
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+// Laid out for a window taller than wide, which the fixed design resolution always gives.
+bool SplashActivity::init() {
+    // 1.
+    if (!engine::Layer::init()) {
+        return false;
+    }
+    setName("SplashActivity");
+    isPressed = 0;
+    setKeypadEnabled(true);
+    setTouchEnabled(true);
+
+    // 2-4.
+    winSize = engine::Director::getInstance().getWinSize();
+    demoClass::ORLPromotion_HideMoreButton();
+    pictureScaleX = winSize.width / 768;
+    pictureScaleY = winSize.height * (1.0f / 1024);
+
+    // 5.
+    background = engine::Sprite::create("splash_tarnwick_portarit.png");
+    background->setPosition(winSize.width / 2, winSize.height / 2);
+    background->setScale(pictureScaleX, pictureScaleY);
+    addChild(background);
+
+    // 6. The vertical coordinate is taken from the width on purpose: it puts the button on
+    // the splash picture's button artwork at (398, 177).
+    playButton = engine::Sprite::create("play_portrait.png");
+    playButton->setPosition(398 * winSize.width / 768, 236 * winSize.width / 1024);
+    playButton->setScale(pictureScaleX, pictureScaleY);
+    addChild(playButton);
+    return true;
+}
+
+void SplashActivity::storeTouchPoint(const engine::TouchList& touches) {
+    if (touches.empty()) {
+        return;
+    }
+    const engine::Director& director = engine::Director::getInstance();
+    touchPoint = convertToNodeSpace(director.convertToGL(touches.front()->getLocationInView()));
+}
+
+void SplashActivity::onTouchesBegan(const engine::TouchList& touches) { storeTouchPoint(touches); }
+
+void SplashActivity::onTouchesMoved(const engine::TouchList& touches) { storeTouchPoint(touches); }
+
+void SplashActivity::onTouchesEnded(const engine::TouchList& touches) {
+    storeTouchPoint(touches);
+    if (playButton->getBoundingBox().containsPoint(touchPoint) && isPressed == 0) {
+        isPressed = 1;
+        engine::AudioEngine::getInstance().playEffect(kClickSound, false);
+        engine::Director::getInstance().replaceScene(MainScreen::scene());
+        engine::log("method called");
+    }
+    engine::log("ccp(POSX*%2.0f,POSY*%2.0f)", touchPoint.x, touchPoint.y);
+}
+
+// What the shell does with the back key is its own affair.
+void SplashActivity::onBackKey() { demoClass::getInstance(); }

@@ -1,0 +1,95 @@
+"""Pictures: every row of pictures.tsv becomes one PNG of exactly the size the row gives.
+
+A source is either an SVG file under content/ or a template ("button:gear", "card:hair")
+that templates.py turns into SVG. An SVG source is drawn as the picture looks on screen;
+the generator gives it the table's pixel size with preserveAspectRatio="none", so a
+picture that a screen shows squeezed (the main screen shows its items at 0.902 x 0.7) is
+stored pre-stretched and looks right where it is used."""
+
+import os
+import re
+
+from . import cache, templates, tools
+
+TABLE = "pictures.tsv"
+
+
+class Picture:
+    def __init__(self, name, width, height, source, shown_at, note):
+        self.name = name
+        self.width = width
+        self.height = height
+        self.source = source
+        self.shown_at = shown_at  # "SXxSY": the scale the screens draw it at
+        self.note = note
+
+    def view_size(self):
+        """The size the picture has on screen, in design points: the SVG is drawn in it."""
+        sx, sy = (float(v) for v in self.shown_at.split("x"))
+        return self.width * sx, self.height * sy
+
+
+def read_table(content_dir):
+    """The rows of pictures.tsv; ValueError with the line number for a bad row."""
+    path = os.path.join(content_dir, TABLE)
+    pictures = []
+    with open(path, encoding="utf-8") as f:
+        for number, line in enumerate(f, 1):
+            line = line.rstrip("\n")
+            if not line.strip() or line.startswith("#"):
+                continue
+            fields = line.split("\t")
+            if len(fields) < 5:
+                raise ValueError(f"{path}:{number}: expected name, width, height, source, "
+                                 f"shown at[, note] separated by tabs")
+            name, width, height, source, shown_at = fields[:5]
+            note = fields[5] if len(fields) > 5 else ""
+            pictures.append(Picture(name, int(width), int(height), source, shown_at, note))
+    return pictures
+
+
+_SVG_TAG = re.compile(r"<svg\b[^>]*>", re.S)
+_SIZE_ATTR = re.compile(r'\s(width|height|preserveAspectRatio)="[^"]*"')
+
+
+def sized_svg(svg_text, width, height):
+    """The SVG with its outermost element set to width x height pixels, stretched to fill."""
+    match = _SVG_TAG.search(svg_text)
+    if not match:
+        raise ValueError("no <svg> element")
+    tag = _SIZE_ATTR.sub("", match.group(0))
+    tag = tag[:4] + f' width="{width}" height="{height}" preserveAspectRatio="none"' + tag[4:]
+    return svg_text[: match.start()] + tag + svg_text[match.end():]
+
+
+def render_svg(svg_text, width, height, output):
+    png = tools.run(["rsvg-convert", "--format", "png"],
+                    sized_svg(svg_text, width, height).encode("utf-8"))
+    tmp = output + ".tmp"
+    with open(tmp, "wb") as f:
+        f.write(png)
+    os.replace(tmp, output)
+
+
+def source_svg(ctx, picture):
+    """(SVG text, files it was made from) for a table row."""
+    if picture.source.endswith(".svg"):
+        path = os.path.join(ctx.content_dir, picture.source)
+        with open(path, encoding="utf-8") as f:
+            return f.read(), [path]
+    return templates.render(ctx, picture)
+
+
+def jobs(ctx):
+    result = []
+    for picture in read_table(ctx.content_dir):
+        output = os.path.join(ctx.assets_dir, picture.name)
+
+        def make(picture=picture, output=output):
+            svg, _ = source_svg(ctx, picture)
+            render_svg(svg, picture.width, picture.height, output)
+
+        _, inputs = source_svg(ctx, picture)
+        key = cache.recipe_key(__file__, *inputs, picture.source, picture.width, picture.height)
+        result.append(ctx.job(picture.name, [output], key, make))
+    return result

@@ -1,0 +1,71 @@
+"""The external programs the generator calls, and the checks that they are installed.
+
+Every program comes from a Debian package; a missing one stops the build with the name
+of the package to install, instead of failing half-way with a cryptic error."""
+
+import os
+import shutil
+import subprocess
+import sys
+
+# program -> Debian package that provides it
+PROGRAMS = {
+    "rsvg-convert": "librsvg2-bin",
+    "sox": "sox",
+    "lame": "lame",
+    "espeak-ng": "espeak-ng",
+    "cjpeg": "libjpeg-turbo-progs",
+}
+
+# font family used in the SVG sources -> (Debian package, a file that package installs)
+FONTS = {
+    "Lobster Two": ("fonts-lobster", "/usr/share/fonts/opentype/lobster/lobster.otf"),
+    "Comfortaa": ("fonts-comfortaa", "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf"),
+}
+
+# sox needs its mp3 format handler only to read mp3 back (the check); encoding is lame's.
+SOX_MP3_PACKAGE = "libsox-fmt-mp3"
+
+
+class ToolError(RuntimeError):
+    pass
+
+
+def check_installed():
+    """Raise ToolError naming every missing program, font and package at once."""
+    missing = []
+    for program, package in PROGRAMS.items():
+        if shutil.which(program) is None:
+            missing.append(f"program '{program}' (Debian package {package})")
+    for family, (package, path) in FONTS.items():
+        if not os.path.exists(path):
+            missing.append(f"font '{family}' (Debian package {package})")
+    if missing:
+        raise ToolError(
+            "content: cannot build the assets, missing:\n  "
+            + "\n  ".join(missing)
+            + "\nInstall them with apt-get (scripts/setup lists every package)."
+        )
+
+
+def run(args, input_bytes=None):
+    """Run a program, return its standard output; a failure raises ToolError with its
+    standard error so the build log says what went wrong."""
+    env = dict(os.environ)
+    # Locale-dependent output (number formats, messages) must not vary between machines.
+    env["LC_ALL"] = "C"
+    env.pop("SOURCE_DATE_EPOCH", None)
+    proc = subprocess.run(
+        args, input=input_bytes, stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env
+    )
+    if proc.returncode != 0:
+        raise ToolError(
+            f"content: '{' '.join(str(a) for a in args)}' failed ({proc.returncode}):\n"
+            + proc.stderr.decode("utf-8", "replace")
+        )
+    return proc.stdout
+
+
+def log(message):
+    print(message, file=sys.stderr if message.startswith("content: error") else sys.stdout,
+          flush=True)

@@ -1,0 +1,135 @@
+#!/usr/bin/env python3
+"""Builds the game's assets folder (and the engine's test fixtures) from the sources in
+content/. Run by the build (target `assets`); can be run by hand:
+
+    python3 content/build_assets.py --assets build/x/assets --fixtures build/x/fixtures \
+        --cache build/x/content_cache
+
+Same sources, same bytes: nothing written depends on the time, the machine or the order
+in which the jobs ran. Outputs whose recipe did not change since the last run are kept."""
+
+import argparse
+import concurrent.futures
+import os
+import sys
+import time
+
+sys.dont_write_bytecode = True  # keep the source tree free of __pycache__
+
+CONTENT_DIR = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, CONTENT_DIR)
+
+from assetgen import cache, fixtures, pictures, plists, skeleton, sounds, tools  # noqa: E402
+
+
+class Job:
+    def __init__(self, name, outputs, key, make):
+        self.name = name
+        self.outputs = outputs
+        self.key = key
+        self.make = make
+
+
+class Context:
+    """Where things are, shared by every recipe."""
+
+    def __init__(self, assets_dir, fixtures_dir, work_dir):
+        self.content_dir = CONTENT_DIR
+        self.assets_dir = assets_dir
+        self.fixtures_dir = fixtures_dir
+        self.work_dir = work_dir  # scratch space in the build tree
+
+    @staticmethod
+    def job(name, outputs, key, make):
+        return Job(name, outputs, key, make)
+
+
+def collect_jobs(ctx):
+    jobs = []
+    for module in (pictures, skeleton, plists, sounds, fixtures):
+        jobs.extend(module.jobs(ctx))
+    seen = {}
+    for job in jobs:
+        for output in job.outputs:
+            if output in seen:
+                raise ValueError(f"content: {output} is made by both {seen[output]} and {job.name}")
+            seen[output] = job.name
+    return jobs
+
+
+def remove_stale(manifest, jobs):
+    """Delete outputs an earlier run made that no recipe makes any more (a renamed picture)."""
+    wanted = {o for job in jobs for o in job.outputs}
+    stale = [o for o in manifest.keys if o not in wanted]
+    for output in stale:
+        if os.path.exists(output):
+            os.remove(output)
+            tools.log(f"content: removed {output} (no longer made)")
+    manifest.forget(stale)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--assets", required=True, help="the assets folder to fill")
+    parser.add_argument("--fixtures", required=True, help="the engine's test fixtures folder")
+    parser.add_argument("--cache", required=True, help="scratch and manifest folder")
+    parser.add_argument("--stamp", help="file touched after a successful run")
+    parser.add_argument("--jobs", type=int, default=2)
+    parser.add_argument("--force", action="store_true", help="remake every output")
+    args = parser.parse_args()
+
+    started = time.monotonic()
+    try:
+        tools.check_installed()
+    except tools.ToolError as error:
+        print(error, file=sys.stderr)
+        return 1
+
+    for folder in (args.assets, args.fixtures, args.cache):
+        os.makedirs(folder, exist_ok=True)
+    ctx = Context(os.path.abspath(args.assets), os.path.abspath(args.fixtures),
+                  os.path.abspath(args.cache))
+    manifest = cache.Manifest(os.path.join(ctx.work_dir, "manifest.json"))
+    try:
+        jobs = collect_jobs(ctx)
+    except (OSError, ValueError) as error:
+        print(f"content: error: {error}", file=sys.stderr)
+        return 1
+    remove_stale(manifest, jobs)
+
+    todo = [j for j in jobs if args.force or not manifest.is_current(j.outputs, j.key)]
+    failures = []
+
+    def run(job):
+        manifest.forget(job.outputs)
+        job.make()
+        manifest.record(job.outputs, job.key)
+        return job
+
+    with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
+        futures = {pool.submit(run, job): job for job in todo}
+        for future in concurrent.futures.as_completed(futures):
+            job = futures[future]
+            try:
+                future.result()
+                tools.log(f"content: made {job.name}")
+            except Exception as error:  # report every failing recipe, not only the first
+                failures.append(job.name)
+                print(f"content: error: {job.name}: {error}", file=sys.stderr)
+    manifest.save()
+
+    elapsed = time.monotonic() - started
+    if failures:
+        print(f"content: {len(failures)} of {len(jobs)} assets failed: {', '.join(failures)}",
+              file=sys.stderr)
+        return 1
+    tools.log(f"content: {len(jobs)} assets, {len(todo)} made, {len(jobs) - len(todo)} "
+              f"up to date ({elapsed:.1f} s)")
+    if args.stamp:
+        with open(args.stamp, "w", encoding="utf-8") as f:
+            f.write("assets built\n")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

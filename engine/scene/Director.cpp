@@ -1,0 +1,294 @@
+#include "engine/scene/Director.h"
+
+#include "engine/action/ActionManager.h"
+#include "engine/base/Log.h"
+#include "engine/base/Ref.h"
+#include "engine/base/Trace.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Scheduler.h"
+#include "engine/scene/TouchDispatcher.h"
+#include "engine/scene/Transition.h"
+
+namespace engine {
+namespace {
+
+Director* g_director = nullptr;
+
+}  // namespace
+
+Director& Director::getInstance() {
+    if (!g_director) g_director = new Director();
+    return *g_director;
+}
+
+Director* Director::getExistingInstance() { return g_director; }
+
+void Director::destroyInstance() {
+    if (!g_director) return;
+    // Scenes go while the director still serves their nodes' destructors.
+    g_director->releaseScenes();
+    Director* director = g_director;
+    g_director = nullptr;
+    delete director;
+}
+
+Director::Director()
+    : view_(new GLView()),
+      scheduler_(new Scheduler()),
+      actionManager_(new ActionManager()),
+      touchDispatcher_(new TouchDispatcher()),
+      textureCache_(new TextureCache()),
+      renderer_(new Renderer()) {}
+
+Director::~Director() = default;
+
+void Director::releaseScenes() {
+    if (nextScene_) {
+        nextScene_->release();
+        nextScene_ = nullptr;
+    }
+    if (Scene* running = runningScene_) {
+        runningScene_ = nullptr;
+        if (running->isRunning()) running->onExit();
+        running->cleanup();
+        running->release();
+    }
+    for (Scene* scene : sceneStack_) {
+        scene->cleanup();
+        scene->release();
+    }
+    sceneStack_.clear();
+    AutoreleasePool::drain();
+}
+
+// ---- view
+
+void Director::setOpenGLView(std::unique_ptr<GLView> view) {
+    view_ = view ? std::move(view) : std::make_unique<GLView>();
+}
+
+Size Director::getWinSize() const { return view_->getDesignResolutionSize(); }
+
+Size Director::getFrameSize() const { return view_->getFrameSize(); }
+
+Vec2 Director::convertToGL(Vec2 viewPoint) const {
+    const Size frame = getFrameSize();
+    const Size win = getWinSize();
+    if (frame.width <= 0 || frame.height <= 0) return viewPoint;
+    return Vec2(viewPoint.x * win.width / frame.width, win.height - viewPoint.y * win.height / frame.height);
+}
+
+Vec2 Director::convertToUI(Vec2 glPoint) const {
+    const Size frame = getFrameSize();
+    const Size win = getWinSize();
+    if (win.width <= 0 || win.height <= 0) return glPoint;
+    return Vec2(glPoint.x * frame.width / win.width, (win.height - glPoint.y) * frame.height / win.height);
+}
+
+// ---- scenes
+
+void Director::setPendingScene(Scene* scene, bool cleanupOutgoing) {
+    scene->retain();
+    // Two switches before a frame: the later one wins; the earlier scene never runs.
+    if (nextScene_) nextScene_->release();
+    nextScene_ = scene;
+    cleanupOutgoing_ = cleanupOutgoing;
+}
+
+void Director::runWithScene(Scene* scene) {
+    if (!scene) {
+        log("runWithScene: no scene");
+        return;
+    }
+    if (runningScene_ || nextScene_) {
+        log("runWithScene: a scene already runs; replacing it instead");
+        replaceScene(scene);
+        return;
+    }
+    pushScene(scene);
+}
+
+void Director::pushScene(Scene* scene) {
+    if (!scene) {
+        log("pushScene: no scene");
+        return;
+    }
+    if (runningScene_) {
+        // Kept (without clean-up) under the new scene.
+        runningScene_->retain();
+        sceneStack_.push_back(runningScene_);
+    }
+    setPendingScene(scene, false);
+    if (sceneRule_) sceneRule_(nullptr, scene);
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene) {
+        log("replaceScene: no scene");
+        return;
+    }
+    Scene* outgoing = runningScene_;
+    setPendingScene(scene, true);
+    if (sceneRule_) sceneRule_(outgoing, scene);
+}
+
+void Director::finishTransition(Scene* incoming) {
+    if (incoming) replaceScene(incoming);
+}
+
+bool Director::isInTransition() const { return runningScene_ && runningScene_->isTransition(); }
+
+void Director::setNextScene() {
+    Scene* incoming = nextScene_;
+    nextScene_ = nullptr;
+    Scene* outgoing = runningScene_;
+    const bool cleanup = cleanupOutgoing_;
+    cleanupOutgoing_ = true;
+
+    auto* endingTransition = dynamic_cast<TransitionRoundFade*>(outgoing);
+    // The scene a transition was going to: already running, handed over with one reference.
+    Scene* handedOver = endingTransition ? endingTransition->handOver() : nullptr;
+    bool enterIncoming = true;
+
+    if (auto* startingTransition = dynamic_cast<TransitionRoundFade*>(incoming)) {
+        // What is on screen now stays there, running, until the transition ends.
+        startingTransition->setOutgoing(endingTransition ? handedOver : outgoing);
+    } else if (endingTransition) {
+        if (handedOver == incoming) {
+            enterIncoming = false;
+        } else if (handedOver) {
+            handedOver->onExit();
+            handedOver->cleanup();
+        }
+    } else if (outgoing) {
+        if (outgoing->isRunning()) outgoing->onExit();
+        if (cleanup) outgoing->cleanup();
+    }
+    if (endingTransition) {
+        endingTransition->onExit();
+        endingTransition->cleanup();
+    }
+
+    runningScene_ = incoming;
+    if (handedOver) handedOver->release();
+    if (outgoing) outgoing->release();
+
+    if (enterIncoming) incoming->onEnter();
+    incoming->onEnterTransitionDidFinish();
+    trace("scene", incoming->getTraceName());
+}
+
+// ---- frame loop
+
+void Director::pause() { paused_ = true; }
+
+void Director::resume() { paused_ = false; }
+
+void Director::mainLoop(float dt) {
+    if (!paused_) {
+        totalTime_ += dt;
+        ++frames_;
+        scheduler_->update(dt);
+        actionManager_->update(dt);
+        if (nextScene_) setNextScene();
+    }
+    if (renderer_->isInitialized()) drawScene();
+    AutoreleasePool::drain();
+}
+
+void Director::drawScene() {
+    Renderer& renderer = *renderer_;
+    const Size frame = getFrameSize();
+    renderer.resetStats();
+    renderer.beginTarget(renderer.getScreenFramebuffer(), static_cast<int>(frame.width),
+                         static_cast<int>(frame.height), getWinSize());
+    renderer.clear(0, 0, 0, 1);
+    if (runningScene_) runningScene_->visit(renderer, AffineTransform::identity(), false);
+    renderer.endTarget();
+}
+
+void Director::reinitGL() {
+    renderer_->invalidateGL();
+    renderer_->initGL();
+    textureCache_->reloadAllTextures();
+    RenderTexture::recreateAllGL();
+}
+
+// ---- input
+
+Touch* Director::touchSlot(int id) {
+    for (int i = 0; i < kMaxTouches; ++i) {
+        if (touchDown_[i] && touches_[i].id == id) return &touches_[i];
+    }
+    return nullptr;
+}
+
+void Director::handleTouchesBegin(int id, float x, float y) {
+    Touch* touch = touchSlot(id);
+    if (touch) {
+        // The same finger again without an end: its old touch is over.
+        const int slot = static_cast<int>(touch - touches_);
+        if (touchDispatched_[slot]) touchDispatcher_->forgetTouch(*touch);
+    } else {
+        for (int i = 0; i < kMaxTouches && !touch; ++i) {
+            if (!touchDown_[i]) touch = &touches_[i];
+        }
+        if (!touch) return;  // more fingers than a phone reports
+    }
+    const int slot = static_cast<int>(touch - touches_);
+    touch->id = id;
+    touch->locationInView = touch->previousLocationInView = Vec2(x, y);
+    touchDown_[slot] = true;
+    touchDispatched_[slot] = acceptsInput();
+    if (touchDispatched_[slot]) touchDispatcher_->touchBegan(*touch);
+}
+
+void Director::handleTouchesMove(int id, float x, float y) {
+    Touch* touch = touchSlot(id);
+    if (!touch) return;
+    const int slot = static_cast<int>(touch - touches_);
+    touch->previousLocationInView = touch->locationInView;
+    touch->locationInView = Vec2(x, y);
+    if (touchDispatched_[slot] && acceptsInput()) touchDispatcher_->touchMoved(*touch);
+}
+
+void Director::handleTouchesEnd(int id, float x, float y) {
+    Touch* touch = touchSlot(id);
+    if (!touch) return;
+    const int slot = static_cast<int>(touch - touches_);
+    touch->previousLocationInView = touch->locationInView;
+    touch->locationInView = Vec2(x, y);
+    touchDown_[slot] = false;
+    if (!touchDispatched_[slot]) return;
+    touchDispatched_[slot] = false;
+    if (acceptsInput()) {
+        touchDispatcher_->touchEnded(*touch);
+    } else {
+        touchDispatcher_->forgetTouch(*touch);
+    }
+}
+
+void Director::handleTouchesCancel(int id, float x, float y) {
+    Touch* touch = touchSlot(id);
+    if (!touch) return;
+    const int slot = static_cast<int>(touch - touches_);
+    touch->previousLocationInView = touch->locationInView;
+    touch->locationInView = Vec2(x, y);
+    touchDown_[slot] = false;
+    if (!touchDispatched_[slot]) return;
+    touchDispatched_[slot] = false;
+    if (acceptsInput()) {
+        touchDispatcher_->touchCancelled(*touch);
+    } else {
+        touchDispatcher_->forgetTouch(*touch);
+    }
+}
+
+void Director::handleBackKey() {
+    if (acceptsInput()) touchDispatcher_->backKey();
+}
+
+}  // namespace engine

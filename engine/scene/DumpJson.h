@@ -1,0 +1,53 @@
+// Formatting helpers for the node dump (one JSON object a line): strings escaped, numbers
+// printed with %g.
+#pragma once
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace engine {
+
+inline void appendJsonString(std::string& out, const std::string& text) {
+    out.push_back('"');
+    for (unsigned char c : text) {
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (c < 0x20) {
+                    char escaped[8];
+                    std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+                    out += escaped;
+                } else {
+                    out.push_back(static_cast<char>(c));
+                }
+        }
+    }
+    out.push_back('"');
+}
+
+// JSON has no NaN or infinity: they print as null.
+inline void appendJsonNumber(std::string& out, double value) {
+    if (!std::isfinite(value)) {
+        out += "null";
+        return;
+    }
+    char number[32];
+    std::snprintf(number, sizeof number, "%g", value);
+    out += number;
+}
+
+inline void appendJsonBool(std::string& out, bool value) { out += value ? "true" : "false"; }
+
+// ,"key": ready for the value.
+inline void appendJsonKey(std::string& out, const char* key) {
+    out += ",\"";
+    out += key;
+    out += "\":";
+}
+
+}  // namespace engine

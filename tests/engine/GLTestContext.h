@@ -1,0 +1,83 @@
+// GL for the engine tests: one headless GL ES 2.0 context for the whole test binary (making one
+// costs Mesa a noticeable moment), the director's renderer set up on it, and pixel read-back.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "engine/render/Renderer.h"
+#include "engine/scene/Director.h"
+#include "hosts/common/HeadlessGL.h"
+
+namespace gltest {
+
+constexpr int kFrameWidth = 768;
+constexpr int kFrameHeight = 1024;
+
+inline hosts::HeadlessGLContext* context(std::string* whyNot = nullptr) {
+    static std::string error;
+    static std::unique_ptr<hosts::HeadlessGLContext> gl =
+        hosts::HeadlessGLContext::create(kFrameWidth, kFrameHeight, error);
+    if (whyNot) *whyNot = error;
+    if (gl) gl->makeCurrent();
+    return gl.get();
+}
+
+// The director's renderer, ready to draw into the context's screen framebuffer (the director
+// may have been torn down and made anew by an earlier test).
+inline engine::Renderer& renderer() {
+    engine::Renderer& r = engine::Director::getInstance().getRenderer();
+    r.setScreenFramebuffer(context()->screenFramebuffer());
+    if (!r.isInitialized()) r.initGL();
+    return r;
+}
+
+using Pixel = std::array<int, 4>;
+
+// One pixel of the framebuffer bound now, counted from the bottom left as GL does.
+inline Pixel pixelAt(int x, int y) {
+    unsigned char p[4] = {};
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+    return {p[0], p[1], p[2], p[3]};
+}
+
+inline bool near(const Pixel& a, const Pixel& b, int tolerance = 2) {
+    for (size_t i = 0; i < 4; ++i)
+        if (a[i] - b[i] > tolerance || b[i] - a[i] > tolerance) return false;
+    return true;
+}
+
+// The colour only: what the player sees of a screen pixel (its alpha shows nowhere).
+inline bool nearRgb(const Pixel& a, const Pixel& b, int tolerance = 2) {
+    return near({a[0], a[1], a[2], 0}, {b[0], b[1], b[2], 0}, tolerance);
+}
+
+inline std::string show(const Pixel& p) {
+    return "(" + std::to_string(p[0]) + ", " + std::to_string(p[1]) + ", " + std::to_string(p[2]) +
+           ", " + std::to_string(p[3]) + ")";
+}
+
+// Tests that draw: fail early and clearly when no context can be made.
+class GLTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_NE(context(&error), nullptr) << "no headless GL context: " << error;
+        renderer();
+    }
+};
+
+}  // namespace gltest
+
+#define EXPECT_PIXEL_NEAR(actual, expected)                                               \
+    EXPECT_TRUE(::gltest::near((actual), (expected)))                                     \
+        << "pixel " << ::gltest::show(actual) << ", expected " << ::gltest::show(expected)
+
+#define EXPECT_RGB_NEAR(actual, expected)                                                 \
+    EXPECT_TRUE(::gltest::nearRgb((actual), (expected)))                                  \
+        << "pixel " << ::gltest::show(actual) << ", expected the colour of "              \
+        << ::gltest::show(expected)

@@ -1,0 +1,162 @@
+// Picture files: every PNG colour type reads as straight RGBA, JPEG reads and writes, and
+// damaged or foreign files fail with a reason instead of crashing.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "engine/render/Texture2D.h"
+#include "test_fileutils_support.h"
+
+namespace {
+
+using testsupport::ScratchFolder;
+
+struct PngSpec {
+    int colorType;
+    int bitDepth;
+    std::vector<unsigned char> rows;  // one row of two pixels in the file's own layout
+    std::vector<png_color> palette;
+    std::vector<png_byte> paletteAlpha;
+    bool grayKey = false;  // a tRNS entry marking gray 0 as transparent
+};
+
+void writePng(const std::string& path, const PngSpec& spec) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_init_io(png, f);
+    png_set_IHDR(png, info, 2, 1, spec.bitDepth, spec.colorType, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (!spec.palette.empty())
+        png_set_PLTE(png, info, spec.palette.data(), static_cast<int>(spec.palette.size()));
+    if (!spec.paletteAlpha.empty())
+        png_set_tRNS(png, info, spec.paletteAlpha.data(), static_cast<int>(spec.paletteAlpha.size()),
+                     nullptr);
+    png_color_16 key{};
+    if (spec.grayKey) png_set_tRNS(png, info, nullptr, 0, &key);
+    png_write_info(png, info);
+    png_write_row(png, spec.rows.data());
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(f);
+}
+
+struct ColorTypeCase {
+    const char* name;
+    PngSpec spec;
+    std::vector<unsigned char> expected;  // two RGBA pixels
+};
+
+TEST(ImageFile, EveryPngColorTypeReadsAsStraightRgba) {
+    const std::vector<ColorTypeCase> cases = {
+        {"rgba8", {PNG_COLOR_TYPE_RGBA, 8, {255, 0, 0, 128, 0, 255, 0, 255}}, {255, 0, 0, 128, 0, 255, 0, 255}},
+        {"rgb8", {PNG_COLOR_TYPE_RGB, 8, {10, 20, 30, 40, 50, 60}}, {10, 20, 30, 255, 40, 50, 60, 255}},
+        {"gray8", {PNG_COLOR_TYPE_GRAY, 8, {0, 200}}, {0, 0, 0, 255, 200, 200, 200, 255}},
+        {"gray with a transparent key", {PNG_COLOR_TYPE_GRAY, 8, {0, 200}, {}, {}, true},
+         {0, 0, 0, 0, 200, 200, 200, 255}},
+        {"gray+alpha", {PNG_COLOR_TYPE_GRAY_ALPHA, 8, {100, 50, 255, 255}}, {100, 100, 100, 50, 255, 255, 255, 255}},
+        // Two 1-bit pixels: 1, 0 in the high bits of one byte.
+        {"gray1", {PNG_COLOR_TYPE_GRAY, 1, {0x80}}, {255, 255, 255, 255, 0, 0, 0, 255}},
+        {"palette", {PNG_COLOR_TYPE_PALETTE, 8, {1, 0}, {{1, 2, 3}, {200, 100, 50}}},
+         {200, 100, 50, 255, 1, 2, 3, 255}},
+        {"palette with alpha", {PNG_COLOR_TYPE_PALETTE, 8, {1, 0}, {{1, 2, 3}, {200, 100, 50}}, {0, 77}},
+         {200, 100, 50, 77, 1, 2, 3, 0}},
+        {"rgba16", {PNG_COLOR_TYPE_RGBA, 16, {255, 255, 0, 0, 0, 0, 128, 0, 0, 0, 0, 0, 0, 0, 255, 255}},
+         {255, 0, 0, 128, 0, 0, 0, 255}},
+    };
+    ScratchFolder folder;
+    for (const ColorTypeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder.file(std::string(c.name) + ".png");
+        writePng(path, c.spec);
+        std::vector<unsigned char> rgba;
+        int w = 0, h = 0;
+        std::string error;
+        ASSERT_TRUE(engine::loadImageFile(path, rgba, w, h, error)) << error;
+        EXPECT_EQ(w, 2);
+        EXPECT_EQ(h, 1);
+        EXPECT_EQ(rgba, c.expected);
+    }
+}
+
+TEST(ImageFile, SavedPngKeepsAlphaAndRowOrder) {
+    ScratchFolder folder;
+    // 2 x 2: top row red and transparent, bottom row half-covered green and blue.
+    const std::vector<unsigned char> picture = {255, 0, 0, 255, 9, 9, 9, 0,
+                                                0, 255, 0, 128, 0, 0, 255, 255};
+    ASSERT_TRUE(engine::savePng(folder.file("p.png"), picture.data(), 2, 2));
+    std::vector<unsigned char> back;
+    int w = 0, h = 0;
+    ASSERT_TRUE(engine::loadImageFile(folder.file("p.png"), back, w, h));
+    EXPECT_EQ(w, 2);
+    EXPECT_EQ(h, 2);
+    EXPECT_EQ(back, picture);
+    // Nothing is left beside it from the write.
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"p.png"});
+}
+
+TEST(ImageFile, SavedJpegReadsBackWithItsSizeAndColoursOverBlack) {
+    ScratchFolder folder;
+    const int w = 40, h = 24;
+    std::vector<unsigned char> picture(static_cast<size_t>(w) * h * 4);
+    for (size_t i = 0; i < picture.size(); i += 4) {
+        const bool left = (i / 4) % w < static_cast<size_t>(w / 2);
+        picture[i + 0] = 200;
+        picture[i + 1] = 100;
+        picture[i + 2] = 40;
+        picture[i + 3] = left ? 255 : 0;  // the right half is transparent: black in a JPEG
+    }
+    ASSERT_TRUE(engine::saveJpeg(folder.file("p.jpg"), picture.data(), w, h, 95));
+    std::vector<unsigned char> back;
+    int bw = 0, bh = 0;
+    ASSERT_TRUE(engine::loadImageFile(folder.file("p.jpg"), back, bw, bh));
+    ASSERT_EQ(bw, w);
+    ASSERT_EQ(bh, h);
+    auto at = [&](int x, int y, int c) { return static_cast<int>(back[(static_cast<size_t>(y) * w + x) * 4 + c]); };
+    EXPECT_NEAR(at(5, 12, 0), 200, 6);
+    EXPECT_NEAR(at(5, 12, 1), 100, 6);
+    EXPECT_NEAR(at(5, 12, 2), 40, 6);
+    EXPECT_EQ(at(5, 12, 3), 255);
+    EXPECT_LE(at(35, 12, 0), 6);
+    EXPECT_LE(at(35, 12, 1), 6);
+}
+
+TEST(ImageFile, UnreadableFilesFailWithTheirReason) {
+    ScratchFolder folder;
+    folder.write("text.png", "this is not a picture at all");
+    // A PNG signature followed by garbage.
+    folder.write("broken.png", std::string("\x89PNG\r\n\x1a\n", 8) + std::string(64, 'x'));
+    folder.write("broken.jpg", std::string("\xFF\xD8\xFF\xE0", 4) + std::string(64, 'y'));
+    folder.write("empty.png", "");
+    struct Case {
+        const char* file;
+        const char* reasonStart;
+    };
+    const Case cases[] = {{"absent.png", "file not found"},
+                          {"text.png", "not a PNG or JPEG picture"},
+                          {"empty.png", "not a PNG or JPEG picture"},
+                          {"broken.png", "damaged PNG data"},
+                          {"broken.jpg", "damaged JPEG data"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::vector<unsigned char> rgba;
+        int w = -1, h = -1;
+        std::string error;
+        EXPECT_FALSE(engine::loadImageFile(folder.file(c.file), rgba, w, h, error));
+        EXPECT_EQ(error.rfind(c.reasonStart, 0), 0u) << error;
+    }
+}
+
+TEST(ImageFile, SavingIntoAMissingFolderFailsAndLeavesNothing) {
+    ScratchFolder folder;
+    const unsigned char pixel[4] = {1, 2, 3, 4};
+    EXPECT_FALSE(engine::savePng(folder.file("no/such/folder/p.png"), pixel, 1, 1));
+    EXPECT_FALSE(engine::saveJpeg(folder.file("no/such/folder/p.jpg"), pixel, 1, 1));
+    EXPECT_FALSE(engine::savePng(folder.file("zero.png"), pixel, 0, 1));
+    EXPECT_TRUE(folder.names().empty());
+}
+
+}  // namespace

@@ -1,0 +1,177 @@
+// The renderer on a real GL ES 2.0 context: batching into draw calls, the projection of the
+// design area over a target, colour masks, fans and the screen shot.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "GLTestContext.h"
+#include "engine/base/Ref.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
+#include "test_fileutils_support.h"
+
+namespace {
+
+using engine::BlendFunc;
+using engine::Quad;
+using gltest::Pixel;
+
+Quad rectQuad(float x0, float y0, float x1, float y1, unsigned char r, unsigned char g,
+              unsigned char b, unsigned char a) {
+    Quad q;
+    q.bl = {x0, y0, 0, 1, r, g, b, a};
+    q.br = {x1, y0, 1, 1, r, g, b, a};
+    q.tl = {x0, y1, 0, 0, r, g, b, a};
+    q.tr = {x1, y1, 1, 0, r, g, b, a};
+    return q;
+}
+
+class RendererTest : public gltest::GLTest {
+protected:
+    void SetUp() override {
+        GLTest::SetUp();
+        const unsigned char white[] = {255, 255, 255, 255};
+        for (engine::Texture2D*& t : textures_) {
+            t = engine::Texture2D::createWithPixels(white, 1, 1);
+            t->retain();
+        }
+        engine::AutoreleasePool::drain();
+        screen().beginTarget(gltest::context()->screenFramebuffer(), gltest::kFrameWidth,
+                             gltest::kFrameHeight, engine::Size(768, 1024));
+        screen().clear(0, 0, 0, 1);
+        screen().resetStats();
+    }
+    void TearDown() override {
+        screen().setColorMask(true, true, true, true);
+        while (screen().getTargetDepth() > 0) screen().endTarget();
+        for (engine::Texture2D* t : textures_) t->release();
+    }
+    engine::Renderer& screen() { return gltest::renderer(); }
+    engine::Texture2D* textures_[2] = {};
+};
+
+TEST_F(RendererTest, QuadsSharingTextureBlendAndShaderGoInOneDrawCall) {
+    constexpr int kNoTexture = -1;
+    const BlendFunc normal = BlendFunc::premultiplied();
+    const BlendFunc additive = {GL_ONE, GL_ONE};
+    struct Step {
+        int texture;  // index into textures_, or kNoTexture
+        BlendFunc blend;
+        int repeat;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        bool alternate;  // take the steps in turn, `repeat` rounds
+        int drawCalls;
+    };
+    const std::vector<Case> cases = {
+        {"one texture", {{0, normal, 50}}, false, 1},
+        {"textures in turn", {{0, normal, 25}, {1, normal, 25}}, true, 50},
+        {"runs of textures", {{0, normal, 10}, {1, normal, 10}, {0, normal, 10}}, false, 3},
+        {"blend functions in turn", {{0, normal, 25}, {0, additive, 25}}, true, 50},
+        {"colour fill then texture", {{kNoTexture, normal, 5}, {0, normal, 5}}, false, 2},
+        {"more quads than one buffer holds", {{0, normal, 9000}}, false, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        screen().resetStats();
+        int quads = 0;
+        auto draw = [&](const Step& s) {
+            const engine::Texture2D* t = s.texture == kNoTexture ? nullptr : textures_[s.texture];
+            screen().drawQuad(t, rectQuad(0, 0, 10, 10, 255, 255, 255, 255), s.blend);
+            ++quads;
+        };
+        if (c.alternate) {
+            for (int round = 0; round < c.steps[0].repeat; ++round)
+                for (const Step& s : c.steps) draw(s);
+        } else {
+            for (const Step& s : c.steps)
+                for (int i = 0; i < s.repeat; ++i) draw(s);
+        }
+        screen().flush();
+        EXPECT_EQ(screen().getDrawCalls(), c.drawCalls);
+        EXPECT_EQ(screen().getQuadCount(), quads);
+    }
+}
+
+TEST_F(RendererTest, TheDesignAreaIsStretchedOverTheTargetPixels) {
+    struct Case {
+        const char* name;
+        int pixelWidth, pixelHeight;  // the viewport of the target
+        engine::Rect quad;            // design points
+        int insideX, insideY;         // GL pixels, from the bottom left
+        int outsideX, outsideY;
+    };
+    const Case cases[] = {
+        {"design size", 768, 1024, {0, 0, 384, 512}, 380, 508, 390, 516},
+        {"half-size frame", 384, 512, {0, 0, 384, 512}, 190, 254, 196, 260},
+        {"wide frame", 768, 512, {384, 512, 384, 512}, 390, 260, 380, 250},
+        {"top right corner", 768, 1024, {758, 1014, 10, 10}, 763, 1019, 750, 1019},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        screen().beginTarget(gltest::context()->screenFramebuffer(), c.pixelWidth, c.pixelHeight,
+                             engine::Size(768, 1024));
+        screen().clear(0, 0, 0, 1);
+        screen().drawQuad(nullptr,
+                          rectQuad(c.quad.getMinX(), c.quad.getMinY(), c.quad.getMaxX(),
+                                   c.quad.getMaxY(), 255, 0, 0, 255),
+                          BlendFunc::premultiplied());
+        screen().flush();
+        EXPECT_PIXEL_NEAR(gltest::pixelAt(c.insideX, c.insideY), (Pixel{255, 0, 0, 255}));
+        EXPECT_PIXEL_NEAR(gltest::pixelAt(c.outsideX, c.outsideY), (Pixel{0, 0, 0, 255}));
+        screen().endTarget();
+    }
+}
+
+TEST_F(RendererTest, AColourMaskAppliesOnlyToQuadsAfterIt) {
+    const BlendFunc normal = BlendFunc::premultiplied();
+    // Pending when the mask changes: still drawn with all channels.
+    screen().drawQuad(nullptr, rectQuad(0, 0, 100, 100, 255, 0, 0, 255), normal);
+    screen().setColorMask(false, false, false, true);
+    screen().drawQuad(nullptr, rectQuad(0, 0, 100, 100, 0, 0, 0, 0), {GL_ZERO, GL_ZERO});
+    screen().flush();
+    EXPECT_PIXEL_NEAR(gltest::pixelAt(50, 50), (Pixel{255, 0, 0, 0}));
+    // A clear fills every channel whatever the mask, and leaves the mask as it was.
+    screen().clear(0, 0, 1, 1);
+    EXPECT_PIXEL_NEAR(gltest::pixelAt(50, 50), (Pixel{0, 0, 255, 255}));
+    screen().drawQuad(nullptr, rectQuad(0, 0, 100, 100, 0, 255, 0, 255), {GL_ONE, GL_ZERO});
+    screen().flush();
+    EXPECT_PIXEL_NEAR(gltest::pixelAt(50, 50), (Pixel{0, 0, 255, 255}));
+    screen().setColorMask(true, true, true, true);
+}
+
+TEST_F(RendererTest, AFanFillsItsPolygonInOneColour) {
+    const engine::Vec2 square[] = {{100, 100}, {300, 100}, {300, 300}, {100, 300}};
+    screen().drawColoredFan(square, 4, engine::Color4F{0, 0.5f, 0, 0.5f}, BlendFunc::premultiplied());
+    screen().flush();
+    EXPECT_EQ(screen().getDrawCalls(), 1);
+    // Half-covering green over black.
+    EXPECT_PIXEL_NEAR(gltest::pixelAt(200, 200), (Pixel{0, 128, 0, 255}));
+    EXPECT_PIXEL_NEAR(gltest::pixelAt(350, 200), (Pixel{0, 0, 0, 255}));
+    screen().drawColoredFan(square, 2, engine::Color4F{1, 1, 1, 1}, BlendFunc::premultiplied());
+    screen().flush();
+    EXPECT_EQ(screen().getDrawCalls(), 1);
+}
+
+TEST_F(RendererTest, AScreenShotIsSavedTopRowFirstAndOpaque) {
+    testsupport::ScratchFolder folder;
+    // A red band along the top of the screen, half transparent.
+    screen().drawQuad(nullptr, rectQuad(0, 1004, 768, 1024, 128, 0, 0, 128),
+                      BlendFunc{GL_ONE, GL_ZERO});
+    screen().flush();
+    ASSERT_TRUE(engine::saveFramebufferPng(folder.file("shot.png"), 768, 1024));
+    std::vector<unsigned char> rgba;
+    int w = 0, h = 0;
+    ASSERT_TRUE(engine::loadImageFile(folder.file("shot.png"), rgba, w, h));
+    ASSERT_EQ(w, 768);
+    ASSERT_EQ(h, 1024);
+    EXPECT_EQ(rgba[0], 128);
+    EXPECT_EQ(rgba[3], 255);
+    const size_t bottom = static_cast<size_t>(1023) * 768 * 4;
+    EXPECT_EQ(rgba[bottom], 0);
+    EXPECT_EQ(rgba[bottom + 3], 255);
+}
+
+}  // namespace

@@ -1,0 +1,131 @@
+// Textures and the texture cache: premultiplied upload, one read per picture, a missing picture
+// logged once, cache emptying that spares textures in use, and reload after a lost context.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "GLTestContext.h"
+#include "engine/base/Ref.h"
+#include "engine/data/FileUtils.h"
+#include "engine/render/Texture2D.h"
+#include "test_fileutils_support.h"
+
+namespace {
+
+using testsupport::ScratchFolder;
+using testsupport::TraceCapture;
+
+class TextureTest : public gltest::GLTest {
+protected:
+    void SetUp() override {
+        GLTest::SetUp();
+        previousRoot_ = engine::FileUtils::getInstance().getAssetsRoot();
+        engine::FileUtils::getInstance().setAssetsRoot(assets_.path());
+    }
+    void TearDown() override {
+        engine::AutoreleasePool::drain();
+        engine::FileUtils::getInstance().setAssetsRoot(previousRoot_);
+    }
+    void writePicture(const std::string& name, int w, int h, unsigned char r, unsigned char g,
+                      unsigned char b, unsigned char a) {
+        std::vector<unsigned char> rgba;
+        for (int i = 0; i < w * h; ++i) rgba.insert(rgba.end(), {r, g, b, a});
+        ASSERT_TRUE(engine::savePng(assets_.file(name), rgba.data(), w, h));
+    }
+    ScratchFolder assets_;
+    std::string previousRoot_;
+};
+
+TEST_F(TextureTest, PixelsArePremultipliedOnUploadAndKeptForReload) {
+    const unsigned char pixel[] = {255, 100, 0, 128, 10, 20, 30, 0};
+    engine::Texture2D* texture = engine::Texture2D::createWithPixels(pixel, 2, 1);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_NE(texture->getName(), 0u);
+    EXPECT_EQ(texture->getKeptPixels(),
+              (std::vector<unsigned char>{128, 50, 0, 128, 0, 0, 0, 0}));
+    EXPECT_EQ(engine::Texture2D::createWithPixels(pixel, 0, 1), nullptr);
+    EXPECT_EQ(engine::Texture2D::createWithPixels(nullptr, 1, 1), nullptr);
+}
+
+TEST_F(TextureTest, EachPictureIsReadOnceAndSharedByNameAndPath) {
+    writePicture("dot.png", 3, 5, 255, 255, 255, 255);
+    engine::TextureCache cache;
+    engine::Texture2D* first = cache.addImage("dot.png");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->getWidth(), 3);
+    EXPECT_EQ(first->getHeight(), 5);
+    EXPECT_EQ(first->getSourcePath(), assets_.file("dot.png"));
+    // Deleting the file proves the second request does not go back to the disk.
+    std::remove(assets_.file("dot.png").c_str());
+    EXPECT_EQ(cache.addImage("dot.png"), first);
+    EXPECT_EQ(cache.getTextureForKey("dot.png"), first);
+    EXPECT_EQ(cache.count(), 1u);
+}
+
+TEST_F(TextureTest, AMissingPictureGivesNullAndIsLoggedOnceByName) {
+    TraceCapture trace;
+    engine::TextureCache cache;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(cache.addImage("nowhere.png"), nullptr);
+    assets_.write("garbage.png", "not a picture");
+    EXPECT_EQ(cache.addImage("garbage.png"), nullptr);
+    EXPECT_EQ(cache.addImage("garbage.png"), nullptr);
+    EXPECT_EQ(trace.logs(), (std::vector<std::string>{
+                                "Cannot read picture \"nowhere.png\": file not found",
+                                "Cannot read picture \"garbage.png\": not a PNG or JPEG picture"}));
+    EXPECT_EQ(cache.count(), 0u);
+}
+
+TEST_F(TextureTest, EmptyingTheCacheSparesTexturesInUseAndReadsAgainAfter) {
+    writePicture("a.png", 2, 2, 255, 0, 0, 255);
+    engine::TextureCache cache;
+    engine::Texture2D* kept = cache.addImage("a.png");
+    ASSERT_NE(kept, nullptr);
+    kept->retain();  // a sprite's reference
+    engine::AutoreleasePool::drain();
+    cache.removeAllTextures();
+    EXPECT_EQ(cache.count(), 0u);
+    EXPECT_EQ(cache.getTextureForKey("a.png"), nullptr);
+    EXPECT_EQ(kept->getReferenceCount(), 1u);
+    EXPECT_EQ(kept->getWidth(), 2);
+
+    engine::Texture2D* again = cache.addImage("a.png");
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, kept);
+    kept->release();
+}
+
+TEST_F(TextureTest, LiveTexturesComeBackAfterALostContext) {
+    const unsigned char green[] = {0, 255, 0, 255};
+    engine::Texture2D* texture = engine::Texture2D::createWithPixels(green, 1, 1);
+    texture->retain();
+    engine::AutoreleasePool::drain();
+    const auto live = engine::Texture2D::liveTextures();
+    EXPECT_NE(std::find(live.begin(), live.end(), texture), live.end());
+
+    engine::Renderer& renderer = gltest::renderer();
+    renderer.invalidateGL();
+    EXPECT_FALSE(renderer.isInitialized());
+    renderer.initGL();
+    engine::TextureCache().reloadAllTextures();
+    EXPECT_NE(texture->getName(), 0u);
+
+    // Drawn after the reload, it shows its own pixels.
+    renderer.beginTarget(gltest::context()->screenFramebuffer(), gltest::kFrameWidth,
+                         gltest::kFrameHeight, engine::Size(768, 1024));
+    renderer.clear(0, 0, 0, 1);
+    engine::Quad quad;
+    quad.bl = {0, 0, 0, 1, 255, 255, 255, 255};
+    quad.br = {768, 0, 1, 1, 255, 255, 255, 255};
+    quad.tl = {0, 1024, 0, 0, 255, 255, 255, 255};
+    quad.tr = {768, 1024, 1, 0, 255, 255, 255, 255};
+    renderer.drawQuad(texture, quad, engine::BlendFunc::premultiplied());
+    renderer.flush();
+    EXPECT_PIXEL_NEAR(gltest::pixelAt(400, 500), (gltest::Pixel{0, 255, 0, 255}));
+    renderer.endTarget();
+    texture->release();
+    const auto after = engine::Texture2D::liveTextures();
+    EXPECT_EQ(std::find(after.begin(), after.end(), texture), after.end());
+}
+
+}  // namespace

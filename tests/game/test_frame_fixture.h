@@ -1,0 +1,77 @@
+// Sets the engine up as a host does, for the application frame's unit tests: content from the
+// build's assets, a fresh writable folder, a recorded trace, silent audio and the simulated
+// Java shell answering every lookup.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Trace.h"
+#include "engine/bridge/JniHelper.h"
+#include "engine/data/FileUtils.h"
+#include "engine/data/SettingsStore.h"
+#include "engine/scene/Director.h"
+
+class FrameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/velmora-frame-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dataDir_ = pattern;
+        engine::FileUtils::getInstance().setAssetsRoot(VELMORA_ASSETS_DIR);
+        engine::FileUtils::getInstance().setWritablePath(dataDir_);
+        engine::SettingsStore::getInstance().reload();
+        engine::AudioEngine::getInstance().reset();
+        engine::AudioEngine::getInstance().setBackend(std::make_unique<engine::SilentAudioBackend>());
+        engine::JniHelper::setJavaVM(nullptr);
+        engine::SimulatedShell::getInstance().reset();
+        engine::setTraceSink([this](const char* channel, const std::string& text) {
+            lines_.push_back(std::string(channel) + " " + text);
+        });
+        engine::Director::getInstance().setOpenGLView(std::make_unique<engine::GLView>());
+    }
+
+    void TearDown() override {
+        engine::Director::destroyInstance();
+        engine::setTraceSink(nullptr);
+        std::error_code ignored;
+        std::filesystem::remove_all(dataDir_, ignored);
+    }
+
+    // Trace lines ("CHANNEL TEXT") recorded since the last clear.
+    const std::vector<std::string>& lines() const { return lines_; }
+    void clearLines() { lines_.clear(); }
+    bool traced(const std::string& line) const {
+        for (const std::string& l : lines_) {
+            if (l == line) return true;
+        }
+        return false;
+    }
+    int countTraced(const std::string& line) const {
+        int count = 0;
+        for (const std::string& l : lines_) count += l == line;
+        return count;
+    }
+    std::vector<std::string> linesStartingWith(const std::string& prefix) const {
+        std::vector<std::string> out;
+        for (const std::string& l : lines_) {
+            if (l.compare(0, prefix.size(), prefix) == 0) out.push_back(l);
+        }
+        return out;
+    }
+
+    // Frames of 1/60 s.
+    static void runFrames(int frames) {
+        for (int i = 0; i < frames; i++) engine::Director::getInstance().mainLoop(1.0f / 60.0f);
+    }
+
+    std::string dataDir_;
+
+private:
+    std::vector<std::string> lines_;
+};
