@@ -91,7 +91,8 @@ bool AppLifecycle::applicationDidFinishLaunching() {
 
     // 8. The localized-string table, held for the whole process (empty without the file).
     towerPositions = engine::loadPlistDictionary(kLanguageTable);
-    if (!towerPositions) towerPositions = std::make_shared<engine::PlistDict>();
+    if (!towerPositions)
+        towerPositions = std::make_shared<engine::PlistDict>();
 
     // 9. Volumes.
     engine::AudioEngine& audio = engine::AudioEngine::getInstance();
@@ -130,6 +131,8 @@ void AppLifecycle::applicationWillEnterForeground() {
     engine::AudioEngine& audio = engine::AudioEngine::getInstance();
     // The music volume is left as the switches set it; only what the background took is
     // given back.
-    if (Sound_Effect == 1) audio.setEffectsVolume(1.0f);
-    if (Sound_Music == 1) audio.resumeBackgroundMusic();
+    if (Sound_Effect == 1)
+        audio.setEffectsVolume(1.0f);
+    if (Sound_Music == 1)
+        audio.resumeBackgroundMusic();
 }

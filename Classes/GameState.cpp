@@ -44,8 +44,8 @@ void clearChoiceTable(int* table, int count, const char* tableName) {
     if (count > kChoiceTableSize) {
         // The layout file lists more categories than the table holds: the extra ones can
         // never be chosen, so only the table's own entries are cleared.
-        engine::log("%s: %d categories in the layout, only the first %d are kept", tableName,
-                    count, kChoiceTableSize);
+        engine::log("%s: %d categories in the layout, only the first %d are kept", tableName, count,
+                    kChoiceTableSize);
         count = kChoiceTableSize;
     }
     for (int i = 0; i < count; i++) {
@@ -76,7 +76,8 @@ public:
         std::string& out = field(key);
         out += '[';
         for (int i = 0; i < size; i++) {
-            if (i > 0) out += ',';
+            if (i > 0)
+                out += ',';
             out += std::to_string(table[i]);
         }
         out += ']';
@@ -130,7 +131,8 @@ std::string gameStateJson() {
     std::string& slots = state.raw("mydata");
     slots += '[';
     for (int i = 0; i < SkeletonDataCache::kSlotCount; i++) {
-        if (i > 0) slots += ',';
+        if (i > 0)
+            slots += ',';
         slots += mydata && mydata[i].data ? "true" : "null";
     }
     slots += ']';

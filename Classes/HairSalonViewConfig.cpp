@@ -13,9 +13,11 @@ std::shared_ptr<engine::PlistDict> layout;
 
 // The number of strands of a group: the entries of its "PosX" dictionary. "PosY" is not counted.
 int countGroup(const char* group) {
-    if (!layout) return 0;
+    if (!layout)
+        return 0;
     const std::shared_ptr<engine::PlistDict> strands = layout->dictForKey(group);
-    if (!strands) return 0;
+    if (!strands)
+        return 0;
     const std::shared_ptr<engine::PlistDict> xs = strands->dictForKey("PosX");
     return xs ? static_cast<int>(xs->count()) : 0;
 }
@@ -27,6 +29,10 @@ void HairSalonViewConfig::Initialize() {
         engine::FileUtils::getInstance().fullPathForFilename(kLayoutFile));
 }
 
-int HairSalonViewConfig::totalFrontHair() { return countGroup("FrontHair"); }
+int HairSalonViewConfig::totalFrontHair() {
+    return countGroup("FrontHair");
+}
 
-int HairSalonViewConfig::totalBackHair() { return countGroup("BackHair"); }
+int HairSalonViewConfig::totalBackHair() {
+    return countGroup("BackHair");
+}

@@ -29,15 +29,19 @@ void applySceneReplacementRule(engine::Scene* outgoing, engine::Scene* incoming)
         outgoing->setScaleY(1.0f);
     }
     if (incoming) {
-        incoming->setScaleY(engine::SettingsStore::getInstance().getFloatForKey(StoreKey::ScaleRatio));
+        incoming->setScaleY(
+            engine::SettingsStore::getInstance().getFloatForKey(StoreKey::ScaleRatio));
     }
 }
 
 int parseLeadingInt(const char* text) {
-    if (!text) return 0;
+    if (!text)
+        return 0;
     const long value = std::strtol(text, nullptr, 10);
-    if (value > INT_MAX) return INT_MAX;
-    if (value < INT_MIN) return INT_MIN;
+    if (value > INT_MAX)
+        return INT_MAX;
+    if (value < INT_MIN)
+        return INT_MIN;
     return static_cast<int>(value);
 }
 
@@ -54,7 +58,8 @@ void ScaleMyView(const char* value) {
 
 void demoClass::ScaleMyView_Global() {
     engine::Scene* scene = engine::Director::getInstance().getRunningScene();
-    if (!scene) return;
+    if (!scene)
+        return;
     engine::SettingsStore& store = engine::SettingsStore::getInstance();
 
     float s;
@@ -66,7 +71,8 @@ void demoClass::ScaleMyView_Global() {
         engine::log("Scale :e %f", ScalePixels);
         scene->setAnchorPoint(engine::Vec2(0.5f, 0.0f));
         double bottomScale = -(ScalePixels / 100.0) - 0.01;
-        if (bottomScale < 0) bottomScale = -bottomScale;
+        if (bottomScale < 0)
+            bottomScale = -bottomScale;
         s = static_cast<float>(bottomScale);
     }
     engine::log("Scale : %f", s);

@@ -15,4 +15,6 @@ float POSY() {
     return win.height / (win.width > win.height ? 768.0f : 1024.0f);
 }
 
-float POSM() { return (POSX() + POSY()) / 2.0f; }
+float POSM() {
+    return (POSX() + POSY()) / 2.0f;
+}

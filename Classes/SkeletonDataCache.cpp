@@ -17,13 +17,16 @@ constexpr int kFirstRegistryEntry = SkeletonDataCache::kFirstRegistryEntry;
 // there are usable slots; the launch reset reads no further than that.
 constexpr int kLastRegistryEntry = kFirstRegistryEntry + SkeletonDataCache::kSlotCount - 1;
 
-engine::SettingsStore& store() { return engine::SettingsStore::getInstance(); }
+engine::SettingsStore& store() {
+    return engine::SettingsStore::getInstance();
+}
 
 // A key from one of the store's printf formats and one argument.
 template <typename Arg>
 std::string formatKey(const char* format, Arg argument) {
     const int length = std::snprintf(nullptr, 0, format, argument);
-    if (length <= 0) return std::string();
+    if (length <= 0)
+        return std::string();
     std::string key(static_cast<size_t>(length) + 1, '\0');
     std::snprintf(key.data(), key.size(), format, argument);
     key.resize(static_cast<size_t>(length));
@@ -38,7 +41,9 @@ std::string indexKey(const std::string& atlasFile) {
     return formatKey(StoreKey::SpineDataIndexNumberFormat, atlasFile.c_str());
 }
 
-std::string registryEntryKey(int entry) { return formatKey("%d", entry); }
+std::string registryEntryKey(int entry) {
+    return formatKey("%d", entry);
+}
 
 void storeBool(const std::string& key, bool value) {
     store().setBoolForKey(key, value);
@@ -79,7 +84,8 @@ void prepareSlots() {
     if (!mydata) {
         mydata = std::make_unique<SkeletonDataSlot[]>(SkeletonDataCache::kSlotCount);
     }
-    if (store().getBoolForKey(StoreKey::IsAppOpenFirstTimeSpine)) return;
+    if (store().getBoolForKey(StoreKey::IsAppOpenFirstTimeSpine))
+        return;
     for (int i = 1; i <= SkeletonDataCache::kPreparedSlots; i++) {
         emptySlot(mydata[i]);
         mydata[i].data.reset(engine::createEmptySkeletonData());
@@ -94,7 +100,9 @@ engine::SkeletonAnimation* createEmptyNode() {
     return engine::SkeletonAnimation::createWithData(engine::createEmptySkeletonData(), true);
 }
 
-bool isUsableSlot(int slot) { return slot >= 1 && slot < SkeletonDataCache::kSlotCount; }
+bool isUsableSlot(int slot) {
+    return slot >= 1 && slot < SkeletonDataCache::kSlotCount;
+}
 
 engine::SkeletonAnimation* createFromFiles(const std::string& skeletonFile,
                                            const std::string& atlasFile, float scale) {
@@ -142,8 +150,8 @@ engine::SkeletonAnimation* createFromFiles(const std::string& skeletonFile,
 }  // namespace
 
 engine::SkeletonAnimation* SkeletonDataCache::createSkeleton(const std::string& skeletonFile,
-                                                            const std::string& atlasFile,
-                                                            float scale) {
+                                                             const std::string& atlasFile,
+                                                             float scale) {
     prepareSlots();
     if (!store().getBoolForKey(flagKey(atlasFile))) {
         return createFromFiles(skeletonFile, atlasFile, scale);

@@ -23,13 +23,13 @@ struct SkeletonDataSlot {
 
 class SkeletonDataCache {
 public:
-    static constexpr int kSlotCount = 200;    // slot 0 unused
+    static constexpr int kSlotCount = 200;  // slot 0 unused
     static constexpr int kPreparedSlots = 100;
     // Registry entries are numbered from here; "SpineResetData" holds the next one.
     static constexpr int kFirstRegistryEntry = 1000;
 
-    // The main screen's character: a node from (skeleton file, atlas file, scale) through the cache.
-    // Never null: files that cannot be read give a node that draws nothing.
+    // The main screen's character: a node from (skeleton file, atlas file, scale) through the
+    // cache. Never null: files that cannot be read give a node that draws nothing.
     static engine::SkeletonAnimation* createSkeleton(const std::string& skeletonFile,
                                                      const std::string& atlasFile, float scale);
     // The launch reset of the registry: every atlas registered by an earlier run is marked

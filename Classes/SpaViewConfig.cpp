@@ -13,9 +13,11 @@ std::shared_ptr<engine::PlistDict> layout;
 
 // The number of items of a group: the entries of its "PosX" dictionary. "PosY" is not counted.
 int countGroup(const char* group) {
-    if (!layout) return 0;
+    if (!layout)
+        return 0;
     const std::shared_ptr<engine::PlistDict> items = layout->dictForKey(group);
-    if (!items) return 0;
+    if (!items)
+        return 0;
     const std::shared_ptr<engine::PlistDict> xs = items->dictForKey("PosX");
     return xs ? static_cast<int>(xs->count()) : 0;
 }
@@ -27,6 +29,10 @@ void SpaViewConfig::Initialize() {
         engine::FileUtils::getInstance().fullPathForFilename(kLayoutFile));
 }
 
-int SpaViewConfig::totalPimple() { return countGroup("Pimple"); }
+int SpaViewConfig::totalPimple() {
+    return countGroup("Pimple");
+}
 
-int SpaViewConfig::totalEyebrowhair() { return countGroup("EyebrowHair"); }
+int SpaViewConfig::totalEyebrowhair() {
+    return countGroup("EyebrowHair");
+}

@@ -34,7 +34,9 @@ void callStatic(const char* className, const char* method, const char* signature
 
 }  // namespace
 
-void demoClass::getInstance() { callStatic(kVelmoraClass, "getInstance", kVelmoraObjectSignature); }
+void demoClass::getInstance() {
+    callStatic(kVelmoraClass, "getInstance", kVelmoraObjectSignature);
+}
 
 void demoClass::ORLPromotion_ShowMoreButton() {
     callStatic(kVelmoraClass, "showMore", kVelmoraObjectSignature);
@@ -45,8 +47,7 @@ void demoClass::ORLPromotion_HideMoreButton() {
 }
 
 void demoClass::ORLPromotion_ShowHomeScreenPopup(bool show) {
-    callStatic(kVelmoraClass, show ? "mainScreenTrue" : "mainScreenFalse",
-               kVelmoraObjectSignature);
+    callStatic(kVelmoraClass, show ? "mainScreenTrue" : "mainScreenFalse", kVelmoraObjectSignature);
 }
 
 void demoClass::My_LanguageCodeIs(int /*language*/) {

@@ -30,7 +30,8 @@ void gameConfigDressup2::Initialize() {
         loaded.mainPanel = loaded.root->dictForKey("MainPanel");
         loaded.characterSetup = loaded.root->dictForKey("CharacterSetup");
         loaded.subPanel = loaded.root->dictForKey("SubPanel");
-        if (loaded.subPanel) loaded.labels = loaded.subPanel->dictForKey("Labels");
+        if (loaded.subPanel)
+            loaded.labels = loaded.subPanel->dictForKey("Labels");
     }
     layout = std::move(loaded);
     if (!layout.root) {
@@ -40,6 +41,7 @@ void gameConfigDressup2::Initialize() {
 }
 
 int gameConfigDressup2::getTotalObjectOfMainPanel() {
-    if (!layout.mainPanel) return 0;
+    if (!layout.mainPanel)
+        return 0;
     return engine::plistToInt(layout.mainPanel->valueForKey("TotalObject"));
 }

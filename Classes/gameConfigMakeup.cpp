@@ -30,7 +30,8 @@ void gameConfigMakeup::Initialize() {
         loaded.mainLabel = loaded.root->dictForKey("MainLabel");
         loaded.characterSetup = loaded.root->dictForKey("CharacterSetup");
         loaded.subLabel = loaded.root->dictForKey("SubLabel");
-        if (loaded.subLabel) loaded.labels = loaded.subLabel->dictForKey("Labels");
+        if (loaded.subLabel)
+            loaded.labels = loaded.subLabel->dictForKey("Labels");
     }
     layout = std::move(loaded);
     if (!layout.root) {
@@ -40,6 +41,7 @@ void gameConfigMakeup::Initialize() {
 }
 
 int gameConfigMakeup::getTotalObjectOfMainPanel() {
-    if (!layout.mainLabel) return 0;
+    if (!layout.mainLabel)
+        return 0;
     return engine::plistToInt(layout.mainLabel->valueForKey("TotalObject"));
 }

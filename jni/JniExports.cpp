@@ -10,7 +10,8 @@
 namespace {
 
 std::string toString(JNIEnv* env, jstring text) {
-    if (!env || !text) return std::string();
+    if (!env || !text)
+        return std::string();
     return engine::JniHelper::jstringToString(env, text);
 }
 
@@ -18,7 +19,9 @@ std::string toString(JNIEnv* env, jstring text) {
 
 extern "C" {
 
-JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) { return native::onLoad(vm); }
+JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
+    return native::onLoad(vm);
+}
 
 // ---- org/gameshell/lib/ShellRenderer
 

@@ -63,11 +63,13 @@ void ensureContext(int width, int height) {
         return;
     }
     hosts::HeadlessGLContext* context = hosts::processHeadlessGLContext();
-    if (!context) return;
+    if (!context)
+        return;
     if (context->width() != width || context->height() != height) {
         context->resize(width, height);
     }
-    engine::Director::getInstance().getRenderer().setScreenFramebuffer(context->screenFramebuffer());
+    engine::Director::getInstance().getRenderer().setScreenFramebuffer(
+        context->screenFramebuffer());
 }
 
 }  // namespace
@@ -83,7 +85,8 @@ jint onLoad(JavaVM* vm) {
     if (vm) {
         engine::setMessageBoxPresenter(&showMessageBoxInShell);
         if (const char* traceFile = std::getenv(kTraceFileVariable)) {
-            if (*traceFile) installTraceFile(traceFile);
+            if (*traceFile)
+                installTraceFile(traceFile);
         }
     }
     return JNI_VERSION_1_4;
@@ -99,7 +102,8 @@ void rendererInit(int width, int height) {
         director.setOpenGLView(std::move(view));
         ensureContext(width, height);
         director.getRenderer().initGL();
-        if (!application) application = std::make_unique<AppLifecycle>();
+        if (!application)
+            application = std::make_unique<AppLifecycle>();
         application->run();
         return;
     }
@@ -111,7 +115,9 @@ void rendererInit(int width, int height) {
     engine::NotificationCenter::getInstance().postNotification(kComeToForeground, nullptr);
 }
 
-void rendererDrawFrame() { engine::Director::getInstance().mainLoop(kFrameSeconds); }
+void rendererDrawFrame() {
+    engine::Director::getInstance().mainLoop(kFrameSeconds);
+}
 
 void touchesBegin(int id, float x, float y) {
     engine::Director::getInstance().handleTouchesBegin(id, x, y);
@@ -129,7 +135,9 @@ void touchesCancel(int id, float x, float y) {
     engine::Director::getInstance().handleTouchesCancel(id, x, y);
 }
 
-void keyBack() { engine::Director::getInstance().handleBackKey(); }
+void keyBack() {
+    engine::Director::getInstance().handleBackKey();
+}
 
 void onPause() {
     if (engine::Application* app = engine::Application::getInstance()) {
@@ -143,9 +151,13 @@ void onResume() {
     }
 }
 
-void saveShareCallback() { engine::log("Sharing Done"); }
+void saveShareCallback() {
+    engine::log("Sharing Done");
+}
 
-void scaleMyView(const std::string& value) { ScaleMyView(value.c_str()); }
+void scaleMyView(const std::string& value) {
+    ScaleMyView(value.c_str());
+}
 
 void isAdColonyAdAvailable() {
     engine::messageBox("AdColony ad Available", "AdColony ad Available");

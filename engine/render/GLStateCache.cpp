@@ -99,11 +99,6 @@ void colorMask(bool r, bool g, bool b, bool a) {
     c.mask[3] = a;
 }
 
-void getColorMask(bool mask[4]) {
-    const Cache& c = cache();
-    for (int i = 0; i < 4; ++i) mask[i] = c.maskKnown ? c.mask[i] : true;
-}
-
 void viewport(int x, int y, int width, int height) {
     Cache& c = cache();
     if (c.viewportKnown && c.viewport[0] == x && c.viewport[1] == y && c.viewport[2] == width &&

@@ -21,7 +21,6 @@ void useProgram(GLuint program);
 void forgetProgram(GLuint program);
 void blendFunc(GLenum src, GLenum dst);
 void colorMask(bool r, bool g, bool b, bool a);
-void getColorMask(bool mask[4]);
 void viewport(int x, int y, int width, int height);
 
 // A renderer has set up the current context (its programs exist): textures may upload now.

@@ -20,6 +20,11 @@ constexpr int kMaxTargetDepth = 16;
 constexpr GLuint kPositionAttribute = 0;
 constexpr GLuint kTexCoordAttribute = 1;
 constexpr GLuint kColorAttribute = 2;
+constexpr unsigned char kAllChannels = 0xF;
+
+unsigned char maskBits(bool r, bool g, bool b, bool a) {
+    return static_cast<unsigned char>((r ? 1 : 0) | (g ? 2 : 0) | (b ? 4 : 0) | (a ? 8 : 0));
+}
 
 unsigned int g_glGeneration = 1;
 
@@ -125,6 +130,7 @@ struct Renderer::Impl {
         GLuint texture;
         BlendFunc blend;
         Shader shader;
+        unsigned char colorMask;  // bits r, g, b, a
         int firstQuad;
         int quadCount;
     };
@@ -151,6 +157,11 @@ struct Renderer::Impl {
     int quadCount = 0;
     Batch batches[kMaxBatches];
     int batchCount = 0;
+
+    // The colour mask quads are drawn with from now on. It is part of the batch key rather
+    // than a reason to flush: a brush stamped alpha-only between full-mask calls, again and
+    // again, still makes one draw call.
+    unsigned char colorMask = kAllChannels;
 
     Target targets[kMaxTargetDepth];
     int targetDepth = 0;
@@ -221,6 +232,7 @@ void Renderer::initGL() {
         glDeleteBuffers(1, &m.indexBuffer);
     }
     m.forgetObjects();
+    m.colorMask = kAllChannels;
     glstate::invalidate();
 
     m.programs[Impl::Textured] = linkProgram(kVertexShader, kTexturedFragmentShader);
@@ -305,7 +317,11 @@ void Renderer::endTarget() {
     if (m.targetDepth > 0) {
         if (m.initialized) m.applyTarget(m.targets[m.targetDepth - 1]);
     } else {
-        if (m.initialized) glstate::bindFramebuffer(screenFbo_);
+        if (m.initialized) {
+            glstate::bindFramebuffer(screenFbo_);
+            // Whatever a frame left restricted, the context goes back to writing everything.
+            glstate::colorMask(true, true, true, true);
+        }
         m.setProjection(Rect(0, 0, 768, 1024), false);
     }
 }
@@ -324,9 +340,10 @@ void Renderer::drawQuad(const Texture2D* texture, const Quad& quad, BlendFunc bl
     }
     if (m.quadCount == kMaxQuads) flush();
     Impl::Batch* last = m.batchCount ? &m.batches[m.batchCount - 1] : nullptr;
-    if (!last || last->texture != name || last->blend != blend || last->shader != shader) {
+    if (!last || last->texture != name || last->blend != blend || last->shader != shader ||
+        last->colorMask != m.colorMask) {
         if (m.batchCount == kMaxBatches) flush();
-        m.batches[m.batchCount++] = {name, blend, shader, m.quadCount, 0};
+        m.batches[m.batchCount++] = {name, blend, shader, m.colorMask, m.quadCount, 0};
         last = &m.batches[m.batchCount - 1];
     }
     m.quads[static_cast<size_t>(m.quadCount++)] = quad;
@@ -351,19 +368,15 @@ void Renderer::drawColoredFan(const Vec2* points, int count, Color4F color, Blen
 }
 
 void Renderer::setColorMask(bool r, bool g, bool b, bool a) {
-    flush();
-    if (impl_->initialized) glstate::colorMask(r, g, b, a);
+    impl_->colorMask = maskBits(r, g, b, a);
 }
 
 void Renderer::clear(float r, float g, float b, float a) {
     flush();
     if (!impl_->initialized) return;
-    bool mask[4];
-    glstate::getColorMask(mask);
     glstate::colorMask(true, true, true, true);
     glClearColor(r, g, b, a);
     glClear(GL_COLOR_BUFFER_BIT);
-    glstate::colorMask(mask[0], mask[1], mask[2], mask[3]);
 }
 
 void Renderer::flush() {
@@ -402,6 +415,7 @@ void Renderer::flush() {
         }
         if (b.shader == Impl::Textured) glstate::bindTexture(b.texture);
         glstate::blendFunc(b.blend.src, b.blend.dst);
+        glstate::colorMask(b.colorMask & 1, b.colorMask & 2, b.colorMask & 4, b.colorMask & 8);
         glDrawElements(GL_TRIANGLES, b.quadCount * 6, GL_UNSIGNED_SHORT,
                        reinterpret_cast<const void*>(static_cast<size_t>(b.firstQuad) * 6 *
                                                      sizeof(GLushort)));

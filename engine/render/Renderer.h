@@ -46,7 +46,8 @@ public:
     void drawQuad(const Texture2D* texture, const Quad& quad, BlendFunc blend);
     // A filled triangle fan of one colour (primitives, the round-fade transition).
     void drawColoredFan(const Vec2* points, int count, Color4F premultipliedColor, BlendFunc blend);
-    // Flushes pending quads first.
+    // The channels that quads drawn from now on may write; quads drawn before keep the mask
+    // they were drawn with (the mask is part of what a batch shares).
     void setColorMask(bool r, bool g, bool b, bool a);
     // Clears the whole current target (all channels, whatever the colour mask).
     void clear(float r, float g, float b, float a);

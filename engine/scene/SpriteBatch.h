@@ -17,6 +17,7 @@ public:
     const char* getTypeName() const override { return "SpriteBatch"; }
     Texture2D* getTexture() const { return texture_; }
     // Children must be sprites of the batch's texture; others are refused with a log line.
+    using Node::addChild;
     void addChild(Node* child, int localZOrder, int tag) override;
     void visit(Renderer& renderer, const AffineTransform& parentToWorld, bool parentDirty) override;
 

@@ -4,6 +4,7 @@
 #include <png.h>
 
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "engine/render/Texture2D.h"
@@ -44,6 +45,12 @@ void writePng(const std::string& path, const PngSpec& spec) {
     std::fclose(f);
 }
 
+PngSpec png(int colorType, int bitDepth, std::vector<unsigned char> rows,
+            std::vector<png_color> palette = {}, std::vector<png_byte> paletteAlpha = {},
+            bool grayKey = false) {
+    return {colorType, bitDepth, std::move(rows), std::move(palette), std::move(paletteAlpha), grayKey};
+}
+
 struct ColorTypeCase {
     const char* name;
     PngSpec spec;
@@ -52,19 +59,22 @@ struct ColorTypeCase {
 
 TEST(ImageFile, EveryPngColorTypeReadsAsStraightRgba) {
     const std::vector<ColorTypeCase> cases = {
-        {"rgba8", {PNG_COLOR_TYPE_RGBA, 8, {255, 0, 0, 128, 0, 255, 0, 255}}, {255, 0, 0, 128, 0, 255, 0, 255}},
-        {"rgb8", {PNG_COLOR_TYPE_RGB, 8, {10, 20, 30, 40, 50, 60}}, {10, 20, 30, 255, 40, 50, 60, 255}},
-        {"gray8", {PNG_COLOR_TYPE_GRAY, 8, {0, 200}}, {0, 0, 0, 255, 200, 200, 200, 255}},
-        {"gray with a transparent key", {PNG_COLOR_TYPE_GRAY, 8, {0, 200}, {}, {}, true},
+        {"rgba8", png(PNG_COLOR_TYPE_RGBA, 8, {255, 0, 0, 128, 0, 255, 0, 255}),
+         {255, 0, 0, 128, 0, 255, 0, 255}},
+        {"rgb8", png(PNG_COLOR_TYPE_RGB, 8, {10, 20, 30, 40, 50, 60}), {10, 20, 30, 255, 40, 50, 60, 255}},
+        {"gray8", png(PNG_COLOR_TYPE_GRAY, 8, {0, 200}), {0, 0, 0, 255, 200, 200, 200, 255}},
+        {"gray with a transparent key", png(PNG_COLOR_TYPE_GRAY, 8, {0, 200}, {}, {}, true),
          {0, 0, 0, 0, 200, 200, 200, 255}},
-        {"gray+alpha", {PNG_COLOR_TYPE_GRAY_ALPHA, 8, {100, 50, 255, 255}}, {100, 100, 100, 50, 255, 255, 255, 255}},
+        {"gray+alpha", png(PNG_COLOR_TYPE_GRAY_ALPHA, 8, {100, 50, 255, 255}),
+         {100, 100, 100, 50, 255, 255, 255, 255}},
         // Two 1-bit pixels: 1, 0 in the high bits of one byte.
-        {"gray1", {PNG_COLOR_TYPE_GRAY, 1, {0x80}}, {255, 255, 255, 255, 0, 0, 0, 255}},
-        {"palette", {PNG_COLOR_TYPE_PALETTE, 8, {1, 0}, {{1, 2, 3}, {200, 100, 50}}},
+        {"gray1", png(PNG_COLOR_TYPE_GRAY, 1, {0x80}), {255, 255, 255, 255, 0, 0, 0, 255}},
+        {"palette", png(PNG_COLOR_TYPE_PALETTE, 8, {1, 0}, {{1, 2, 3}, {200, 100, 50}}),
          {200, 100, 50, 255, 1, 2, 3, 255}},
-        {"palette with alpha", {PNG_COLOR_TYPE_PALETTE, 8, {1, 0}, {{1, 2, 3}, {200, 100, 50}}, {0, 77}},
+        {"palette with alpha", png(PNG_COLOR_TYPE_PALETTE, 8, {1, 0}, {{1, 2, 3}, {200, 100, 50}}, {0, 77}),
          {200, 100, 50, 77, 1, 2, 3, 0}},
-        {"rgba16", {PNG_COLOR_TYPE_RGBA, 16, {255, 255, 0, 0, 0, 0, 128, 0, 0, 0, 0, 0, 0, 0, 255, 255}},
+        {"rgba16",
+         png(PNG_COLOR_TYPE_RGBA, 16, {255, 255, 0, 0, 0, 0, 128, 0, 0, 0, 0, 0, 0, 0, 255, 255}),
          {255, 0, 0, 128, 0, 0, 0, 255}},
     };
     ScratchFolder folder;

@@ -91,8 +91,12 @@ TEST_F(ParticleTest, EmitsAtTheRateThatKeepsTheFilesCountAlive) {
     for (int frame = 1; frame <= 180; ++frame) {
         system->update(kFrame);
         most = std::max(most, system->getParticleCount());
-        if (frame == 1) EXPECT_EQ(system->getParticleCount(), 1);
-        if (frame == 30) EXPECT_NEAR(system->getParticleCount(), 16, 1);
+        if (frame == 1) {
+            EXPECT_EQ(system->getParticleCount(), 1);
+        }
+        if (frame == 30) {
+            EXPECT_NEAR(system->getParticleCount(), 16, 1);
+        }
     }
     EXPECT_LE(most, 30);
     EXPECT_GE(most, 29);

@@ -8,6 +8,8 @@
 #include "engine/base/Ref.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Sprite.h"
 #include "test_fileutils_support.h"
 
 namespace {
@@ -95,6 +97,35 @@ TEST_F(RendererTest, QuadsSharingTextureBlendAndShaderGoInOneDrawCall) {
     }
 }
 
+TEST_F(RendererTest, SpritesOfOneTextureDrawInOneCallAndAlternatingOnesInOneEach) {
+    struct Case {
+        const char* name;
+        int sprites;
+        int textureEvery;  // sprite i uses texture (i / textureEvery) % 2
+        int drawCalls;
+    };
+    const Case cases[] = {
+        {"one texture", 200, 1000, 1},
+        {"alternating textures", 40, 1, 40},
+        {"two runs", 40, 20, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Node* parent = engine::Node::create();
+        for (int i = 0; i < c.sprites; ++i) {
+            engine::Sprite* sprite = engine::Sprite::createWithTexture(textures_[(i / c.textureEvery) % 2]);
+            sprite->setPosition(static_cast<float>(i % 700), static_cast<float>(i % 1000));
+            parent->addChild(sprite);
+        }
+        screen().resetStats();
+        parent->visit(screen(), engine::AffineTransform::identity(), true);
+        screen().flush();
+        EXPECT_EQ(screen().getQuadCount(), c.sprites);
+        EXPECT_EQ(screen().getDrawCalls(), c.drawCalls);
+        engine::AutoreleasePool::drain();
+    }
+}
+
 TEST_F(RendererTest, TheDesignAreaIsStretchedOverTheTargetPixels) {
     struct Case {
         const char* name;
@@ -127,7 +158,7 @@ TEST_F(RendererTest, TheDesignAreaIsStretchedOverTheTargetPixels) {
 
 TEST_F(RendererTest, AColourMaskAppliesOnlyToQuadsAfterIt) {
     const BlendFunc normal = BlendFunc::premultiplied();
-    // Pending when the mask changes: still drawn with all channels.
+    // Drawn before the mask changes: drawn with all channels.
     screen().drawQuad(nullptr, rectQuad(0, 0, 100, 100, 255, 0, 0, 255), normal);
     screen().setColorMask(false, false, false, true);
     screen().drawQuad(nullptr, rectQuad(0, 0, 100, 100, 0, 0, 0, 0), {GL_ZERO, GL_ZERO});
@@ -140,6 +171,21 @@ TEST_F(RendererTest, AColourMaskAppliesOnlyToQuadsAfterIt) {
     screen().flush();
     EXPECT_PIXEL_NEAR(gltest::pixelAt(50, 50), (Pixel{0, 0, 255, 255}));
     screen().setColorMask(true, true, true, true);
+}
+
+TEST_F(RendererTest, StampsMaskedOneByOneStillShareADrawCall) {
+    screen().drawQuad(nullptr, rectQuad(0, 0, 768, 1024, 255, 0, 0, 255), BlendFunc{GL_ONE, GL_ZERO});
+    const BlendFunc erase = {GL_ZERO, GL_ONE_MINUS_SRC_ALPHA};
+    for (int i = 0; i < 100; ++i) {
+        screen().setColorMask(false, false, false, true);
+        const float x = static_cast<float>(i * 5);
+        screen().drawQuad(textures_[0], rectQuad(x, 0, x + 5, 5, 255, 255, 255, 255), erase);
+        screen().setColorMask(true, true, true, true);
+    }
+    screen().flush();
+    EXPECT_EQ(screen().getDrawCalls(), 2);
+    EXPECT_PIXEL_NEAR(gltest::pixelAt(252, 2), (Pixel{255, 0, 0, 0}));
+    EXPECT_PIXEL_NEAR(gltest::pixelAt(252, 7), (Pixel{255, 0, 0, 255}));
 }
 
 TEST_F(RendererTest, AFanFillsItsPolygonInOneColour) {

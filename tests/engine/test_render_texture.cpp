@@ -187,7 +187,7 @@ TEST_F(RenderTextureTest, SavedPicturesHaveTheTexturesSizeAndAreTraced) {
         RenderTexture* rt = RenderTexture::create(c.w, c.h);
         // Half of it covered, half transparent.
         rt->beginWithClear(0, 0, 0, 0);
-        rt->visit(solid(768, 2000, {192, 512}, 0, 0, 255));
+        rt->visit(solid(384, 2000, {192, 512}, 0, 0, 255));
         rt->end();
         ASSERT_TRUE(rt->saveToFile(c.name, c.format));
         EXPECT_EQ(trace.on("file"), std::vector<std::string>{c.trace});

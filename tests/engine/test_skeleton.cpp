@@ -209,7 +209,9 @@ TEST_F(SkeletonTest, UnreadableFilesGiveTheCallerItsErrorText) {
         error = "stale";
         EXPECT_EQ(engine::readSkeletonDataFile(*atlas, folder_.file(file), 1, error), nullptr);
         EXPECT_EQ(error.rfind(c.errorStart, 0), 0u) << error;
-        if (!*c.errorStart) EXPECT_EQ(error, "");
+        if (!*c.errorStart) {
+            EXPECT_EQ(error, "");
+        }
     }
 }
 

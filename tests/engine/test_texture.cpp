@@ -9,6 +9,7 @@
 #include "engine/base/Ref.h"
 #include "engine/data/FileUtils.h"
 #include "engine/render/Texture2D.h"
+#include "engine/scene/Sprite.h"
 #include "test_fileutils_support.h"
 
 namespace {
@@ -74,6 +75,24 @@ TEST_F(TextureTest, AMissingPictureGivesNullAndIsLoggedOnceByName) {
                                 "Cannot read picture \"nowhere.png\": file not found",
                                 "Cannot read picture \"garbage.png\": not a PNG or JPEG picture"}));
     EXPECT_EQ(cache.count(), 0u);
+}
+
+TEST_F(TextureTest, SpritesOfAMissingPictureAreEmptyAndTheNameIsLoggedOnce) {
+    TraceCapture trace;
+    engine::Sprite* first = engine::Sprite::create("lost-picture.png");
+    engine::Sprite* second = engine::Sprite::create("lost-picture.png");
+    for (engine::Sprite* sprite : {first, second}) {
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_EQ(sprite->getContentSize(), engine::Size(0, 0));
+        EXPECT_EQ(sprite->getTexture(), nullptr);
+    }
+    EXPECT_EQ(trace.logs(), std::vector<std::string>{
+                                "Cannot read picture \"lost-picture.png\": file not found"});
+    engine::Renderer& r = gltest::renderer();
+    r.resetStats();
+    first->visit(r, engine::AffineTransform::identity(), true);
+    r.flush();
+    EXPECT_EQ(r.getQuadCount(), 0);
 }
 
 TEST_F(TextureTest, EmptyingTheCacheSparesTexturesInUseAndReadsAgainAfter) {

@@ -17,7 +17,8 @@ struct BridgeCall {
 };
 
 const BridgeCall kCalls[] = {
-    {"getInstance", [] { demoClass::getInstance(); }, "com/tarnwick/velmora/Velmora.getInstance", ""},
+    {"getInstance", [] { demoClass::getInstance(); }, "com/tarnwick/velmora/Velmora.getInstance",
+     ""},
     {"ShowMoreButton", [] { demoClass::ORLPromotion_ShowMoreButton(); },
      "com/tarnwick/velmora/Velmora.showMore", ""},
     {"HideMoreButton", [] { demoClass::ORLPromotion_HideMoreButton(); },
@@ -96,7 +97,8 @@ TEST_F(BridgeTest, AdColonyNoticesShowAnAlertAndStoreTheAvailability) {
     native::isAdColonyAdAvailable();
     native::isAdColonyAdAvailable();
     EXPECT_EQ(countTraced("alert AdColony ad Available | AdColony ad Available"), 2);
-    EXPECT_TRUE(engine::SettingsStore::getInstance().getBoolForKey(StoreKey::IsAdColonyAdAvailable));
+    EXPECT_TRUE(
+        engine::SettingsStore::getInstance().getBoolForKey(StoreKey::IsAdColonyAdAvailable));
 
     clearLines();
     native::adColonyVideoShown();
@@ -106,7 +108,8 @@ TEST_F(BridgeTest, AdColonyNoticesShowAnAlertAndStoreTheAvailability) {
         "store flush",
     };
     EXPECT_EQ(lines(), expected);
-    EXPECT_FALSE(engine::SettingsStore::getInstance().getBoolForKey(StoreKey::IsAdColonyAdAvailable));
+    EXPECT_FALSE(
+        engine::SettingsStore::getInstance().getBoolForKey(StoreKey::IsAdColonyAdAvailable));
 }
 
 TEST_F(BridgeTest, EveryAvailabilityWriteIsFlushed) {

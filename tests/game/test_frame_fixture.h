@@ -27,7 +27,8 @@ protected:
         engine::FileUtils::getInstance().setWritablePath(dataDir_);
         engine::SettingsStore::getInstance().reload();
         engine::AudioEngine::getInstance().reset();
-        engine::AudioEngine::getInstance().setBackend(std::make_unique<engine::SilentAudioBackend>());
+        engine::AudioEngine::getInstance().setBackend(
+            std::make_unique<engine::SilentAudioBackend>());
         engine::JniHelper::setJavaVM(nullptr);
         engine::SimulatedShell::getInstance().reset();
         engine::setTraceSink([this](const char* channel, const std::string& text) {
@@ -48,7 +49,8 @@ protected:
     void clearLines() { lines_.clear(); }
     bool traced(const std::string& line) const {
         for (const std::string& l : lines_) {
-            if (l == line) return true;
+            if (l == line)
+                return true;
         }
         return false;
     }
@@ -60,7 +62,8 @@ protected:
     std::vector<std::string> linesStartingWith(const std::string& prefix) const {
         std::vector<std::string> out;
         for (const std::string& l : lines_) {
-            if (l.compare(0, prefix.size(), prefix) == 0) out.push_back(l);
+            if (l.compare(0, prefix.size(), prefix) == 0)
+                out.push_back(l);
         }
         return out;
     }

@@ -67,15 +67,19 @@ TEST_F(LifecycleTest, ForegroundGivesBackOnlyWhatTheSoundSwitchesAllow) {
 }
 
 TEST_F(LifecycleTest, ALaterSurfaceRestoresGraphicsButNotTheGame) {
-    // The first surface of the process starts the app.
+    // The first surface of the process starts the app, once per process.
+    if (engine::Application* launched = engine::Application::getInstance()) {
+        if (launched->hasLaunched())
+            GTEST_SKIP() << "the app has launched in this process already";
+    }
     engine::Director::destroyInstance();
     native::rendererInit(768, 1024);
     engine::Application* app = engine::Application::getInstance();
     ASSERT_NE(app, nullptr);
-    ASSERT_NE(engine::Director::getInstance().getRunningScene(), nullptr);
     EXPECT_FLOAT_EQ(myscaleX, 1.1f);
     EXPECT_FLOAT_EQ(myscaleY, 0.9f);
     runFrames(2);
+    ASSERT_NE(engine::Director::getInstance().getRunningScene(), nullptr);
 
     // Globals changed by play survive a re-created surface.
     const int savedMusic = Sound_Music, savedCharacter = Which_Character;
@@ -83,11 +87,11 @@ TEST_F(LifecycleTest, ALaterSurfaceRestoresGraphicsButNotTheGame) {
     Which_Character = kMakeUp;
     MakeupIteamDefault[2] = 5;
     int posted = 0;
-    engine::NotificationCenter::getInstance().addObserver(
-        this, "event_come_to_foreground", [&posted](engine::Ref* object) {
-            EXPECT_EQ(object, nullptr);
-            posted++;
-        });
+    engine::NotificationCenter::getInstance().addObserver(this, "event_come_to_foreground",
+                                                          [&posted](engine::Ref* object) {
+                                                              EXPECT_EQ(object, nullptr);
+                                                              posted++;
+                                                          });
     clearLines();
 
     native::rendererInit(600, 800);

@@ -13,8 +13,12 @@
 
 namespace {
 
-engine::Director& director() { return engine::Director::getInstance(); }
-engine::SettingsStore& store() { return engine::SettingsStore::getInstance(); }
+engine::Director& director() {
+    return engine::Director::getInstance();
+}
+engine::SettingsStore& store() {
+    return engine::SettingsStore::getInstance();
+}
 
 // A squeeze lasts 0.5 s: 30 frames, and one more for the first step, which uses no time.
 constexpr int kSqueezeFrames = 32;
@@ -52,14 +56,14 @@ struct WindowCase {
 
 TEST_F(ScaleTest, PositionFactorsFollowTheWindowSize) {
     const WindowCase cases[] = {
-        {768, 1024, 1.0f, 1.0f},                       // the design area
-        {1536, 2048, 2.0f, 2.0f},                      // portrait, twice as large
-        {320, 480, 320 / 768.0f, 480 / 1024.0f},       // portrait, another aspect
-        {768, 1366, 1.0f, 1366 / 1024.0f},             // tall portrait
-        {1024, 768, 1.0f, 1.0f},                       // landscape design area
-        {2048, 1536, 2.0f, 2.0f},                      // landscape, twice as large
-        {1366, 768, 1366 / 1024.0f, 1.0f},             // wide landscape
-        {1024, 1024, 1.0f, 1.0f},                      // square: both sides over 1024
+        {768, 1024, 1.0f, 1.0f},                  // the design area
+        {1536, 2048, 2.0f, 2.0f},                 // portrait, twice as large
+        {320, 480, 320 / 768.0f, 480 / 1024.0f},  // portrait, another aspect
+        {768, 1366, 1.0f, 1366 / 1024.0f},        // tall portrait
+        {1024, 768, 1.0f, 1.0f},                  // landscape design area
+        {2048, 1536, 2.0f, 2.0f},                 // landscape, twice as large
+        {1366, 768, 1366 / 1024.0f, 1.0f},        // wide landscape
+        {1024, 1024, 1.0f, 1.0f},                 // square: both sides over 1024
         {512, 512, 0.5f, 0.5f},
     };
     for (const WindowCase& c : cases) {
@@ -76,9 +80,17 @@ TEST(ParseLeadingInt, ReadsLikeTheCLibrary) {
         const char* text;
         int value;
     } cases[] = {
-        {"89", 89},        {"", 0},          {"abc", 0},        {"12abc", 12},
-        {"-5", -5},        {"  7", 7},       {"+3", 3},         {"12.7", 12},
-        {"0x10", 0},       {nullptr, 0},     {"99999999999", INT_MAX},
+        {"89", 89},
+        {"", 0},
+        {"abc", 0},
+        {"12abc", 12},
+        {"-5", -5},
+        {"  7", 7},
+        {"+3", 3},
+        {"12.7", 12},
+        {"0x10", 0},
+        {nullptr, 0},
+        {"99999999999", INT_MAX},
         {"-99999999999", INT_MIN},
     };
     for (const auto& c : cases) {
@@ -113,6 +125,7 @@ TEST_F(ScaleTest, SqueezeShrinksTheRunningSceneTowardsItsTopEdge) {
     };
     for (const SqueezeCase& c : cases) {
         SCOPED_TRACE(c.value);
+        store().setFloatForKey(StoreKey::ScaleRatio, 1.0f);
         engine::Scene* scene = runScene();
         clearLines();
         ScaleMyView(c.value);

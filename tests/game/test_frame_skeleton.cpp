@@ -8,7 +8,9 @@
 
 namespace {
 
-engine::SettingsStore& store() { return engine::SettingsStore::getInstance(); }
+engine::SettingsStore& store() {
+    return engine::SettingsStore::getInstance();
+}
 
 const char* const kAtlasText =
     "dot.png\n"
@@ -33,11 +35,11 @@ const char* const kSkeletonText = R"({
 
 // The atlas page: one white pixel, RGBA.
 const unsigned char kOnePixelPng[] = {
-    0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44,
-    0x52, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00, 0x00, 0x1f,
-    0x15, 0xc4, 0x89, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x44, 0x41, 0x54, 0x78, 0xda, 0x63, 0xf8,
-    0xff, 0xff, 0xff, 0x7f, 0x00, 0x09, 0xfb, 0x03, 0xfd, 0x2b, 0xb0, 0xae, 0x2d, 0x00, 0x00,
-    0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82,
+    0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48,
+    0x44, 0x52, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00,
+    0x00, 0x1f, 0x15, 0xc4, 0x89, 0x00, 0x00, 0x00, 0x0b, 0x49, 0x44, 0x41, 0x54, 0x78,
+    0x9c, 0x63, 0xf8, 0x0f, 0x04, 0x00, 0x09, 0xfb, 0x03, 0xfd, 0xfb, 0x5e, 0x6b, 0x2b,
+    0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82,
 };
 
 class SkeletonCacheTest : public FrameTest {
@@ -75,22 +77,31 @@ protected:
 };
 
 TEST_F(SkeletonCacheTest, FirstConstructionReadsTheFilesAndRegistersTheAtlas) {
-    engine::SkeletonAnimation* node = SkeletonDataCache::createSkeleton("dot.json", "dot.atlas", 1.0f);
+    engine::SkeletonAnimation* node =
+        SkeletonDataCache::createSkeleton("dot.json", "dot.atlas", 1.0f);
     ASSERT_NE(node, nullptr);
     const std::vector<std::string> expected = {
         // slot preparation
-        "store set SpineIndex int 1", "store flush",
-        "store set IsAppOpenFirsTime_Spine bool true", "store flush",
-        "store set SpineResetData int 1000", "store flush",
+        "store set SpineIndex int 1",
+        "store flush",
+        "store set IsAppOpenFirsTime_Spine bool true",
+        "store flush",
+        "store set SpineResetData int 1000",
+        "store flush",
         // read from the files
         "log dot.atlas Created From File ",
-        "store set SpineDataFlag_dot.atlas bool true", "store flush",
-        "store set SpineDataIndexNumber_dot.atlas int 1", "store flush",
+        "store set SpineDataFlag_dot.atlas bool true",
+        "store flush",
+        "store set SpineDataIndexNumber_dot.atlas int 1",
+        "store flush",
         "log FileName ==> dot.atlas",
         "log IndexNumber ==> 1",
-        "store set SpineIndex int 2", "store flush",
-        "store set 1000 string \"dot.atlas\"", "store flush",
-        "store set SpineResetData int 1001", "store flush",
+        "store set SpineIndex int 2",
+        "store flush",
+        "store set 1000 string \"dot.atlas\"",
+        "store flush",
+        "store set SpineResetData int 1001",
+        "store flush",
     };
     EXPECT_EQ(lines(), expected);
     EXPECT_FALSE(node->getOwnsSkeletonData());
@@ -100,12 +111,14 @@ TEST_F(SkeletonCacheTest, FirstConstructionReadsTheFilesAndRegistersTheAtlas) {
 }
 
 TEST_F(SkeletonCacheTest, SecondConstructionTakesTheCachedDataWithoutReadingFiles) {
-    engine::SkeletonAnimation* first = SkeletonDataCache::createSkeleton("dot.json", "dot.atlas", 1.0f);
+    engine::SkeletonAnimation* first =
+        SkeletonDataCache::createSkeleton("dot.json", "dot.atlas", 1.0f);
     remove("dot.atlas");
     remove("dot.json");
     clearLines();
 
-    engine::SkeletonAnimation* second = SkeletonDataCache::createSkeleton("dot.json", "dot.atlas", 1.0f);
+    engine::SkeletonAnimation* second =
+        SkeletonDataCache::createSkeleton("dot.json", "dot.atlas", 1.0f);
     const std::vector<std::string> expected = {
         "log dot.atlas Created From Cache Animations ",
         "log FileName ==> dot.atlas",
@@ -144,7 +157,8 @@ TEST_F(SkeletonCacheTest, LaunchResetForgetsEveryRegisteredAtlas) {
     // The next run reads the files again, into the first slot.
     storeLaunchValues();
     clearLines();
-    engine::SkeletonAnimation* node = SkeletonDataCache::createSkeleton("other.json", "other.atlas", 1.0f);
+    engine::SkeletonAnimation* node =
+        SkeletonDataCache::createSkeleton("other.json", "other.atlas", 1.0f);
     EXPECT_TRUE(traced("log other.atlas Created From File "));
     EXPECT_EQ(store().getIntegerForKey("SpineDataIndexNumber_other.atlas"), 1);
     EXPECT_EQ(node->getSkeletonData(), mydata[1].data.get());
@@ -160,13 +174,15 @@ TEST_F(SkeletonCacheTest, TheLastSlotIsUsedAndAnAtlasBeyondItIsNotCached) {
     SkeletonDataCache::createSkeleton("dot.json", "dot.atlas", 1.0f);
     store().setIntegerForKey(StoreKey::SpineIndex, SkeletonDataCache::kSlotCount - 1);
 
-    engine::SkeletonAnimation* last = SkeletonDataCache::createSkeleton("other.json", "other.atlas", 1.0f);
+    engine::SkeletonAnimation* last =
+        SkeletonDataCache::createSkeleton("other.json", "other.atlas", 1.0f);
     EXPECT_EQ(store().getIntegerForKey("SpineDataIndexNumber_other.atlas"), 199);
     EXPECT_EQ(last->getSkeletonData(), mydata[199].data.get());
     EXPECT_EQ(store().getIntegerForKey(StoreKey::SpineIndex), SkeletonDataCache::kSlotCount);
     clearLines();
 
-    engine::SkeletonAnimation* beyond = SkeletonDataCache::createSkeleton("third.json", "third.atlas", 1.0f);
+    engine::SkeletonAnimation* beyond =
+        SkeletonDataCache::createSkeleton("third.json", "third.atlas", 1.0f);
     ASSERT_NE(beyond, nullptr);
     EXPECT_EQ(linesStartingWith("log ").size(), 1u);
     EXPECT_TRUE(linesStartingWith("store ").empty());
@@ -187,7 +203,8 @@ TEST_F(SkeletonCacheTest, ADamagedSlotNumberIsNeverUsed) {
         SCOPED_TRACE(bad);
         store().setIntegerForKey(StoreKey::SpineIndex, bad);
         clearLines();
-        engine::SkeletonAnimation* node = SkeletonDataCache::createSkeleton("other.json", "other.atlas", 1.0f);
+        engine::SkeletonAnimation* node =
+            SkeletonDataCache::createSkeleton("other.json", "other.atlas", 1.0f);
         EXPECT_TRUE(node->getOwnsSkeletonData());
         EXPECT_TRUE(linesStartingWith("store ").empty());
     }
@@ -202,7 +219,8 @@ TEST_F(SkeletonCacheTest, ARegistryThatNamesNoDataInThisProcessReadsTheFilesAgai
     write("ghost.json", kSkeletonText);
     clearLines();
 
-    engine::SkeletonAnimation* node = SkeletonDataCache::createSkeleton("ghost.json", "ghost.atlas", 1.0f);
+    engine::SkeletonAnimation* node =
+        SkeletonDataCache::createSkeleton("ghost.json", "ghost.atlas", 1.0f);
     EXPECT_TRUE(traced("log ghost.atlas Created From File "));
     const int slot = store().getIntegerForKey("SpineDataIndexNumber_ghost.atlas");
     EXPECT_EQ(slot, 2);
@@ -234,11 +252,14 @@ TEST_F(SkeletonCacheTest, UnreadableFilesGiveANodeThatDrawsNothing) {
         SCOPED_TRACE(c.what);
         remove("bad.atlas");
         remove("bad.json");
-        if (c.atlasText) write("bad.atlas", c.atlasText);
-        if (c.skeletonText) write("bad.json", c.skeletonText);
+        if (c.atlasText)
+            write("bad.atlas", c.atlasText);
+        if (c.skeletonText)
+            write("bad.json", c.skeletonText);
         clearLines();
 
-        engine::SkeletonAnimation* node = SkeletonDataCache::createSkeleton("bad.json", "bad.atlas", 1.0f);
+        engine::SkeletonAnimation* node =
+            SkeletonDataCache::createSkeleton("bad.json", "bad.atlas", 1.0f);
         ASSERT_NE(node, nullptr);
         const std::vector<std::string> logged = linesStartingWith("log ");
         ASSERT_FALSE(logged.empty());
@@ -262,7 +283,8 @@ TEST_F(SkeletonCacheTest, ADamagedResetCounterDoesNotStallTheLaunch) {
     store().setIntegerForKey(StoreKey::SpineResetData, 2000000000);
     clearLines();
     SkeletonDataCache::resetRegistry();
-    EXPECT_EQ(linesStartingWith("store set").size(), static_cast<size_t>(SkeletonDataCache::kSlotCount));
+    EXPECT_EQ(linesStartingWith("store set").size(),
+              static_cast<size_t>(SkeletonDataCache::kSlotCount));
 }
 
 }  // namespace

@@ -19,7 +19,8 @@ struct ClearCase {
 
 TEST_F(StateTest, ChoiceTablesAreClearedWithinTheirBound) {
     const ClearCase cases[] = {
-        {-3, 0, false}, {0, 0, false}, {7, 7, false}, {50, 50, false}, {51, 50, true}, {100000, 50, true},
+        {-3, 0, false},  {0, 0, false},  {7, 7, false},
+        {50, 50, false}, {51, 50, true}, {100000, 50, true},
     };
     for (const ClearCase& c : cases) {
         SCOPED_TRACE(c.count);

@@ -1,0 +1,192 @@
+// The engine's hot paths on a real headless GL ES 2.0 context: a busy frame (update and draw
+// submission), tag look-ups in a big batch, and brush stamps into a window-sized render texture.
+// CPU time is this thread's: the software rasteriser's own threads are not counted.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/action/Actions.h"
+#include "engine/base/Ref.h"
+#include "engine/data/FileUtils.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteBatch.h"
+#include "hosts/common/HeadlessGL.h"
+
+namespace {
+
+using namespace engine;
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// A headless context, the director's renderer on it, and a few pictures in a scratch assets
+// folder, made once for the whole run.
+struct World {
+    std::unique_ptr<hosts::HeadlessGLContext> gl;
+    std::string assets;
+
+    World() {
+        std::string error;
+        gl = hosts::HeadlessGLContext::create(768, 1024, error);
+        if (!gl) {
+            std::fprintf(stderr, "no headless GL context: %s\n", error.c_str());
+            std::exit(1);
+        }
+        std::string pattern = (std::filesystem::temp_directory_path() / "velmora-bench-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) std::exit(1);
+        assets = pattern + "/";
+        writePicture("a.png", 48, 48, 255, 200, 200, 255);
+        writePicture("b.png", 32, 64, 200, 255, 200, 200);
+        writePicture("c.png", 24, 24, 200, 200, 255, 255);
+        writePicture("brush.png", 64, 64, 255, 255, 255, 255);
+        FileUtils::getInstance().setAssetsRoot(assets);
+    }
+    ~World() {
+        std::error_code ignored;
+        std::filesystem::remove_all(assets, ignored);
+    }
+    void writePicture(const char* name, int w, int h, unsigned char r, unsigned char g,
+                      unsigned char b, unsigned char a) {
+        std::vector<unsigned char> rgba;
+        for (int i = 0; i < w * h; ++i) rgba.insert(rgba.end(), {r, g, b, a});
+        savePng(assets + name, rgba.data(), w, h);
+    }
+    // A fresh director whose renderer draws into the headless screen.
+    void resetDirector() {
+        Director::destroyInstance();
+        Renderer& renderer = Director::getInstance().getRenderer();
+        renderer.setScreenFramebuffer(gl->screenFramebuffer());
+        renderer.initGL();
+    }
+};
+
+World& world() {
+    static World w;
+    return w;
+}
+
+// 600 sprites turning, 1,000 children in two sprite batches and 20 running actions on each of
+// 100 nodes, all times `scale`.
+Scene* busyScene(int scale) {
+    Scene* scene = Scene::create();
+    const char* pictures[] = {"a.png", "b.png", "c.png"};
+    for (int i = 0; i < 600 * scale; ++i) {
+        Sprite* sprite = Sprite::create(pictures[getenv("ONEPIC") ? 0 : i % 3]);
+        sprite->setPosition(static_cast<float>(i * 37 % 768), static_cast<float>(i * 53 % 1024));
+        sprite->runAction(RepeatForever::create(RotateBy::create(1.0f + (i % 5) * 0.25f, 90)));
+        scene->addChild(sprite);
+    }
+    for (const char* picture : {"a.png", "c.png"}) {
+        SpriteBatch* batch = SpriteBatch::create(picture, 500 * scale);
+        for (int i = 0; i < 500 * scale; ++i) {
+            Sprite* sprite = Sprite::create(picture);
+            sprite->setPosition(static_cast<float>(i * 13 % 768), static_cast<float>(i * 29 % 1024));
+            batch->addChild(sprite, 0, i);
+        }
+        scene->addChild(batch);
+    }
+    for (int n = 0; n < 100 * scale; ++n) {
+        Sprite* node = Sprite::create("b.png");
+        node->setPosition(static_cast<float>(n * 7 % 768), static_cast<float>(n * 11 % 1024));
+        for (int k = 0; k < 20; ++k) {
+            const float d = 0.5f + 0.1f * k;
+            FiniteTimeAction* step = nullptr;
+            switch (k % 5) {
+                case 0: step = Sequence::create({MoveBy::create(d, Vec2(10, 0)), MoveBy::create(d, Vec2(-10, 0))}); break;
+                case 1: step = Sequence::create({ScaleTo::create(d, 1.2f), ScaleTo::create(d, 1.0f)}); break;
+                case 2: step = Sequence::create({FadeTo::create(d, 128), FadeTo::create(d, 255)}); break;
+                case 3: step = RotateBy::create(d, 30); break;
+                default: step = Sequence::create({TintTo::create(d, 200, 200, 255), TintTo::create(d, 255, 255, 255)}); break;
+            }
+            node->runAction(RepeatForever::create(step));
+        }
+        scene->addChild(node);
+    }
+    return scene;
+}
+
+// range(1) 0: update only (the renderer is left without GL, so nothing is drawn).
+void BM_BusyFrame(benchmark::State& state) {
+    const int scale = static_cast<int>(state.range(0));
+    world().resetDirector();
+    Director& director = Director::getInstance();
+    if (state.range(1) == 0) director.getRenderer().invalidateGL();
+    director.runWithScene(busyScene(scale));
+    // Settle: the scene enters, textures upload, every action has had its first step.
+    for (int i = 0; i < 3; ++i) director.mainLoop(kFrame);
+    glFinish();
+    for (auto _ : state) director.mainLoop(kFrame);
+    glFinish();
+    Renderer& renderer = director.getRenderer();
+    state.counters["draw_calls"] = renderer.getDrawCalls();
+    state.counters["quads"] = renderer.getQuadCount();
+    Director::destroyInstance();
+}
+BENCHMARK(BM_BusyFrame)
+    ->ArgNames({"scale", "draw"})
+    ->ArgsProduct({{1, 2, 4}, {1, 0}})
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_TagLookups(benchmark::State& state) {
+    const int children = static_cast<int>(state.range(0));
+    world().resetDirector();
+    SpriteBatch* batch = SpriteBatch::create("c.png", static_cast<size_t>(children));
+    batch->retain();
+    for (int i = 0; i < children; ++i) batch->addChild(Sprite::create("c.png"), 0, i);
+    AutoreleasePool::drain();
+    // Walk every tag one by one, as the screens do.
+    for (auto _ : state) {
+        for (int tag = 0; tag < children; ++tag) benchmark::DoNotOptimize(batch->getChildByTag(tag));
+    }
+    state.SetItemsProcessed(state.iterations() * children);
+    batch->release();
+    Director::destroyInstance();
+}
+BENCHMARK(BM_TagLookups)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMicrosecond);
+
+// The spa's stroke: each stamp moves and turns the brush, restricts writes to alpha, draws
+// the brush by a direct visit and re-enables every channel.
+void BM_BrushStamps(benchmark::State& state) {
+    const int stamps = static_cast<int>(state.range(0));
+    world().resetDirector();
+    RenderTexture* texture = RenderTexture::create(768, 1024);
+    texture->retain();
+    texture->clear(1, 0, 0, 1);
+    Sprite* brush = Sprite::create("brush.png");
+    brush->retain();
+    brush->setBlendFunc({GL_ZERO, GL_ONE_MINUS_SRC_ALPHA});
+    AutoreleasePool::drain();
+    Renderer& renderer = Director::getInstance().getRenderer();
+    for (auto _ : state) {
+        renderer.resetStats();
+        texture->begin();
+        for (int i = 0; i < stamps; ++i) {
+            brush->setPosition(191.0f + static_cast<float>(i % 435), 301.0f + static_cast<float>(i / 435 % 435));
+            brush->setRotation(static_cast<float>(i * 37 % 360));
+            texture->setColorMask(false, false, false, true);
+            texture->visit(brush);
+            texture->setColorMask(true, true, true, true);
+        }
+        texture->end();
+    }
+    glFinish();
+    state.counters["draw_calls"] = renderer.getDrawCalls();
+    state.SetItemsProcessed(state.iterations() * stamps);
+    brush->release();
+    texture->release();
+    Director::destroyInstance();
+}
+BENCHMARK(BM_BrushStamps)->Arg(250)->Arg(1000)->Arg(4000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,41 @@
+// The headless back end of the host interface: an offscreen GL context on Mesa's software
+// renderer, and a simulated clock that advances one frame interval per frame shown.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "hosts/common/HeadlessGL.h"
+#include "hosts/shared/Host.h"
+
+namespace hosts {
+
+class HeadlessHost : public Host {
+public:
+    static constexpr double kFrameSeconds = 1.0 / 60.0;
+
+    // Null, with the reason in `error`, when no GL context can be made.
+    static std::unique_ptr<HeadlessHost> create(FrameSize size, std::string& error);
+
+    FrameSize frameSize() const override;
+    GLuint screenFramebuffer() const override { return context_->screenFramebuffer(); }
+    bool makeCurrent() override { return context_->makeCurrent(); }
+    void present() override { ++framesShown_; }
+    // Frames shown so far times the frame interval: what happens during a frame carries the
+    // time at which that frame began.
+    double now() const override { return static_cast<double>(framesShown_) * kFrameSeconds; }
+
+    // A new screen of the new size, black until the next frame is drawn.
+    void resize(FrameSize size);
+    // Saves what the screen holds now (the last frame drawn) as a PNG.
+    bool saveScreen(const std::string& path);
+
+private:
+    explicit HeadlessHost(std::unique_ptr<HeadlessGLContext> context)
+        : context_(std::move(context)) {}
+
+    std::unique_ptr<HeadlessGLContext> context_;
+    unsigned long long framesShown_ = 0;
+};
+
+}  // namespace hosts

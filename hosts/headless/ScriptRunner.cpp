@@ -1,0 +1,149 @@
+#include "hosts/headless/ScriptRunner.h"
+
+#include "GameState.h"
+#include "engine/base/Trace.h"
+#include "engine/data/SettingsStore.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "jni/NativeEntries.h"
+
+namespace hosts {
+namespace {
+
+// The design area the script's coordinates are given in.
+constexpr float kDesignWidth = 768;
+constexpr float kDesignHeight = 1024;
+// Scripts move one finger.
+constexpr int kTouchId = 0;
+
+}  // namespace
+
+void ScriptRunner::run(const std::vector<ScriptCommand>& commands) {
+    for (const ScriptCommand& command : commands) runCommand(command);
+}
+
+void ScriptRunner::runCommand(const ScriptCommand& command) {
+    using Kind = ScriptCommand::Kind;
+    switch (command.kind) {
+        case Kind::Wait:
+        case Kind::Frames:
+            runFrames(command.frames);
+            break;
+        case Kind::Down:
+        case Kind::Move:
+        case Kind::Up:
+            touch(command.kind, command.x1, command.y1);
+            break;
+        case Kind::Tap:
+            touch(Kind::Down, command.x1, command.y1);
+            runFrames(1);
+            touch(Kind::Up, command.x1, command.y1);
+            break;
+        case Kind::Drag: {
+            // Moves one frame apart, the last on the end point; the finger rests there one
+            // frame before it lifts, as a tap rests between its down and its up.
+            touch(Kind::Down, command.x1, command.y1);
+            const double n = static_cast<double>(command.frames);
+            for (long long i = 1; i <= command.frames; ++i) {
+                runFrames(1);
+                const double f = static_cast<double>(i) / n;
+                touch(Kind::Move, static_cast<float>(command.x1 + (command.x2 - command.x1) * f),
+                      static_cast<float>(command.y1 + (command.y2 - command.y1) * f));
+            }
+            runFrames(1);
+            touch(Kind::Up, command.x2, command.y2);
+            break;
+        }
+        case Kind::Back:
+            native::keyBack();
+            break;
+        case Kind::Background:
+            native::onPause();
+            break;
+        case Kind::Foreground:
+            native::onResume();
+            break;
+        case Kind::Surface:
+            host_.resize({command.width, command.height});
+            app_.surfaceRecreated();
+            break;
+        case Kind::Native:
+            callNative(command);
+            break;
+        case Kind::Shot:
+            if (!host_.saveScreen(command.text)) {
+                std::fprintf(stderr, "line %d: cannot save the screen to %s\n", command.line,
+                             command.text.c_str());
+            }
+            break;
+        case Kind::Dump: {
+            engine::Scene* scene = engine::Director::getInstance().getRunningScene();
+            engine::trace("dump", scene ? scene->dumpJson() : std::string("null"));
+            break;
+        }
+        case Kind::State:
+            engine::trace("state", gameStateJson());
+            break;
+        case Kind::Settings:
+            engine::trace("settings", engine::SettingsStore::getInstance().toJson());
+            break;
+    }
+}
+
+void ScriptRunner::runFrames(long long count) {
+    for (long long i = 0; i < count; ++i) app_.frame();
+}
+
+engine::Vec2 ScriptRunner::toView(float x, float y) const {
+    const FrameSize frame = host_.frameSize();
+    return {x * static_cast<float>(frame.width) / kDesignWidth,
+            (kDesignHeight - y) * static_cast<float>(frame.height) / kDesignHeight};
+}
+
+void ScriptRunner::touch(ScriptCommand::Kind phase, float x, float y) {
+    const engine::Vec2 view = toView(x, y);
+    switch (phase) {
+        case ScriptCommand::Kind::Down:
+            native::touchesBegin(kTouchId, view.x, view.y);
+            break;
+        case ScriptCommand::Kind::Move:
+            native::touchesMove(kTouchId, view.x, view.y);
+            break;
+        default:
+            native::touchesEnd(kTouchId, view.x, view.y);
+            break;
+    }
+}
+
+void ScriptRunner::callNative(const ScriptCommand& command) {
+    switch (command.entry) {
+        case NativeEntry::ScaleMyView:
+            native::scaleMyView(command.text);
+            break;
+        case NativeEntry::SaveShareCallback:
+            native::saveShareCallback();
+            break;
+        case NativeEntry::IsAdColonyAdAvailable:
+            native::isAdColonyAdAvailable();
+            break;
+        case NativeEntry::AdColonyVideoShown:
+            native::adColonyVideoShown();
+            break;
+    }
+}
+
+void printTraceLine(std::FILE* out, double seconds, const char* channel, const std::string& text) {
+    std::fprintf(out, "%.3f %s ", seconds, channel);
+    size_t from = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c != '\n' && c != '\r') continue;
+        std::fwrite(text.data() + from, 1, i - from, out);
+        std::fputs(c == '\n' ? "\\n" : "\\r", out);
+        from = i + 1;
+    }
+    std::fwrite(text.data() + from, 1, text.size() - from, out);
+    std::fputc('\n', out);
+}
+
+}  // namespace hosts

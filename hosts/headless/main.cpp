@@ -1,0 +1,244 @@
+// velmora-headless: the whole game without a window, on a deterministic clock, driven by a
+// script, printing what the game does as a trace on standard output.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Trace.h"
+#include "engine/scene/Director.h"
+#include "hosts/headless/HeadlessHost.h"
+#include "hosts/headless/Script.h"
+#include "hosts/headless/ScriptRunner.h"
+#include "hosts/shared/HostApp.h"
+
+namespace {
+
+constexpr int kBadInput = 2;
+constexpr const char* kUsage =
+    "usage: velmora-headless [--script FILE] [--assets DIR] [--data DIR] [--frame WxH]\n"
+    "                        [--seed N] [--no-java] [--missing-java CLASS.METHOD]...\n";
+
+struct Options {
+    std::string script = "-";
+    std::string assets = VELMORA_ASSETS_DIR;
+    std::string data;  // empty: a new temporary folder
+    hosts::FrameSize frame{768, 1024};
+    unsigned int seed = 1;
+    bool noJava = false;
+    std::vector<std::string> missingJava;
+};
+
+bool parseFrame(const std::string& text, hosts::FrameSize& frame) {
+    int width = 0, height = 0;
+    char x = 0, extra = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &width, &x, &height, &extra) != 3 || x != 'x')
+        return false;
+    if (width < 1 || height < 1 || width > hosts::kMaxSurfaceSide || height > hosts::kMaxSurfaceSide)
+        return false;
+    frame = {width, height};
+    return true;
+}
+
+bool parseSeed(const std::string& text, unsigned int& seed) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    errno = 0;
+    const unsigned long long value = std::strtoull(text.c_str(), nullptr, 10);
+    if (errno != 0 || value > 0xFFFFFFFFull) return false;
+    seed = static_cast<unsigned int>(value);
+    return true;
+}
+
+// False with the reason when the command line cannot be read.
+bool parseOptions(int argc, char** argv, Options& options, std::string& error, bool& help) {
+    for (int i = 1; i < argc; ++i) {
+        std::string option = argv[i];
+        std::string value;
+        bool hasValue = false;
+        const size_t equals = option.find('=');
+        if (option.rfind("--", 0) == 0 && equals != std::string::npos) {
+            value = option.substr(equals + 1);
+            option.erase(equals);
+            hasValue = true;
+        }
+        auto takeValue = [&]() {
+            if (hasValue) return true;
+            if (i + 1 >= argc) {
+                error = option + " needs a value";
+                return false;
+            }
+            value = argv[++i];
+            return true;
+        };
+        if (option == "--help" || option == "-h") {
+            help = true;
+            return true;
+        } else if (option == "--no-java") {
+            options.noJava = true;
+        } else if (option == "--script") {
+            if (!takeValue()) return false;
+            options.script = value;
+        } else if (option == "--assets") {
+            if (!takeValue()) return false;
+            options.assets = value;
+        } else if (option == "--data") {
+            if (!takeValue()) return false;
+            if (value.empty()) {
+                error = "--data needs a folder";
+                return false;
+            }
+            options.data = value;
+        } else if (option == "--frame") {
+            if (!takeValue()) return false;
+            if (!parseFrame(value, options.frame)) {
+                error = "--frame wants WxH in pixels (1 to " +
+                        std::to_string(hosts::kMaxSurfaceSide) + " each), not \"" + value + "\"";
+                return false;
+            }
+        } else if (option == "--seed") {
+            if (!takeValue()) return false;
+            if (!parseSeed(value, options.seed)) {
+                error = "--seed wants a whole number from 0 to 4294967295, not \"" + value + "\"";
+                return false;
+            }
+        } else if (option == "--missing-java") {
+            if (!takeValue()) return false;
+            const size_t dot = value.rfind('.');
+            if (dot == std::string::npos || dot == 0 || dot + 1 == value.size()) {
+                error = "--missing-java wants CLASS.METHOD, e.g. "
+                        "com/tarnwick/velmora/Velmora.showMore, not \"" + value + "\"";
+                return false;
+            }
+            options.missingJava.push_back(value);
+        } else {
+            error = "unknown option \"" + std::string(argv[i]) + "\"";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool readScript(const std::string& path, std::string& text) {
+    if (path == "-") {
+        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+        return !std::cin.bad();
+    }
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return false;
+    std::ostringstream content;
+    content << file.rdbuf();
+    text = content.str();
+    return !file.bad();
+}
+
+// The default writable folder: new, empty, and gone when the runner ends.
+class TemporaryFolder {
+public:
+    bool create(std::string& error) {
+        std::error_code code;
+        std::filesystem::path base = std::filesystem::temp_directory_path(code);
+        if (code) base = "/tmp";
+        std::string pattern = (base / "velmora-data-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) {
+            error = "cannot make a temporary data folder in " + base.string();
+            return false;
+        }
+        path_ = pattern;
+        return true;
+    }
+    ~TemporaryFolder() {
+        if (path_.empty()) return;
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    std::string error;
+    bool help = false;
+    if (!parseOptions(argc, argv, options, error, help)) {
+        std::fprintf(stderr, "velmora-headless: %s\n%s", error.c_str(), kUsage);
+        return kBadInput;
+    }
+    if (help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (!std::filesystem::is_directory(options.assets)) {
+        std::fprintf(stderr, "velmora-headless: the assets folder %s does not exist%s\n",
+                     options.assets.c_str(),
+                     options.assets == VELMORA_ASSETS_DIR ? " (build the target `assets`)" : "");
+        return kBadInput;
+    }
+
+    // The whole script is read and checked before anything of it runs.
+    std::string scriptText;
+    if (!readScript(options.script, scriptText)) {
+        std::fprintf(stderr, "velmora-headless: cannot read the script %s\n", options.script.c_str());
+        return kBadInput;
+    }
+    std::vector<hosts::ScriptCommand> commands;
+    if (!hosts::parseScript(scriptText, commands, error)) {
+        std::fprintf(stderr, "velmora-headless: %s: %s\n",
+                     options.script == "-" ? "standard input" : options.script.c_str(), error.c_str());
+        return kBadInput;
+    }
+
+    TemporaryFolder temporaryData;
+    if (options.data.empty()) {
+        if (!temporaryData.create(error)) {
+            std::fprintf(stderr, "velmora-headless: %s\n", error.c_str());
+            return 1;
+        }
+        options.data = temporaryData.path();
+    }
+
+    std::unique_ptr<hosts::HeadlessHost> host = hosts::HeadlessHost::create(options.frame, error);
+    if (!host) {
+        std::fprintf(stderr, "velmora-headless: no GL context: %s\n", error.c_str());
+        return 1;
+    }
+
+    // The trace is the runner's only output: one line per event, seen as it happens.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    hosts::HostApp app(*host);
+    hosts::LaunchSettings launch;
+    launch.assetsDir = options.assets;
+    launch.writableDir = options.data;
+    launch.seed = options.seed;
+    launch.audio = std::make_unique<engine::SilentAudioBackend>();
+    const hosts::HeadlessHost* clock = host.get();
+    launch.trace = [clock](const char* channel, const std::string& text) {
+        hosts::printTraceLine(stdout, clock->now(), channel, text);
+    };
+    launch.noJava = options.noJava;
+    launch.missingJava = options.missingJava;
+    app.launch(std::move(launch));
+
+    hosts::ScriptRunner(*host, app).run(commands);
+
+    // What the teardown does is not part of the run.
+    std::fflush(stdout);
+    engine::setTraceSink(nullptr);
+    engine::Director::destroyInstance();
+    engine::AudioEngine::getInstance().setBackend(nullptr);
+    return 0;
+}

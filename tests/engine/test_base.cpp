@@ -1,0 +1,180 @@
+// The base services: log lines, the Android log and assertion reports on the trace, message
+// boxes, trace quoting, the seeded random sources, notifications, reference counting and the
+// application's launch.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/base/Application.h"
+#include "engine/base/Log.h"
+#include "engine/base/MessageBox.h"
+#include "engine/base/NotificationCenter.h"
+#include "engine/base/Random.h"
+#include "engine/base/Ref.h"
+#include "engine/base/Trace.h"
+
+namespace {
+
+class TraceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::setTraceSink([this](const char* channel, const std::string& text) {
+            lines.push_back(std::string(channel) + " " + text);
+        });
+    }
+    void TearDown() override {
+        engine::setTraceSink(nullptr);
+        engine::setMessageBoxPresenter(nullptr);
+    }
+    std::vector<std::string> lines;
+};
+
+TEST_F(TraceTest, LogLinesAreFormattedWhateverTheirLength) {
+    engine::log("ccp(POSX*%2.0f,POSY*%2.0f)", 12.0, 345.0);
+    const std::string longText(3000, 'x');
+    engine::log("%s|%d", longText.c_str(), 7);
+    engine::log("with a line break\n");
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "log ccp(POSX*12,POSY*345)");
+    EXPECT_EQ(lines[1], "log " + longText + "|7");
+    EXPECT_EQ(lines[2], "log with a line break");  // one event a line
+}
+
+TEST_F(TraceTest, AndroidLogAssertionsAndMessageBoxesGoToTheirChannels) {
+    engine::androidLog(engine::AndroidLogPriority::Debug, "Velmora", "value %d", 5);
+    engine::assertReport("dict != nullptr", "no layout", "Config.cpp", "load", 42);
+    std::string shownText, shownTitle;
+    engine::setMessageBoxPresenter([&](const std::string& text, const std::string& title) {
+        shownText = text;
+        shownTitle = title;
+    });
+    engine::messageBox("Please try again", "Oops");
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "alog Velmora value 5");
+    for (const char* part : {"dict != nullptr", "no layout", "Config.cpp", "load", "42"})
+        EXPECT_NE(lines[1].find(part), std::string::npos) << part << " in " << lines[1];
+    EXPECT_EQ(lines[1].rfind("log ", 0), 0u);
+    EXPECT_EQ(lines[2], "alert Oops | Please try again");
+    EXPECT_EQ(shownText, "Please try again");
+    EXPECT_EQ(shownTitle, "Oops");
+}
+
+TEST(Trace, WithoutASinkNothingHappensAndQuotingEscapes) {
+    engine::setTraceSink(nullptr);
+    EXPECT_FALSE(engine::hasTraceSink());
+    engine::trace("log", "dropped");
+    engine::log("dropped %d", 1);
+    EXPECT_EQ(engine::traceQuote("plain"), "\"plain\"");
+    EXPECT_EQ(engine::traceQuote("a \"b\" \\c"), "\"a \\\"b\\\" \\\\c\"");
+    EXPECT_EQ(engine::traceQuote(""), "\"\"");
+}
+
+TEST(Random, OneSeedReplaysEverySource) {
+    auto draw = [] {
+        std::vector<float> values;
+        for (int i = 0; i < 50; ++i) values.push_back(engine::randomUnit());
+        for (int i = 0; i < 5; ++i) values.push_back(static_cast<float>(std::rand()));
+        return values;
+    };
+    engine::seedRandom(7);
+    const std::vector<float> first = draw();
+    engine::seedRandom(7);
+    EXPECT_EQ(draw(), first);
+    engine::seedRandom(8);
+    EXPECT_NE(draw(), first);
+
+    engine::seedRandom(1);
+    float low = 1, high = -1;
+    for (int i = 0; i < 10000; ++i) {
+        const float unit = engine::randomUnit();
+        ASSERT_GE(unit, 0.0f);
+        ASSERT_LT(unit, 1.0f);
+        const float signed_ = engine::randomMinus1To1();
+        ASSERT_GE(signed_, -1.0f);
+        ASSERT_LT(signed_, 1.0f);
+        low = std::min(low, signed_);
+        high = std::max(high, signed_);
+    }
+    EXPECT_LT(low, -0.99f);  // the whole range is used
+    EXPECT_GT(high, 0.99f);
+}
+
+TEST(NotificationCenter, ObserversMayChangeTheListWhilePosted) {
+    auto& center = engine::NotificationCenter::getInstance();
+    int keys[3];
+    std::vector<std::string> heard;
+    center.addObserver(&keys[0], "saved", [&](engine::Ref*) {
+        heard.push_back("first");
+        center.removeObserver(&keys[0], "saved");
+        center.removeObserver(&keys[1], "saved");
+        center.addObserver(&keys[2], "saved", [&](engine::Ref*) { heard.push_back("late"); });
+    });
+    center.addObserver(&keys[1], "saved", [&](engine::Ref*) { heard.push_back("second"); });
+    center.addObserver(&keys[1], "other", [&](engine::Ref*) { heard.push_back("other"); });
+    center.postNotification("saved");
+    EXPECT_EQ(heard, std::vector<std::string>{"first"});
+    center.postNotification("saved");
+    EXPECT_EQ(heard, (std::vector<std::string>{"first", "late"}));
+    EXPECT_EQ(center.observerCount("saved"), 1);
+    center.removeAllObservers(&keys[1]);
+    center.removeAllObservers(&keys[2]);
+    EXPECT_EQ(center.observerCount("saved"), 0);
+    EXPECT_EQ(center.observerCount("other"), 0);
+}
+
+class Counted : public engine::Ref {
+public:
+    explicit Counted(int* alive, Counted* child = nullptr) : alive_(alive), child_(child) { ++*alive_; }
+    ~Counted() override {
+        --*alive_;
+        // Released during a drain: what it hands to the pool goes in the same drain.
+        if (child_) child_->autorelease();
+    }
+
+private:
+    int* alive_;
+    Counted* child_;
+};
+
+TEST(Ref, ThePoolReleasesOnceAndObjectsDieAtZero) {
+    int alive = 0;
+    auto* kept = new Counted(&alive);
+    kept->autorelease();
+    kept->retain();
+    auto* chained = new Counted(&alive, new Counted(&alive));
+    chained->autorelease();
+    EXPECT_EQ(alive, 3);
+    engine::AutoreleasePool::drain();
+    EXPECT_EQ(alive, 1);
+    EXPECT_EQ(kept->getReferenceCount(), 1u);
+    EXPECT_EQ(engine::AutoreleasePool::pendingCount(), 0u);
+    kept->release();
+    EXPECT_EQ(alive, 0);
+}
+
+class TestApp : public engine::Application {
+public:
+    bool applicationDidFinishLaunching() override {
+        ++launches;
+        return true;
+    }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+    int launches = 0;
+};
+
+TEST(Application, RunLaunchesOnceAndTheInstanceIsTheOneMade) {
+    EXPECT_EQ(engine::Application::getInstance(), nullptr);
+    {
+        TestApp app;
+        EXPECT_EQ(engine::Application::getInstance(), &app);
+        EXPECT_EQ(app.run(), 0);
+        EXPECT_EQ(app.run(), 0);
+        EXPECT_EQ(app.launches, 1);
+    }
+    EXPECT_EQ(engine::Application::getInstance(), nullptr);
+}
+
+}  // namespace
