@@ -44,7 +44,8 @@ bool DressupView::init() {
     }
     setName("DressupView");
     // Until then the layer receives neither touches nor the back key.
-    scheduleOnce("EnableKeyback", [this](float) { EnableKeyback(); }, kKeybackDelay);
+    scheduleOnce(
+        "EnableKeyback", [this](float) { EnableKeyback(); }, kKeybackDelay);
     GoogleAnalytics::sendScreen(AnalyticsScreen::DressupView);
 
     // The make-up chosen at the table is worn in the wardrobe.

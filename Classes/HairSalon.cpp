@@ -44,7 +44,8 @@ bool HairSalon::init() {
     }
     setName("HairSalon");
     // Until then the layer receives neither touches nor the back key.
-    scheduleOnce("EnableKeyback", [this](float) { EnableKeyback(); }, kKeybackDelay);
+    scheduleOnce(
+        "EnableKeyback", [this](float) { EnableKeyback(); }, kKeybackDelay);
     GoogleAnalytics::sendScreen(AnalyticsScreen::HairSalon);
     Which_Character = kHairSalon;
 

@@ -1,4 +1,5 @@
-// The hair salon: the princess's hair, washed, dried, styled, coloured and cut with the tools of a six-page panel.
+// The hair salon: the princess's hair, washed, dried, styled, coloured and cut with the tools of a
+// six-page panel.
 //
 // First version of the activity: its background, its settings panel with the panel's
 // navigation, and the level button and back key that return to the level screen. The

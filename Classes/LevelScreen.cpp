@@ -40,7 +40,9 @@ constexpr int kUnchanged = -1;
 const char* const kCardPictures[4] = {"Level_HairView.png", "Level_SpaView.png",
                                       "Level_MakeUpView.png", "Level_DressUp_View.png"};
 
-engine::Vec2 designPoint(float x, float y) { return {x * POSX(), y * POSY()}; }
+engine::Vec2 designPoint(float x, float y) {
+    return {x * POSX(), y * POSY()};
+}
 
 // The carousel's four spots, in design points.
 enum Spot { kFront, kLeft, kRight, kBack };
@@ -85,7 +87,9 @@ const CarouselTurn* findTurn(int from, int to) {
     return nullptr;
 }
 
-void setFrontScale(engine::Sprite* card) { card->setScale(myscaleX * 1.05f, myscaleY * 0.9f); }
+void setFrontScale(engine::Sprite* card) {
+    card->setScale(myscaleX * 1.05f, myscaleY * 0.9f);
+}
 
 }  // namespace
 
@@ -131,8 +135,8 @@ bool LevelScreen::init() {
 
     // 1.
     demoClass::ORLPromotion_ShowHomeScreenPopup(false);
-    scheduleOnce("ShowMoreScreenActive", [this](float) { ShowMoreScreenActive(); },
-                 kActivateDelay);
+    scheduleOnce(
+        "ShowMoreScreenActive", [this](float) { ShowMoreScreenActive(); }, kActivateDelay);
 
     // 2. The level track keeps playing in the activities, which start none of their own.
     if (Sound_Music == 1) {
@@ -183,7 +187,8 @@ bool LevelScreen::init() {
     arrangeCarousel();
 
     // 8.
-    schedule("ButtonEffects", [this](float) { ButtonEffects(); }, kPulseInterval);
+    schedule(
+        "ButtonEffects", [this](float) { ButtonEffects(); }, kPulseInterval);
     return true;
 }
 
@@ -229,7 +234,9 @@ void LevelScreen::ButtonEffects() {
     }));
 }
 
-void LevelScreen::stopMove() { movingCount = 0; }
+void LevelScreen::stopMove() {
+    movingCount = 0;
+}
 
 void LevelScreen::stopAction() {
     for (engine::Sprite* sprite : cards) {
@@ -303,7 +310,8 @@ void LevelScreen::chooseCard(int number) {
     }
     isTouchReady = 0;
     Which_Character = number;
-    scheduleOnce("Open_Level", [this](float) { Open_Level(); }, kOpenDelay);
+    scheduleOnce(
+        "Open_Level", [this](float) { Open_Level(); }, kOpenDelay);
 }
 
 void LevelScreen::Open_Level() {
@@ -359,7 +367,9 @@ void LevelScreen::onTouchesBegan(const engine::TouchList& touches) {
     }
 }
 
-void LevelScreen::onTouchesMoved(const engine::TouchList& touches) { storeTouchPoint(touches); }
+void LevelScreen::onTouchesMoved(const engine::TouchList& touches) {
+    storeTouchPoint(touches);
+}
 
 void LevelScreen::onTouchesEnded(const engine::TouchList& touches) {
     storeTouchPoint(touches);

@@ -40,7 +40,9 @@ constexpr float kLevelFade = 0.5f;
 // Where the four panel items rest, stacked under the toggle, in the menu's coordinates.
 constexpr float kPanelItemX = 55, kPanelItemY = 700;
 
-engine::Vec2 designPoint(float x, float y) { return {x * POSX(), y * POSY()}; }
+engine::Vec2 designPoint(float x, float y) {
+    return {x * POSX(), y * POSY()};
+}
 
 }  // namespace
 
@@ -77,7 +79,8 @@ bool MainScreen::init() {
 
     // 3.
     titleFlag = 1;
-    scheduleOnce("EnableTitleFlag", [this](float) { EnableTitleFlag(); }, kTitleUnlockDelay);
+    scheduleOnce(
+        "EnableTitleFlag", [this](float) { EnableTitleFlag(); }, kTitleUnlockDelay);
 
     // 4. A new round of play: the level screen's page state and the choices start afresh.
     temp1 = 4;
@@ -91,8 +94,10 @@ bool MainScreen::init() {
     engine::log("Sound_Music = %d", Sound_Music);
 
     // 6. The back key stays off until TouchEnable too.
-    scheduleOnce("TouchEnable", [this](float) { TouchEnable(); }, kTouchDelay);
-    scheduleOnce("HomePopUP", [this](float) { HomePopUP(); }, kPopUpDelay);
+    scheduleOnce(
+        "TouchEnable", [this](float) { TouchEnable(); }, kTouchDelay);
+    scheduleOnce(
+        "HomePopUP", [this](float) { HomePopUP(); }, kPopUpDelay);
     setTouchEnabled(false);
 
     // 7.
@@ -264,7 +269,8 @@ void MainScreen::openPanel() {
     isPanelOpen = 1;
     DisabledPanel();
     unschedule("EnabledPanel");
-    scheduleOnce("EnabledPanel", [this](float) { EnabledPanel(); }, kPanelEnableDelay);
+    scheduleOnce(
+        "EnabledPanel", [this](float) { EnabledPanel(); }, kPanelEnableDelay);
     const engine::Vec2 p0 = panelToggle->getPosition();
     engine::MenuItemImage* row[3] = {musicItem, soundItem, shareItem};
     for (int i = 1; i <= 3; ++i) {
@@ -297,7 +303,8 @@ void MainScreen::captureAndShare() {
     DisabledPanel();
     setTouchEnabled(false);
     setKeypadEnabled(false);
-    scheduleOnce("EnabledPanel", [this](float) { EnabledPanel(); }, kShareLockTime);
+    scheduleOnce(
+        "EnabledPanel", [this](float) { EnabledPanel(); }, kShareLockTime);
     engine::AudioEngine::getInstance().playEffect(kClickSound, false);
 
     // 2. Pictures already on screen keep their textures.
@@ -306,8 +313,8 @@ void MainScreen::captureAndShare() {
 
     // 3.
     const engine::Size win = director.getWinSize();
-    engine::RenderTexture* target = engine::RenderTexture::create(
-        static_cast<int>(win.width), static_cast<int>(win.height));
+    engine::RenderTexture* target =
+        engine::RenderTexture::create(static_cast<int>(win.width), static_cast<int>(win.height));
 
     if (target) {
         target->setPosition(win.width / 2, win.height / 2);
@@ -340,7 +347,8 @@ void MainScreen::captureAndShare() {
     // 7. The shell shares whatever picture the folder holds.
     demoClass::Open_Share_Sheet();
     demoClass::ORLPromotion_ShowMoreButton();
-    scheduleOnce("TouchEnable", [this](float) { TouchEnable(); }, kShareLockTime);
+    scheduleOnce(
+        "TouchEnable", [this](float) { TouchEnable(); }, kShareLockTime);
 }
 
 void MainScreen::EnabledPanel() {
@@ -372,7 +380,9 @@ void MainScreen::TouchEnable() {
     setTouchEnabled(true);
 }
 
-void MainScreen::EnableTitleFlag() { titleFlag = 0; }
+void MainScreen::EnableTitleFlag() {
+    titleFlag = 0;
+}
 
 void MainScreen::HomePopUP() {
     // 1. With music off no track starts: the previous screen's keeps running, silent.
@@ -404,9 +414,13 @@ void MainScreen::storeTouchPoint(const engine::TouchList& touches) {
     touchPoint = convertToNodeSpace(director.convertToGL(touches.front()->getLocationInView()));
 }
 
-void MainScreen::onTouchesBegan(const engine::TouchList& touches) { storeTouchPoint(touches); }
+void MainScreen::onTouchesBegan(const engine::TouchList& touches) {
+    storeTouchPoint(touches);
+}
 
-void MainScreen::onTouchesMoved(const engine::TouchList& touches) { storeTouchPoint(touches); }
+void MainScreen::onTouchesMoved(const engine::TouchList& touches) {
+    storeTouchPoint(touches);
+}
 
 void MainScreen::onTouchesEnded(const engine::TouchList& touches) {
     storeTouchPoint(touches);
@@ -446,10 +460,13 @@ void MainScreen::onTouchesEnded(const engine::TouchList& touches) {
             engine::ScaleTo::create(0.15f, mx, sy),
         }));
         titleFlag = 1;
-        scheduleOnce("EnableTitleFlag", [this](float) { EnableTitleFlag(); }, kTitleRelockTime);
+        scheduleOnce(
+            "EnableTitleFlag", [this](float) { EnableTitleFlag(); }, kTitleRelockTime);
     }
     // 3.
     engine::log("ccp(POSX*%2.0f,POSY*%2.0f)", touchPoint.x, touchPoint.y);
 }
 
-void MainScreen::onBackKey() { demoClass::getInstance(); }
+void MainScreen::onBackKey() {
+    demoClass::getInstance();
+}

@@ -44,7 +44,8 @@ bool MakeUpView::init() {
     }
     setName("MakeUpView");
     // Until then the layer receives neither touches nor the back key.
-    scheduleOnce("EnableKeyback", [this](float) { EnableKeyback(); }, kKeybackDelay);
+    scheduleOnce(
+        "EnableKeyback", [this](float) { EnableKeyback(); }, kKeybackDelay);
     GoogleAnalytics::sendScreen(AnalyticsScreen::MakeUpView);
 
     // The hairdo and the dress chosen in the wardrobe show at the make-up table too.

@@ -1,4 +1,5 @@
-// The make-up table: categories of make-up put on the princess; the choices travel on to the dress-up.
+// The make-up table: categories of make-up put on the princess; the choices travel on to the
+// dress-up.
 //
 // First version of the activity: its background, its settings panel with the panel's
 // navigation, and the level button and back key that return to the level screen. The

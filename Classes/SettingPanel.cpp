@@ -135,7 +135,8 @@ void SettingPanel::setSettingPanel(bool withBack, bool withNext, int layoutMode)
     isNextRequested = withNext ? 1 : 0;
     isOpen = 0;
     DisabledPanel();
-    scheduleOnce("EnabledPanel", [this](float) { EnabledPanel(); }, kEnableDelay);
+    scheduleOnce(
+        "EnabledPanel", [this](float) { EnabledPanel(); }, kEnableDelay);
 }
 
 engine::MenuItemImage* SettingPanel::getSettingItem(int tag) const {
@@ -241,7 +242,8 @@ void SettingPanel::leaveActivity(bool forward) {
         }
         Which_Character -= 1;
     }
-    scheduleOnce("replaceScreen", [this](float) { replaceScreen(); }, kLeaveDelay);
+    scheduleOnce(
+        "replaceScreen", [this](float) { replaceScreen(); }, kLeaveDelay);
 }
 
 void SettingPanel::replaceScreen() {
@@ -260,8 +262,14 @@ void SettingPanel::storeTouchPoint(const engine::TouchList& touches) {
     touchPoint = engine::Director::getInstance().convertToGL(touches.front()->getLocationInView());
 }
 
-void SettingPanel::onTouchesBegan(const engine::TouchList& touches) { storeTouchPoint(touches); }
+void SettingPanel::onTouchesBegan(const engine::TouchList& touches) {
+    storeTouchPoint(touches);
+}
 
-void SettingPanel::onTouchesMoved(const engine::TouchList& touches) { storeTouchPoint(touches); }
+void SettingPanel::onTouchesMoved(const engine::TouchList& touches) {
+    storeTouchPoint(touches);
+}
 
-void SettingPanel::onTouchesEnded(const engine::TouchList& touches) { storeTouchPoint(touches); }
+void SettingPanel::onTouchesEnded(const engine::TouchList& touches) {
+    storeTouchPoint(touches);
+}

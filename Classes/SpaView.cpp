@@ -5,8 +5,6 @@
 #include "LevelScreen.h"
 #include "ScreenScale.h"
 #include "SettingPanel.h"
-#include "gameConfigDressup2.h"
-#include "gameConfigMakeup.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
@@ -14,6 +12,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Transition.h"
+#include "gameConfigDressup2.h"
+#include "gameConfigMakeup.h"
 
 namespace {
 
@@ -46,7 +46,8 @@ bool SpaView::init() {
     }
     setName("SpaView");
     // Until then the layer receives neither touches nor the back key.
-    scheduleOnce("EnableKeyback", [this](float) { EnableKeyback(); }, kKeybackDelay);
+    scheduleOnce(
+        "EnableKeyback", [this](float) { EnableKeyback(); }, kKeybackDelay);
     GoogleAnalytics::sendScreen(AnalyticsScreen::SpaView);
 
     // The spa starts a new look: the make-up and dress-up choices are cleared.

@@ -67,9 +67,13 @@ void SplashActivity::storeTouchPoint(const engine::TouchList& touches) {
     touchPoint = convertToNodeSpace(director.convertToGL(touches.front()->getLocationInView()));
 }
 
-void SplashActivity::onTouchesBegan(const engine::TouchList& touches) { storeTouchPoint(touches); }
+void SplashActivity::onTouchesBegan(const engine::TouchList& touches) {
+    storeTouchPoint(touches);
+}
 
-void SplashActivity::onTouchesMoved(const engine::TouchList& touches) { storeTouchPoint(touches); }
+void SplashActivity::onTouchesMoved(const engine::TouchList& touches) {
+    storeTouchPoint(touches);
+}
 
 void SplashActivity::onTouchesEnded(const engine::TouchList& touches) {
     storeTouchPoint(touches);
@@ -83,4 +87,6 @@ void SplashActivity::onTouchesEnded(const engine::TouchList& touches) {
 }
 
 // What the shell does with the back key is its own affair.
-void SplashActivity::onBackKey() { demoClass::getInstance(); }
+void SplashActivity::onBackKey() {
+    demoClass::getInstance();
+}

@@ -3,6 +3,7 @@
 // CPU time is this thread's: the software rasteriser's own threads are not counted.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <time.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -27,6 +28,13 @@ namespace {
 using namespace engine;
 
 constexpr float kFrame = 1.0f / 60.0f;
+
+// This thread's CPU time: the work the game's thread does, whatever the rasteriser's threads do.
+double threadCpuSeconds() {
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 // A headless context, the director's renderer on it, and a few pictures in a scratch assets
 // folder, made once for the whole run.
@@ -80,7 +88,7 @@ Scene* busyScene(int scale) {
     Scene* scene = Scene::create();
     const char* pictures[] = {"a.png", "b.png", "c.png"};
     for (int i = 0; i < 600 * scale; ++i) {
-        Sprite* sprite = Sprite::create(pictures[getenv("ONEPIC") ? 0 : i % 3]);
+        Sprite* sprite = Sprite::create(pictures[i % 3]);
         sprite->setPosition(static_cast<float>(i * 37 % 768), static_cast<float>(i * 53 % 1024));
         sprite->runAction(RepeatForever::create(RotateBy::create(1.0f + (i % 5) * 0.25f, 90)));
         scene->addChild(sprite);
@@ -114,17 +122,29 @@ Scene* busyScene(int scale) {
     return scene;
 }
 
-// range(1) 0: update only (the renderer is left without GL, so nothing is drawn).
+// What one frame costs this thread, by how much of the frame runs (range(1)):
+//   0  update only (timers and actions); the renderer has no GL, so nothing is drawn;
+//   1  update and draw submission: the whole frame into a 1 x 1 viewport, so the software
+//      rasteriser has almost no triangle setup and binning to do on this thread;
+//   2  the whole frame at 768 x 1024: Mesa's llvmpipe also sets up and bins every triangle on
+//      this thread (work a phone's GPU does in hardware).
+enum FrameMode { kUpdateOnly = 0, kSubmission = 1, kFullFrame = 2 };
+
 void BM_BusyFrame(benchmark::State& state) {
     const int scale = static_cast<int>(state.range(0));
+    const auto mode = static_cast<FrameMode>(state.range(1));
     world().resetDirector();
     Director& director = Director::getInstance();
-    if (state.range(1) == 0) director.getRenderer().invalidateGL();
+    if (mode == kUpdateOnly) director.getRenderer().invalidateGL();
+    if (mode == kSubmission) director.getOpenGLView()->setFrameSize(1, 1);
     director.runWithScene(busyScene(scale));
     // Settle: the scene enters, textures upload, every action has had its first step.
     for (int i = 0; i < 3; ++i) director.mainLoop(kFrame);
     glFinish();
+    const double cpuBefore = threadCpuSeconds();
     for (auto _ : state) director.mainLoop(kFrame);
+    state.counters["thread_cpu_us"] = benchmark::Counter(
+        (threadCpuSeconds() - cpuBefore) * 1e6 / static_cast<double>(state.iterations()));
     glFinish();
     Renderer& renderer = director.getRenderer();
     state.counters["draw_calls"] = renderer.getDrawCalls();
@@ -132,8 +152,8 @@ void BM_BusyFrame(benchmark::State& state) {
     Director::destroyInstance();
 }
 BENCHMARK(BM_BusyFrame)
-    ->ArgNames({"scale", "draw"})
-    ->ArgsProduct({{1, 2, 4}, {1, 0}})
+    ->ArgNames({"scale", "mode"})
+    ->ArgsProduct({{1, 2, 4}, {kUpdateOnly, kSubmission, kFullFrame}})
     ->Unit(benchmark::kMicrosecond);
 
 void BM_TagLookups(benchmark::State& state) {

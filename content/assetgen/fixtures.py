@@ -3,9 +3,9 @@
 fixture_64x32.png, 64 x 32 RGBA, rows counted from the top:
   colour by column band: x 0-15 red (255,0,0), 16-31 green (0,255,0), 32-47 blue (0,0,255),
   48-63 white (255,255,255);
-  alpha by row: rows 0-15 opaque (255); row y in 16-31 has alpha 255 - 17 * (y - 15), so
-  row 16 is 238 and row 31 is 0 (fully transparent).
-  So (0,0) is (255,0,0,255), (20,20) is (0,255,0,170), (63,31) is (255,255,255,0).
+  alpha by row: rows 0-15 opaque (255); row y in 16-31 has alpha 255 - 17 * (y - 16), so
+  row 16 is 255, row 17 is 238, ... and row 31 is 0 (fully transparent).
+  So (0,0) is (255,0,0,255), (20,20) is (0,255,0,187), (63,31) is (255,255,255,0).
 fixture_64x32.jpg: the same four colour bands, opaque, encoded by cjpeg at quality 95 with
   no chroma subsampling (pixels away from a band edge are within a few levels of the PNG's).
 fixture_types.plist: every plist type: see TYPES below.
@@ -34,7 +34,7 @@ def band_colour(x):
 
 
 def png_pixel(x, y):
-    alpha = 255 if y < 16 else 255 - 17 * (y - 15)
+    alpha = 255 if y < 16 else 255 - 17 * (y - 16)
     return (*band_colour(x), alpha)
 
 

@@ -62,13 +62,46 @@ def sized_svg(svg_text, width, height):
     return svg_text[: match.start()] + tag + svg_text[match.end():]
 
 
-def render_svg(svg_text, width, height, output):
-    png = tools.run(["rsvg-convert", "--format", "png"],
-                    sized_svg(svg_text, width, height).encode("utf-8"))
+_VIEW_BOX = re.compile(r'<svg\b[^>]*?viewBox="([^"]+)"', re.S)
+
+# librsvg lays text out wrongly under a non-uniform scale (the letters shrink and shift), so
+# an SVG with text that is stored stretched is drawn at a uniform scale first, twice as large
+# as the largest stretch, and that picture is then resampled to the table's size.
+SUPERSAMPLE = 2
+
+
+def _write(png, output):
     tmp = output + ".tmp"
     with open(tmp, "wb") as f:
         f.write(png)
     os.replace(tmp, output)
+
+
+def render_svg(svg_text, width, height, output):
+    match = _VIEW_BOX.search(svg_text)
+    view = [float(v) for v in match.group(1).replace(",", " ").split()] if match else None
+    stretched = view and abs((width / height) / (view[2] / view[3]) - 1) > 0.005
+    if not (stretched and "<text" in svg_text):
+        _write(tools.run(["rsvg-convert", "--format", "png"],
+                         sized_svg(svg_text, width, height).encode("utf-8")), output)
+        return
+    scale = SUPERSAMPLE * max(width / view[2], height / view[3])
+    big_w, big_h = round(view[2] * scale), round(view[3] * scale)
+    big = output + ".uniform.png"
+    _write(tools.run(["rsvg-convert", "--format", "png"],
+                     sized_svg(svg_text, big_w, big_h).encode("utf-8")), big)
+    # The resampling document sits beside the picture it shows: librsvg reads images only
+    # from the document's own folder.
+    wrapper = output + ".resample.svg"
+    with open(wrapper, "w", encoding="utf-8") as f:
+        f.write(f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="{height}">'
+                f'<image href="{os.path.basename(big)}" width="{width}" height="{height}" '
+                f'preserveAspectRatio="none"/></svg>')
+    try:
+        _write(tools.run(["rsvg-convert", "--format", "png", wrapper]), output)
+    finally:
+        os.remove(wrapper)
+        os.remove(big)
 
 
 def source_svg(ctx, picture):

@@ -23,9 +23,6 @@ FONTS = {
     "Comfortaa": ("fonts-comfortaa", "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf"),
 }
 
-# sox needs its mp3 format handler only to read mp3 back (the check); encoding is lame's.
-SOX_MP3_PACKAGE = "libsox-fmt-mp3"
-
 
 class ToolError(RuntimeError):
     pass

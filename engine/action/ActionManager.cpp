@@ -30,15 +30,16 @@ ActionManager::Element* ActionManager::elementFor(const Node* target) const {
 
 void ActionManager::addAction(Action* action, Node* target) {
     if (!action || !target) return;
+    // A running action is bound to its node; a second run (anywhere) needs a clone.
+    if (action->getTarget()) {
+        log("An action that is running was run again; run a clone of it instead");
+        return;
+    }
     Element* element = elementFor(target);
     if (!element) {
         element = new Element{target, {}, false, false};
         elements_.push_back(element);
         byTarget_.emplace(target, element);
-    }
-    if (std::find(element->actions.begin(), element->actions.end(), action) != element->actions.end()) {
-        log("An action was run twice on the same node; the second run is ignored");
-        return;
     }
     action->retain();
     element->actions.push_back(action);

@@ -19,7 +19,7 @@ public:
     ActionManager& operator=(const ActionManager&) = delete;
 
     // Retains the action and starts it on the target (its first step comes with the next
-    // update). An action that already runs is left alone.
+    // update). An action that already runs (on any node) is left alone, with a log line.
     void addAction(Action* action, Node* target);
     // Removing stops the action (Action::stop) and releases it.
     void removeAction(Action* action);

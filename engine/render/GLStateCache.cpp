@@ -5,8 +5,10 @@ namespace glstate {
 namespace {
 
 struct Cache {
-    bool textureKnown = false;
-    GLuint texture = 0;
+    bool activeUnitKnown = false;
+    int activeUnit = 0;
+    bool textureKnown[kMaxTextureUnits] = {};
+    GLuint texture[kMaxTextureUnits] = {};
     bool framebufferKnown = false;
     GLuint framebuffer = 0;
     bool programKnown = false;
@@ -33,18 +35,26 @@ void invalidate() {
     cache().contextReady = ready;
 }
 
-void bindTexture(GLuint name) {
+void bindTexture(GLuint name) { bindTexture(0, name); }
+
+void bindTexture(int unit, GLuint name) {
     Cache& c = cache();
-    if (c.textureKnown && c.texture == name) return;
-    glActiveTexture(GL_TEXTURE0);
+    if (unit < 0 || unit >= kMaxTextureUnits) return;
+    if (c.textureKnown[unit] && c.texture[unit] == name) return;
+    if (!c.activeUnitKnown || c.activeUnit != unit) {
+        glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+        c.activeUnitKnown = true;
+        c.activeUnit = unit;
+    }
     glBindTexture(GL_TEXTURE_2D, name);
-    c.textureKnown = true;
-    c.texture = name;
+    c.textureKnown[unit] = true;
+    c.texture[unit] = name;
 }
 
 void forgetTexture(GLuint name) {
     Cache& c = cache();
-    if (c.texture == name) c.textureKnown = false;
+    for (int unit = 0; unit < kMaxTextureUnits; ++unit)
+        if (c.texture[unit] == name) c.textureKnown[unit] = false;
 }
 
 void bindFramebuffer(GLuint fbo) {

@@ -11,7 +11,11 @@ namespace glstate {
 // Everything unknown: the next request of each state is issued to GL.
 void invalidate();
 
+// Binds on texture unit 0 (uploads and single-texture use).
 void bindTexture(GLuint name);
+// Binds on the given unit (0 .. kMaxTextureUnits - 1).
+void bindTexture(int unit, GLuint name);
+constexpr int kMaxTextureUnits = 8;
 // Call before deleting a texture: a later texture may get the same name.
 void forgetTexture(GLuint name);
 void bindFramebuffer(GLuint fbo);

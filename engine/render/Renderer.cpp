@@ -1,5 +1,6 @@
 #include "engine/render/Renderer.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -20,6 +21,7 @@ constexpr int kMaxTargetDepth = 16;
 constexpr GLuint kPositionAttribute = 0;
 constexpr GLuint kTexCoordAttribute = 1;
 constexpr GLuint kColorAttribute = 2;
+constexpr GLuint kTextureSlotAttribute = 3;
 constexpr unsigned char kAllChannels = 0xF;
 
 unsigned char maskBits(bool r, bool g, bool b, bool a) {
@@ -32,25 +34,41 @@ const char* const kVertexShader = R"(
 attribute vec2 a_position;
 attribute vec2 a_texCoord;
 attribute vec4 a_color;
+attribute float a_textureSlot;
 uniform vec4 u_projection;
 varying vec2 v_texCoord;
 varying vec4 v_color;
+varying float v_textureSlot;
 void main() {
     gl_Position = vec4(a_position * u_projection.xy + u_projection.zw, 0.0, 1.0);
     v_texCoord = a_texCoord;
     v_color = a_color;
+    v_textureSlot = a_textureSlot;
 }
 )";
 
-const char* const kTexturedFragmentShader = R"(
-precision mediump float;
-uniform sampler2D u_texture;
-varying vec2 v_texCoord;
-varying vec4 v_color;
-void main() {
-    gl_FragColor = texture2D(u_texture, v_texCoord) * v_color;
+// One draw call may use several textures, one per unit, each quad naming its slot. GL ES 2.0
+// indexes samplers only with constants, hence the chain. No mipmaps: sampling inside a branch
+// is well defined.
+std::string texturedFragmentShader(int units) {
+    std::string src =
+        "precision mediump float;\n"
+        "varying vec2 v_texCoord;\n"
+        "varying vec4 v_color;\n"
+        "varying float v_textureSlot;\n";
+    for (int i = 0; i < units; ++i) src += "uniform sampler2D u_texture" + std::to_string(i) + ";\n";
+    src += "void main() {\n    vec4 c;\n";
+    for (int i = 0; i < units; ++i) {
+        const std::string sample = "c = texture2D(u_texture" + std::to_string(i) + ", v_texCoord);\n";
+        if (i == units - 1)
+            src += units == 1 ? "    " + sample : "    else " + sample;
+        else
+            src += std::string(i == 0 ? "    if" : "    else if") + " (v_textureSlot < " +
+                   std::to_string(i) + ".5) " + sample;
+    }
+    src += "    gl_FragColor = c * v_color;\n}\n";
+    return src;
 }
-)";
 
 const char* const kColorFragmentShader = R"(
 precision mediump float;
@@ -59,6 +77,17 @@ void main() {
     gl_FragColor = v_color;
 }
 )";
+
+// A corner as it goes to GL: the caller's corner and the texture slot of its quad.
+struct GpuVertex {
+    float x, y, u, v;
+    unsigned char r, g, b, a;
+    float textureSlot;
+};
+
+struct GpuQuad {
+    GpuVertex corners[4];
+};
 
 GLuint compileShader(GLenum type, const char* source) {
     GLuint shader = glCreateShader(type);
@@ -90,6 +119,7 @@ GLuint linkProgram(const char* vertexSource, const char* fragmentSource) {
     glBindAttribLocation(program, kPositionAttribute, "a_position");
     glBindAttribLocation(program, kTexCoordAttribute, "a_texCoord");
     glBindAttribLocation(program, kColorAttribute, "a_color");
+    glBindAttribLocation(program, kTextureSlotAttribute, "a_textureSlot");
     glLinkProgram(program);
     glDeleteShader(vs);
     glDeleteShader(fs);
@@ -127,12 +157,13 @@ struct Renderer::Impl {
     enum Shader { Textured = 0, ColorOnly = 1, ShaderCount };
 
     struct Batch {
-        GLuint texture;
         BlendFunc blend;
         Shader shader;
         unsigned char colorMask;  // bits r, g, b, a
         int firstQuad;
         int quadCount;
+        int textureCount;  // textures[i] goes on unit i
+        GLuint textures[glstate::kMaxTextureUnits];
     };
 
     struct Target {
@@ -146,14 +177,14 @@ struct Renderer::Impl {
     unsigned int generation = 0;
     GLuint programs[ShaderCount] = {0, 0};
     GLint projectionUniform[ShaderCount] = {-1, -1};
-    GLint textureUniform = -1;
+    int textureUnits = 1;  // per draw call
     // The projection each program was last given; compared against the current target's.
     float programProjection[ShaderCount][4] = {};
     bool programProjectionKnown[ShaderCount] = {false, false};
     GLuint vertexBuffer = 0;
     GLuint indexBuffer = 0;
 
-    std::vector<Quad> quads;  // kMaxQuads, preallocated
+    std::vector<GpuQuad> quads;  // kMaxQuads, preallocated
     int quadCount = 0;
     Batch batches[kMaxBatches];
     int batchCount = 0;
@@ -194,7 +225,6 @@ struct Renderer::Impl {
     void forgetObjects() {
         for (GLuint& p : programs) p = 0;
         for (GLint& u : projectionUniform) u = -1;
-        textureUniform = -1;
         for (bool& k : programProjectionKnown) k = false;
         vertexBuffer = 0;
         indexBuffer = 0;
@@ -235,7 +265,11 @@ void Renderer::initGL() {
     m.colorMask = kAllChannels;
     glstate::invalidate();
 
-    m.programs[Impl::Textured] = linkProgram(kVertexShader, kTexturedFragmentShader);
+    GLint units = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_IMAGE_UNITS, &units);
+    m.textureUnits = std::max(1, std::min<int>(units, glstate::kMaxTextureUnits));
+    const std::string textured = texturedFragmentShader(m.textureUnits);
+    m.programs[Impl::Textured] = linkProgram(kVertexShader, textured.c_str());
     m.programs[Impl::ColorOnly] = linkProgram(kVertexShader, kColorFragmentShader);
     if (!m.programs[Impl::Textured] || !m.programs[Impl::ColorOnly]) {
         log("The renderer cannot draw: its shaders did not build");
@@ -244,13 +278,15 @@ void Renderer::initGL() {
     }
     for (int s = 0; s < Impl::ShaderCount; ++s)
         m.projectionUniform[s] = glGetUniformLocation(m.programs[s], "u_projection");
-    m.textureUniform = glGetUniformLocation(m.programs[Impl::Textured], "u_texture");
     glstate::useProgram(m.programs[Impl::Textured]);
-    glUniform1i(m.textureUniform, 0);
+    for (int i = 0; i < m.textureUnits; ++i) {
+        const std::string name = "u_texture" + std::to_string(i);
+        glUniform1i(glGetUniformLocation(m.programs[Impl::Textured], name.c_str()), i);
+    }
 
     glGenBuffers(1, &m.vertexBuffer);
     glBindBuffer(GL_ARRAY_BUFFER, m.vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(Quad) * kMaxQuads, nullptr, GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(GpuQuad) * kMaxQuads, nullptr, GL_STREAM_DRAW);
 
     std::vector<GLushort> indices(static_cast<size_t>(kMaxQuads) * 6);
     for (int i = 0; i < kMaxQuads; ++i) {
@@ -340,16 +376,43 @@ void Renderer::drawQuad(const Texture2D* texture, const Quad& quad, BlendFunc bl
     }
     if (m.quadCount == kMaxQuads) flush();
     Impl::Batch* last = m.batchCount ? &m.batches[m.batchCount - 1] : nullptr;
-    if (!last || last->texture != name || last->blend != blend || last->shader != shader ||
-        last->colorMask != m.colorMask) {
-        if (m.batchCount == kMaxBatches) flush();
-        m.batches[m.batchCount++] = {name, blend, shader, m.colorMask, m.quadCount, 0};
-        last = &m.batches[m.batchCount - 1];
+    int slot = 0;
+    bool fits = last && last->blend == blend && last->shader == shader &&
+                last->colorMask == m.colorMask;
+    if (fits && shader == Impl::Textured) {
+        slot = 0;
+        while (slot < last->textureCount && last->textures[slot] != name) ++slot;
+        if (slot == last->textureCount) {
+            if (slot < m.textureUnits)
+                last->textures[last->textureCount++] = name;
+            else
+                fits = false;
+        }
     }
-    m.quads[static_cast<size_t>(m.quadCount++)] = quad;
+    if (!fits) {
+        if (m.batchCount == kMaxBatches) flush();
+        Impl::Batch& b = m.batches[m.batchCount++];
+        b.blend = blend;
+        b.shader = shader;
+        b.colorMask = m.colorMask;
+        b.firstQuad = m.quadCount;
+        b.quadCount = 0;
+        b.textureCount = shader == Impl::Textured ? 1 : 0;
+        b.textures[0] = name;
+        slot = 0;
+        last = &b;
+    }
+    GpuQuad& out = m.quads[static_cast<size_t>(m.quadCount++)];
+    const QuadVertex* in[4] = {&quad.bl, &quad.br, &quad.tl, &quad.tr};
+    for (int c = 0; c < 4; ++c) {
+        const QuadVertex& v = *in[c];
+        out.corners[c] = {v.x, v.y, v.u, v.v, v.r, v.g, v.b, v.a, static_cast<float>(slot)};
+    }
     ++last->quadCount;
     ++quads_;
 }
+
+int Renderer::getTexturesPerDrawCall() const { return impl_->textureUnits; }
 
 void Renderer::drawColoredFan(const Vec2* points, int count, Color4F color, BlendFunc blend) {
     if (!points || count < 3) return;
@@ -389,20 +452,23 @@ void Renderer::flush() {
     }
     glBindBuffer(GL_ARRAY_BUFFER, m.vertexBuffer);
     // Orphan the old storage so the driver need not wait for draws still reading it.
-    glBufferData(GL_ARRAY_BUFFER, sizeof(Quad) * kMaxQuads, nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(Quad) * static_cast<size_t>(m.quadCount),
+    glBufferData(GL_ARRAY_BUFFER, sizeof(GpuQuad) * kMaxQuads, nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(GpuQuad) * static_cast<size_t>(m.quadCount),
                     m.quads.data());
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indexBuffer);
-    const GLsizei stride = sizeof(QuadVertex);
+    const GLsizei stride = sizeof(GpuVertex);
     glEnableVertexAttribArray(kPositionAttribute);
     glEnableVertexAttribArray(kTexCoordAttribute);
     glEnableVertexAttribArray(kColorAttribute);
+    glEnableVertexAttribArray(kTextureSlotAttribute);
     glVertexAttribPointer(kPositionAttribute, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(QuadVertex, x)));
+                          reinterpret_cast<const void*>(offsetof(GpuVertex, x)));
     glVertexAttribPointer(kTexCoordAttribute, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(QuadVertex, u)));
+                          reinterpret_cast<const void*>(offsetof(GpuVertex, u)));
     glVertexAttribPointer(kColorAttribute, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<const void*>(offsetof(QuadVertex, r)));
+                          reinterpret_cast<const void*>(offsetof(GpuVertex, r)));
+    glVertexAttribPointer(kTextureSlotAttribute, 1, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(GpuVertex, textureSlot)));
 
     for (int i = 0; i < m.batchCount; ++i) {
         const Impl::Batch& b = m.batches[i];
@@ -413,7 +479,7 @@ void Renderer::flush() {
             std::memcpy(m.programProjection[b.shader], m.projection, sizeof(m.projection));
             m.programProjectionKnown[b.shader] = true;
         }
-        if (b.shader == Impl::Textured) glstate::bindTexture(b.texture);
+        for (int unit = 0; unit < b.textureCount; ++unit) glstate::bindTexture(unit, b.textures[unit]);
         glstate::blendFunc(b.blend.src, b.blend.dst);
         glstate::colorMask(b.colorMask & 1, b.colorMask & 2, b.colorMask & 4, b.colorMask & 8);
         glDrawElements(GL_TRIANGLES, b.quadCount * 6, GL_UNSIGNED_SHORT,

@@ -1,5 +1,6 @@
 // The GL ES 2.0 renderer. Nodes hand it textured quads in world (design) coordinates; it
-// batches consecutive quads that share texture, blend function and shader into one draw call.
+// batches consecutive quads that share blend function, shader and colour mask into one draw
+// call, with up to getTexturesPerDrawCall() different textures in it (one per texture unit).
 #pragma once
 
 #include <GLES2/gl2.h>
@@ -53,6 +54,9 @@ public:
     void clear(float r, float g, float b, float a);
     // Draws everything pending: one draw call per run of quads sharing texture, blend and shader.
     void flush();
+
+    // Different textures one draw call can hold (texture units used, at most 8).
+    int getTexturesPerDrawCall() const;
 
     // Statistics of the current frame (reset by resetStats).
     int getDrawCalls() const { return drawCalls_; }

@@ -2,7 +2,6 @@
 // script, printing what the game does as a trace on standard output.
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +20,7 @@
 #include "hosts/headless/HeadlessHost.h"
 #include "hosts/headless/Script.h"
 #include "hosts/headless/ScriptRunner.h"
+#include "hosts/shared/CommandLine.h"
 #include "hosts/shared/HostApp.h"
 
 namespace {
@@ -40,90 +40,56 @@ struct Options {
     std::vector<std::string> missingJava;
 };
 
-bool parseFrame(const std::string& text, hosts::FrameSize& frame) {
-    int width = 0, height = 0;
-    char x = 0, extra = 0;
-    if (std::sscanf(text.c_str(), "%d%c%d%c", &width, &x, &height, &extra) != 3 || x != 'x')
-        return false;
-    if (width < 1 || height < 1 || width > hosts::kMaxSurfaceSide || height > hosts::kMaxSurfaceSide)
-        return false;
-    frame = {width, height};
-    return true;
-}
-
-bool parseSeed(const std::string& text, unsigned int& seed) {
-    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
-    errno = 0;
-    const unsigned long long value = std::strtoull(text.c_str(), nullptr, 10);
-    if (errno != 0 || value > 0xFFFFFFFFull) return false;
-    seed = static_cast<unsigned int>(value);
-    return true;
-}
-
 // False with the reason when the command line cannot be read.
 bool parseOptions(int argc, char** argv, Options& options, std::string& error, bool& help) {
-    for (int i = 1; i < argc; ++i) {
-        std::string option = argv[i];
-        std::string value;
-        bool hasValue = false;
-        const size_t equals = option.find('=');
-        if (option.rfind("--", 0) == 0 && equals != std::string::npos) {
-            value = option.substr(equals + 1);
-            option.erase(equals);
-            hasValue = true;
-        }
-        auto takeValue = [&]() {
-            if (hasValue) return true;
-            if (i + 1 >= argc) {
-                error = option + " needs a value";
-                return false;
-            }
-            value = argv[++i];
-            return true;
-        };
+    hosts::OptionReader reader(argc, argv);
+    std::string value;
+    while (reader.next()) {
+        const std::string& option = reader.name();
         if (option == "--help" || option == "-h") {
             help = true;
             return true;
-        } else if (option == "--no-java") {
+        }
+        if (option == "--no-java") {
             options.noJava = true;
-        } else if (option == "--script") {
-            if (!takeValue()) return false;
+            continue;
+        }
+        if (option != "--script" && option != "--assets" && option != "--data" &&
+            option != "--frame" && option != "--seed" && option != "--missing-java") {
+            error = "unknown option \"" + option + "\"";
+            return false;
+        }
+        if (!reader.value(value, error)) return false;
+        if (option == "--script") {
             options.script = value;
         } else if (option == "--assets") {
-            if (!takeValue()) return false;
             options.assets = value;
         } else if (option == "--data") {
-            if (!takeValue()) return false;
             if (value.empty()) {
                 error = "--data needs a folder";
                 return false;
             }
             options.data = value;
         } else if (option == "--frame") {
-            if (!takeValue()) return false;
-            if (!parseFrame(value, options.frame)) {
+            if (!hosts::parseFrameSize(value, hosts::kMaxSurfaceSide, options.frame)) {
                 error = "--frame wants WxH in pixels (1 to " +
                         std::to_string(hosts::kMaxSurfaceSide) + " each), not \"" + value + "\"";
                 return false;
             }
         } else if (option == "--seed") {
-            if (!takeValue()) return false;
-            if (!parseSeed(value, options.seed)) {
+            unsigned long long seed = 0;
+            if (!hosts::parseWholeNumber(value, 0xFFFFFFFFull, seed)) {
                 error = "--seed wants a whole number from 0 to 4294967295, not \"" + value + "\"";
                 return false;
             }
-        } else if (option == "--missing-java") {
-            if (!takeValue()) return false;
-            const size_t dot = value.rfind('.');
-            if (dot == std::string::npos || dot == 0 || dot + 1 == value.size()) {
+            options.seed = static_cast<unsigned int>(seed);
+        } else {
+            if (!hosts::isClassDotMethod(value)) {
                 error = "--missing-java wants CLASS.METHOD, e.g. "
                         "com/tarnwick/velmora/Velmora.showMore, not \"" + value + "\"";
                 return false;
             }
             options.missingJava.push_back(value);
-        } else {
-            error = "unknown option \"" + std::string(argv[i]) + "\"";
-            return false;
         }
     }
     return true;
@@ -224,7 +190,7 @@ int main(int argc, char** argv) {
     launch.assetsDir = options.assets;
     launch.writableDir = options.data;
     launch.seed = options.seed;
-    launch.audio = std::make_unique<engine::SilentAudioBackend>();
+    launch.makeAudio = [] { return std::make_unique<engine::SilentAudioBackend>(); };
     const hosts::HeadlessHost* clock = host.get();
     launch.trace = [clock](const char* channel, const std::string& text) {
         hosts::printTraceLine(stdout, clock->now(), channel, text);

@@ -3,6 +3,7 @@
 // lifecycle go straight to the native entries (jni/NativeEntries.h) as the shell's would.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,8 +19,9 @@ struct LaunchSettings {
     std::string assetsDir;
     std::string writableDir;
     unsigned int seed = 1;
-    // Null: the silent back end.
-    std::unique_ptr<engine::AudioBackend> audio;
+    // Made once the trace is installed, so that what it reports is traced. Empty, or null
+    // from it: the silent back end.
+    std::function<std::unique_ptr<engine::AudioBackend>()> makeAudio;
     // Empty: nothing is traced.
     engine::TraceSink trace;
     // Empty: message boxes are only traced.
