@@ -127,33 +127,47 @@ Scene* busyScene(int scale) {
 //   1  update and draw submission: the whole frame into a 1 x 1 viewport, so the software
 //      rasteriser has almost no triangle setup and binning to do on this thread;
 //   2  the whole frame at 768 x 1024: Mesa's llvmpipe also sets up and bins every triangle on
-//      this thread (work a phone's GPU does in hardware).
-enum FrameMode { kUpdateOnly = 0, kSubmission = 1, kFullFrame = 2 };
+//      this thread (work a phone's GPU does in hardware);
+//   3  the engine's own share: update, then the scene visited into a renderer that builds and
+//      batches every quad but hands nothing to GL.
+enum FrameMode { kUpdateOnly = 0, kSubmission = 1, kFullFrame = 2, kEngineOnly = 3 };
 
 void BM_BusyFrame(benchmark::State& state) {
     const int scale = static_cast<int>(state.range(0));
     const auto mode = static_cast<FrameMode>(state.range(1));
     world().resetDirector();
     Director& director = Director::getInstance();
-    if (mode == kUpdateOnly) director.getRenderer().invalidateGL();
+    if (mode == kUpdateOnly || mode == kEngineOnly) director.getRenderer().invalidateGL();
     if (mode == kSubmission) director.getOpenGLView()->setFrameSize(1, 1);
-    director.runWithScene(busyScene(scale));
+    // For the engine's share: one renderer keeps the context ready (textures have GL names),
+    // the other, never set up, drops what it would draw.
+    Renderer uploader, dropper;
+    if (mode == kEngineOnly) uploader.initGL();
+    Scene* scene = busyScene(scale);
+    director.runWithScene(scene);
     // Settle: the scene enters, textures upload, every action has had its first step.
     for (int i = 0; i < 3; ++i) director.mainLoop(kFrame);
     glFinish();
     const double cpuBefore = threadCpuSeconds();
-    for (auto _ : state) director.mainLoop(kFrame);
+    for (auto _ : state) {
+        director.mainLoop(kFrame);
+        if (mode == kEngineOnly) {
+            dropper.resetStats();
+            scene->visit(dropper, AffineTransform::identity(), false);
+            dropper.flush();
+        }
+    }
     state.counters["thread_cpu_us"] = benchmark::Counter(
         (threadCpuSeconds() - cpuBefore) * 1e6 / static_cast<double>(state.iterations()));
     glFinish();
-    Renderer& renderer = director.getRenderer();
+    Renderer& renderer = mode == kEngineOnly ? dropper : director.getRenderer();
     state.counters["draw_calls"] = renderer.getDrawCalls();
     state.counters["quads"] = renderer.getQuadCount();
     Director::destroyInstance();
 }
 BENCHMARK(BM_BusyFrame)
     ->ArgNames({"scale", "mode"})
-    ->ArgsProduct({{1, 2, 4}, {kUpdateOnly, kSubmission, kFullFrame}})
+    ->ArgsProduct({{1, 2, 4}, {kUpdateOnly, kEngineOnly, kSubmission, kFullFrame}})
     ->Unit(benchmark::kMicrosecond);
 
 void BM_TagLookups(benchmark::State& state) {

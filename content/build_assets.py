@@ -96,6 +96,9 @@ def main():
         print(f"content: error: {error}", file=sys.stderr)
         return 1
     remove_stale(manifest, jobs)
+    installed = tools.versions()
+    for job in jobs:
+        job.key = cache.recipe_key(job.key, installed)
 
     todo = [j for j in jobs if args.force or not manifest.is_current(j.outputs, j.key)]
     failures = []

@@ -69,7 +69,8 @@ def _number(value):
 
 def skeleton_json(rig, regions):
     at = bone_positions(rig)
-    bones = [{"name": "root", "rotation": 0, "scaleX": rig["root_scale_x"], "scaleY": 1}]
+    bones = [{"name": "root", "x": 0, "y": 0, "rotation": 0, "scaleX": rig["root_scale_x"],
+              "scaleY": 1}]
     for bone in rig["bones"]:
         px, py = at[bone["parent"]]
         x, y = at[bone["name"]]

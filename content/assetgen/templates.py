@@ -8,28 +8,21 @@ import re
 
 from . import palette
 
-# icon, colour, off (slashed), where the button sits in its picture
+# icon, colour, off (slashed)
 BUTTONS = {
-    "gear": ("gear", "lilac", False, "centre"),
-    "home": ("home", "pink", False, "centre"),
-    "music_on": ("music", "teal", False, "centre"),
-    "music_off": ("music", "teal", True, "centre"),
-    "sound_on": ("speaker", "gold", False, "centre"),
-    "sound_off": ("speaker", "gold", True, "centre"),
-    "camera": ("camera", "coral", False, "centre"),
-    "arrow_previous": ("arrow_left", "lilac", False, "centre"),
-    "arrow_next": ("arrow_right", "lilac", False, "centre"),
-    # The activities' panel centres its next and back items 11 points below the top edge of
-    # the window; these pictures keep their button in the lower part, the rest transparent,
-    # so the whole button shows and the item's hit area is the button.
-    "panel_next": ("arrow_right", "pink", False, "bottom"),
-    "panel_back": ("arrow_left", "pink", False, "bottom"),
+    "gear": ("gear", "lilac", False),
+    "home": ("home", "pink", False),
+    "levels": ("levels", "pink", False),
+    "music_on": ("music", "teal", False),
+    "music_off": ("music", "teal", True),
+    "sound_on": ("speaker", "gold", False),
+    "sound_off": ("speaker", "gold", True),
+    "camera": ("camera", "coral", False),
+    "arrow_previous": ("arrow_left", "lilac", False),
+    "arrow_next": ("arrow_right", "lilac", False),
+    "arrow_next_pink": ("arrow_right", "pink", False),
+    "arrow_back_pink": ("arrow_left", "pink", False),
 }
-
-# Distance from the button's centre to the picture's centre for "bottom" buttons: the panel
-# item's centre sits at y 1013 and the button's at 962, 14 points clear of the top edge.
-PANEL_BUTTON_DROP = 51
-PANEL_BUTTON_RADIUS = 48
 
 # Icons in a 100 x 100 box, white, drawn over the button's body.
 ICONS = {
@@ -43,6 +36,10 @@ ICONS = {
             '<path d="M50 78 C38 68 36 64 36 60 C36 55 40 52 44 52 C47 52 49 54 50 56 '
             'C51 54 53 52 56 52 C60 52 64 55 64 60 C64 64 62 68 50 78 Z" '
             'fill="{body}" stroke="none"/>',
+    "levels": '<rect x="18" y="18" width="28" height="28" rx="8"/>'
+              '<rect x="54" y="18" width="28" height="28" rx="8"/>'
+              '<rect x="18" y="54" width="28" height="28" rx="8"/>'
+              '<rect x="54" y="54" width="28" height="28" rx="8"/>',
     "music": '<ellipse cx="33" cy="72" rx="12" ry="9" transform="rotate(-20 33 72)"/>'
              '<ellipse cx="69" cy="64" rx="12" ry="9" transform="rotate(-20 69 64)"/>'
              '<path d="M41 70 V30 L77 20 V62 H73 V33 L45 41 V70 Z" stroke-linejoin="round" '
@@ -79,14 +76,10 @@ SLASH = ('<path d="M22 22 L78 78" stroke="#ffffff" stroke-width="20" stroke-line
          'stroke-linecap="round"/>')
 
 
-def round_button(view_w, view_h, icon, colour, off=False, placement="centre"):
+def round_button(view_w, view_h, icon, colour, off=False):
     light, mid, dark = palette.BUTTON_COLOURS["grey" if off else colour]
-    if placement == "bottom":
-        r = PANEL_BUTTON_RADIUS
-        cx, cy = view_w / 2, view_h / 2 + PANEL_BUTTON_DROP
-    else:
-        r = min(view_w, view_h) / 2 * 0.9
-        cx, cy = view_w / 2, view_h / 2 - r * 0.03
+    r = min(view_w, view_h) / 2 * 0.9
+    cx, cy = view_w / 2, view_h / 2 - r * 0.03
     icon_svg = ICONS[icon].replace("{body}", mid)
     size = r * 1.08
     slash = SLASH if off else ""
@@ -179,8 +172,8 @@ def render(ctx, picture):
     view_w, view_h = picture.view_size()
     deps = [__file__, palette.__file__]
     if kind == "button" and name in BUTTONS:
-        icon, colour, off, placement = BUTTONS[name]
-        return round_button(view_w, view_h, icon, colour, off, placement), deps
+        icon, colour, off = BUTTONS[name]
+        return round_button(view_w, view_h, icon, colour, off), deps
     if kind == "card" and name in CARDS:
         label, top, bottom, ink = CARDS[name]
         path = os.path.join(ctx.content_dir, "svg", "cards", name + ".svg")

@@ -45,6 +45,20 @@ def check_installed():
         )
 
 
+def versions():
+    """What the installed tools and fonts are: part of every recipe key, so that an upgraded
+    package remakes what it draws or encodes."""
+    parts = []
+    for args in (["rsvg-convert", "--version"], ["sox", "--version"], ["lame", "--version"],
+                 ["espeak-ng", "--version"], ["cjpeg", "-version"]):
+        proc = subprocess.run(args, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                              stdin=subprocess.DEVNULL)
+        parts.append(proc.stdout.decode("utf-8", "replace").strip().splitlines()[:1])
+    for _, path in FONTS.values():
+        parts.append([path, os.path.getsize(path), int(os.path.getmtime(path))])
+    return parts
+
+
 def run(args, input_bytes=None):
     """Run a program, return its standard output; a failure raises ToolError with its
     standard error so the build log says what went wrong."""

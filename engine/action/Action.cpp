@@ -4,13 +4,19 @@
 
 namespace engine {
 
-void Action::startWithTarget(Node* target) { target_ = target; }
+void Action::startWithTarget(Node* target) {
+    target_ = target;
+}
 
-void Action::stop() { target_ = nullptr; }
+void Action::stop() {
+    target_ = nullptr;
+}
 
 void Action::update(float /*t*/) {}
 
-ActionInterval::ActionInterval(float duration) { duration_ = std::max(0.0f, duration); }
+ActionInterval::ActionInterval(float duration) {
+    duration_ = std::max(0.0f, duration);
+}
 
 void ActionInterval::startWithTarget(Node* target) {
     Action::startWithTarget(target);
@@ -37,7 +43,9 @@ bool ActionInterval::isDone() const {
     return !firstTick_ && elapsed_ >= duration_ - kActionTimeEpsilon;
 }
 
-double ActionInterval::getOverrun() const { return elapsed_ - duration_; }
+double ActionInterval::getOverrun() const {
+    return elapsed_ - duration_;
+}
 
 void ActionInstant::startWithTarget(Node* target) {
     Action::startWithTarget(target);
@@ -45,7 +53,8 @@ void ActionInstant::startWithTarget(Node* target) {
 }
 
 void ActionInstant::step(float /*dt*/) {
-    if (done_) return;
+    if (done_)
+        return;
     // Done before acting: the action (a call) may stop or restart itself.
     done_ = true;
     update(1.0f);

@@ -16,7 +16,8 @@ ActionManager::ActionManager() {
 ActionManager::~ActionManager() {
     for (Element* element : elements_) {
         for (Action* action : element->actions) {
-            if (action) action->release();
+            if (action)
+                action->release();
         }
         delete element;
     }
@@ -29,7 +30,8 @@ ActionManager::Element* ActionManager::elementFor(const Node* target) const {
 }
 
 void ActionManager::addAction(Action* action, Node* target) {
-    if (!action || !target) return;
+    if (!action || !target)
+        return;
     // A running action is bound to its node; a second run (anywhere) needs a clone.
     if (action->getTarget()) {
         log("An action that is running was run again; run a clone of it instead");
@@ -55,23 +57,28 @@ void ActionManager::releaseRemoved(Action* action) {
 }
 
 void ActionManager::removeAction(Action* action) {
-    if (!action) return;
+    if (!action)
+        return;
     Element* element = elementFor(action->getTarget());
-    if (!element) return;
+    if (!element)
+        return;
     auto& actions = element->actions;
     auto it = std::find(actions.begin(), actions.end(), action);
-    if (it == actions.end()) return;
+    if (it == actions.end())
+        return;
     *it = nullptr;
     element->hasHoles = true;
     needsCompaction_ = true;
     action->stop();
     releaseRemoved(action);
-    if (!updating_) compact();
+    if (!updating_)
+        compact();
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
     Element* element = elementFor(target);
-    if (!element) return;
+    if (!element)
+        return;
     for (Action*& action : element->actions) {
         if (action && action->getTag() == tag) {
             removeAction(action);
@@ -82,51 +89,61 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
     Element* element = elementFor(target);
-    if (!element) return;
+    if (!element)
+        return;
     // stop() may reach game code (a node's setters); take each action out before stopping it.
     for (size_t i = 0; i < element->actions.size(); ++i) {
         Action* action = element->actions[i];
-        if (!action) continue;
+        if (!action)
+            continue;
         element->actions[i] = nullptr;
         element->hasHoles = true;
         needsCompaction_ = true;
         action->stop();
         releaseRemoved(action);
     }
-    if (!updating_) compact();
+    if (!updating_)
+        compact();
 }
 
 void ActionManager::forgetTarget(Node* target) {
     auto it = byTarget_.find(target);
-    if (it == byTarget_.end()) return;
+    if (it == byTarget_.end())
+        return;
     Element* element = it->second;
     byTarget_.erase(it);
     element->removed = true;
     needsCompaction_ = true;
     for (Action*& action : element->actions) {
-        if (!action) continue;
+        if (!action)
+            continue;
         Action* gone = action;
         action = nullptr;
         releaseRemoved(gone);
     }
-    if (!updating_) compact();
+    if (!updating_)
+        compact();
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
     const Element* element = elementFor(target);
-    if (!element) return nullptr;
+    if (!element)
+        return nullptr;
     for (Action* action : element->actions) {
-        if (action && action->getTag() == tag && !action->isDone()) return action;
+        if (action && action->getTag() == tag && !action->isDone())
+            return action;
     }
     return nullptr;
 }
 
 int ActionManager::getNumberOfRunningActions(const Node* target) const {
     const Element* element = elementFor(target);
-    if (!element) return 0;
+    if (!element)
+        return 0;
     int count = 0;
     for (Action* action : element->actions) {
-        if (action && !action->isDone()) ++count;
+        if (action && !action->isDone())
+            ++count;
     }
     return count;
 }
@@ -140,7 +157,8 @@ size_t ActionManager::actionCount() const {
 }
 
 void ActionManager::compact() {
-    if (!needsCompaction_) return;
+    if (!needsCompaction_)
+        return;
     needsCompaction_ = false;
     auto gone = std::remove_if(elements_.begin(), elements_.end(), [this](Element* element) {
         if (element->hasHoles) {
@@ -152,7 +170,8 @@ void ActionManager::compact() {
             byTarget_.erase(element->target);
             element->removed = true;
         }
-        if (!element->removed) return false;
+        if (!element->removed)
+            return false;
         delete element;
         return true;
     });
@@ -164,17 +183,20 @@ void ActionManager::update(float dt) {
     const size_t elementCount = elements_.size();
     for (size_t e = 0; e < elementCount; ++e) {
         Element* element = elements_[e];
-        if (element->removed || !element->target->isRunning()) continue;
+        if (element->removed || !element->target->isRunning())
+            continue;
         Node* target = element->target;
         // Alive until its actions are stepped, even if one of them removes it.
         target->retain();
         const size_t actionCount = element->actions.size();
         for (size_t i = 0; i < actionCount && !element->removed; ++i) {
             Action* action = element->actions[i];
-            if (!action) continue;
+            if (!action)
+                continue;
             action->step(dt);
             // The step may have removed the action (or all of them) through the node.
-            if (element->removed || element->actions[i] != action) continue;
+            if (element->removed || element->actions[i] != action)
+                continue;
             if (action->isDone()) {
                 element->actions[i] = nullptr;
                 element->hasHoles = true;

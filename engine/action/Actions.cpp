@@ -19,7 +19,9 @@ T* autoreleased(T* action) {
 // At t = 1 exactly `to`: from + (to - from) can miss it by a rounding step, and a finished
 // "-to" action must leave the very value it was given (callers compare with it). Eased t
 // beyond 1 (overshoot) still extrapolates.
-float lerp(float from, float to, float t) { return t == 1.0f ? to : from + (to - from) * t; }
+float lerp(float from, float to, float t) {
+    return t == 1.0f ? to : from + (to - from) * t;
+}
 
 unsigned char lerpByte(unsigned char from, unsigned char to, float t) {
     const float value = std::round(lerp(from, to, t));
@@ -39,12 +41,16 @@ bool spend(FiniteTimeAction* action, bool& started, Node* target, Node* const& l
         started = true;
         action->startWithTarget(target);
         action->step(0.0f);
-        if (!liveTarget) return false;
-        if (action->isDone() || time == 0) return true;
+        if (!liveTarget)
+            return false;
+        if (action->isDone() || time == 0)
+            return true;
     }
     action->step(static_cast<float>(time));
-    if (!liveTarget) return false;
-    if (action->isDone()) time = action->getOverrun();
+    if (!liveTarget)
+        return false;
+    if (action->isDone())
+        time = action->getOverrun();
     return true;
 }
 
@@ -60,9 +66,12 @@ void MoveTo::startWithTarget(Node* target) {
     start_ = target->getPosition();
 }
 void MoveTo::update(float t) {
-    if (target_) target_->setPosition(Vec2(lerp(start_.x, end_.x, t), lerp(start_.y, end_.y, t)));
+    if (target_)
+        target_->setPosition(Vec2(lerp(start_.x, end_.x, t), lerp(start_.y, end_.y, t)));
 }
-MoveTo* MoveTo::clone() const { return MoveTo::create(duration_, end_); }
+MoveTo* MoveTo::clone() const {
+    return MoveTo::create(duration_, end_);
+}
 
 MoveBy* MoveBy::create(float duration, Vec2 delta) {
     return autoreleased(new MoveBy(duration, delta));
@@ -72,9 +81,12 @@ void MoveBy::startWithTarget(Node* target) {
     start_ = target->getPosition();
 }
 void MoveBy::update(float t) {
-    if (target_) target_->setPosition(start_ + delta_ * t);
+    if (target_)
+        target_->setPosition(start_ + delta_ * t);
 }
-MoveBy* MoveBy::clone() const { return MoveBy::create(duration_, delta_); }
+MoveBy* MoveBy::clone() const {
+    return MoveBy::create(duration_, delta_);
+}
 
 ScaleTo* ScaleTo::create(float duration, float scale) {
     return autoreleased(new ScaleTo(duration, scale, scale));
@@ -88,9 +100,12 @@ void ScaleTo::startWithTarget(Node* target) {
     startY_ = target->getScaleY();
 }
 void ScaleTo::update(float t) {
-    if (target_) target_->setScale(lerp(startX_, endX_, t), lerp(startY_, endY_, t));
+    if (target_)
+        target_->setScale(lerp(startX_, endX_, t), lerp(startY_, endY_, t));
 }
-ScaleTo* ScaleTo::clone() const { return ScaleTo::create(duration_, endX_, endY_); }
+ScaleTo* ScaleTo::clone() const {
+    return ScaleTo::create(duration_, endX_, endY_);
+}
 
 ScaleBy* ScaleBy::create(float duration, float scale) {
     return autoreleased(new ScaleBy(duration, scale, scale));
@@ -107,7 +122,9 @@ void ScaleBy::update(float t) {
     if (target_)
         target_->setScale(lerp(startX_, startX_ * byX_, t), lerp(startY_, startY_ * byY_, t));
 }
-ScaleBy* ScaleBy::clone() const { return ScaleBy::create(duration_, byX_, byY_); }
+ScaleBy* ScaleBy::clone() const {
+    return ScaleBy::create(duration_, byX_, byY_);
+}
 
 RotateTo* RotateTo::create(float duration, float degrees) {
     return autoreleased(new RotateTo(duration, degrees));
@@ -116,13 +133,18 @@ void RotateTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     start_ = std::fmod(target->getRotation(), 360.0f);
     diff_ = std::fmod(end_ - start_, 360.0f);
-    if (diff_ > 180.0f) diff_ -= 360.0f;
-    if (diff_ < -180.0f) diff_ += 360.0f;
+    if (diff_ > 180.0f)
+        diff_ -= 360.0f;
+    if (diff_ < -180.0f)
+        diff_ += 360.0f;
 }
 void RotateTo::update(float t) {
-    if (target_) target_->setRotation(start_ + diff_ * t);
+    if (target_)
+        target_->setRotation(start_ + diff_ * t);
 }
-RotateTo* RotateTo::clone() const { return RotateTo::create(duration_, end_); }
+RotateTo* RotateTo::clone() const {
+    return RotateTo::create(duration_, end_);
+}
 
 RotateBy* RotateBy::create(float duration, float degrees) {
     return autoreleased(new RotateBy(duration, degrees));
@@ -132,9 +154,12 @@ void RotateBy::startWithTarget(Node* target) {
     start_ = target->getRotation();
 }
 void RotateBy::update(float t) {
-    if (target_) target_->setRotation(start_ + by_ * t);
+    if (target_)
+        target_->setRotation(start_ + by_ * t);
 }
-RotateBy* RotateBy::clone() const { return RotateBy::create(duration_, by_); }
+RotateBy* RotateBy::clone() const {
+    return RotateBy::create(duration_, by_);
+}
 
 // ---- opacity and colour
 
@@ -146,15 +171,26 @@ void FadeTo::startWithTarget(Node* target) {
     from_ = target->getOpacity();
 }
 void FadeTo::update(float t) {
-    if (target_) target_->setOpacity(lerpByte(from_, to_, t));
+    if (target_)
+        target_->setOpacity(lerpByte(from_, to_, t));
 }
-FadeTo* FadeTo::clone() const { return FadeTo::create(duration_, to_); }
+FadeTo* FadeTo::clone() const {
+    return FadeTo::create(duration_, to_);
+}
 
-FadeIn* FadeIn::create(float duration) { return autoreleased(new FadeIn(duration)); }
-FadeIn* FadeIn::clone() const { return FadeIn::create(duration_); }
+FadeIn* FadeIn::create(float duration) {
+    return autoreleased(new FadeIn(duration));
+}
+FadeIn* FadeIn::clone() const {
+    return FadeIn::create(duration_);
+}
 
-FadeOut* FadeOut::create(float duration) { return autoreleased(new FadeOut(duration)); }
-FadeOut* FadeOut::clone() const { return FadeOut::create(duration_); }
+FadeOut* FadeOut::create(float duration) {
+    return autoreleased(new FadeOut(duration));
+}
+FadeOut* FadeOut::clone() const {
+    return FadeOut::create(duration_);
+}
 
 TintTo* TintTo::create(float duration, unsigned char r, unsigned char g, unsigned char b) {
     return autoreleased(new TintTo(duration, Color3B{r, g, b}));
@@ -168,7 +204,9 @@ void TintTo::update(float t) {
         target_->setColor(Color3B{lerpByte(from_.r, to_.r, t), lerpByte(from_.g, to_.g, t),
                                   lerpByte(from_.b, to_.b, t)});
 }
-TintTo* TintTo::clone() const { return TintTo::create(duration_, to_.r, to_.g, to_.b); }
+TintTo* TintTo::clone() const {
+    return TintTo::create(duration_, to_.r, to_.g, to_.b);
+}
 
 // ---- jumps
 
@@ -180,13 +218,16 @@ void JumpBy::startWithTarget(Node* target) {
     start_ = target->getPosition();
 }
 void JumpBy::update(float t) {
-    if (!target_) return;
+    if (!target_)
+        return;
     // Each jump is a parabola of the given height over an equal share of the time.
     const float phase = std::fmod(t * static_cast<float>(jumps_), 1.0f);
     const float lift = t >= 1.0f ? 0.0f : height_ * 4.0f * phase * (1.0f - phase);
     target_->setPosition(start_ + Vec2(delta_.x * t, delta_.y * t + lift));
 }
-JumpBy* JumpBy::clone() const { return JumpBy::create(duration_, delta_, height_, jumps_); }
+JumpBy* JumpBy::clone() const {
+    return JumpBy::create(duration_, delta_, height_, jumps_);
+}
 
 JumpTo* JumpTo::create(float duration, Vec2 position, float height, int jumps) {
     return autoreleased(new JumpTo(duration, position, height, jumps));
@@ -195,7 +236,9 @@ void JumpTo::startWithTarget(Node* target) {
     JumpBy::startWithTarget(target);
     delta_ = end_ - start_;
 }
-JumpTo* JumpTo::clone() const { return JumpTo::create(duration_, end_, height_, jumps_); }
+JumpTo* JumpTo::clone() const {
+    return JumpTo::create(duration_, end_, height_, jumps_);
+}
 
 // ---- visibility
 
@@ -207,7 +250,8 @@ void Blink::startWithTarget(Node* target) {
     originalVisible_ = target->isVisible();
 }
 void Blink::update(float t) {
-    if (!target_) return;
+    if (!target_)
+        return;
     if (t >= 1.0f || times_ == 0) {
         target_->setVisible(originalVisible_);
         return;
@@ -217,31 +261,53 @@ void Blink::update(float t) {
     target_->setVisible(std::fmod(t, slice) > slice * 0.5f);
 }
 void Blink::stop() {
-    if (target_) target_->setVisible(originalVisible_);
+    if (target_)
+        target_->setVisible(originalVisible_);
     ActionInterval::stop();
 }
-Blink* Blink::clone() const { return Blink::create(duration_, times_); }
+Blink* Blink::clone() const {
+    return Blink::create(duration_, times_);
+}
 
-DelayTime* DelayTime::create(float duration) { return autoreleased(new DelayTime(duration)); }
-DelayTime* DelayTime::clone() const { return DelayTime::create(duration_); }
+DelayTime* DelayTime::create(float duration) {
+    return autoreleased(new DelayTime(duration));
+}
+DelayTime* DelayTime::clone() const {
+    return DelayTime::create(duration_);
+}
 
-Show* Show::create() { return autoreleased(new Show()); }
+Show* Show::create() {
+    return autoreleased(new Show());
+}
 void Show::update(float) {
-    if (target_) target_->setVisible(true);
+    if (target_)
+        target_->setVisible(true);
 }
-Show* Show::clone() const { return Show::create(); }
+Show* Show::clone() const {
+    return Show::create();
+}
 
-Hide* Hide::create() { return autoreleased(new Hide()); }
+Hide* Hide::create() {
+    return autoreleased(new Hide());
+}
 void Hide::update(float) {
-    if (target_) target_->setVisible(false);
+    if (target_)
+        target_->setVisible(false);
 }
-Hide* Hide::clone() const { return Hide::create(); }
+Hide* Hide::clone() const {
+    return Hide::create();
+}
 
-Place* Place::create(Vec2 position) { return autoreleased(new Place(position)); }
-void Place::update(float) {
-    if (target_) target_->setPosition(position_);
+Place* Place::create(Vec2 position) {
+    return autoreleased(new Place(position));
 }
-Place* Place::clone() const { return Place::create(position_); }
+void Place::update(float) {
+    if (target_)
+        target_->setPosition(position_);
+}
+Place* Place::clone() const {
+    return Place::create(position_);
+}
 
 // ---- calls
 
@@ -249,17 +315,23 @@ CallFunc* CallFunc::create(std::function<void()> function) {
     return autoreleased(new CallFunc(std::move(function)));
 }
 void CallFunc::update(float) {
-    if (target_ && function_) function_();
+    if (target_ && function_)
+        function_();
 }
-CallFunc* CallFunc::clone() const { return CallFunc::create(function_); }
+CallFunc* CallFunc::clone() const {
+    return CallFunc::create(function_);
+}
 
 CallFuncN* CallFuncN::create(std::function<void(Node*)> function) {
     return autoreleased(new CallFuncN(std::move(function)));
 }
 void CallFuncN::update(float) {
-    if (target_ && function_) function_(target_);
+    if (target_ && function_)
+        function_(target_);
 }
-CallFuncN* CallFuncN::clone() const { return CallFuncN::create(function_); }
+CallFuncN* CallFuncN::clone() const {
+    return CallFuncN::create(function_);
+}
 
 // ---- sequence
 
@@ -288,7 +360,8 @@ void releaseAll(std::vector<FiniteTimeAction*>& actions) {
 float totalDuration(const std::vector<FiniteTimeAction*>& actions) {
     float sum = 0;
     for (FiniteTimeAction* action : actions) {
-        if (action) sum += action->getDuration();
+        if (action)
+            sum += action->getDuration();
     }
     return sum;
 }
@@ -296,7 +369,8 @@ float totalDuration(const std::vector<FiniteTimeAction*>& actions) {
 float longestDuration(const std::vector<FiniteTimeAction*>& actions) {
     float longest = 0;
     for (FiniteTimeAction* action : actions) {
-        if (action) longest = std::max(longest, action->getDuration());
+        if (action)
+            longest = std::max(longest, action->getDuration());
     }
     return longest;
 }
@@ -318,7 +392,9 @@ Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
 }
 Sequence::Sequence(const std::vector<FiniteTimeAction*>& actions)
     : ActionInterval(totalDuration(actions)), actions_(retainAll(actions, "Sequence")) {}
-Sequence::~Sequence() { releaseAll(actions_); }
+Sequence::~Sequence() {
+    releaseAll(actions_);
+}
 
 void Sequence::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -342,8 +418,10 @@ void Sequence::advance(double time) {
     Node* const owner = target_;
     while (current_ < actions_.size()) {
         FiniteTimeAction* action = actions_[current_];
-        if (!spend(action, started_, owner, target_, time)) return;
-        if (!action->isDone()) return;
+        if (!spend(action, started_, owner, target_, time))
+            return;
+        if (!action->isDone())
+            return;
         action->stop();
         ++current_;
         started_ = false;
@@ -354,7 +432,8 @@ void Sequence::advance(double time) {
 void Sequence::update(float t) {
     // Driven by progress (inside an easing) rather than by steps: finish what lies before
     // the time reached, and run the action it falls in.
-    if (!target_ || actions_.empty()) return;
+    if (!target_ || actions_.empty())
+        return;
     const double time = static_cast<double>(t) * duration_;
     double start = 0;
     for (size_t i = 0; i < current_; ++i) start += actions_[i]->getDuration();
@@ -368,13 +447,16 @@ void Sequence::update(float t) {
         const bool last = current_ + 1 == actions_.size();
         if (length > 0 && (last || time < start + length - kActionTimeEpsilon)) {
             double local = (time - start) / length;
-            if (current_ > 0) local = std::max(0.0, local);
-            if (!last) local = std::min(1.0, local);
+            if (current_ > 0)
+                local = std::max(0.0, local);
+            if (!last)
+                local = std::min(1.0, local);
             action->update(static_cast<float>(local));
             return;
         }
         action->update(1.0f);
-        if (!target_) return;
+        if (!target_)
+            return;
         action->stop();
         start += length;
         ++current_;
@@ -382,7 +464,9 @@ void Sequence::update(float t) {
     }
 }
 
-bool Sequence::isDone() const { return !firstTick_ && current_ >= actions_.size(); }
+bool Sequence::isDone() const {
+    return !firstTick_ && current_ >= actions_.size();
+}
 
 void Sequence::stop() {
     if (started_ && current_ < actions_.size() && !actions_[current_]->isDone())
@@ -391,7 +475,9 @@ void Sequence::stop() {
     ActionInterval::stop();
 }
 
-Sequence* Sequence::clone() const { return Sequence::create(cloneAll(actions_)); }
+Sequence* Sequence::clone() const {
+    return Sequence::create(cloneAll(actions_));
+}
 
 // ---- spawn
 
@@ -403,7 +489,9 @@ Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
 }
 Spawn::Spawn(const std::vector<FiniteTimeAction*>& actions)
     : ActionInterval(longestDuration(actions)), actions_(retainAll(actions, "Spawn")) {}
-Spawn::~Spawn() { releaseAll(actions_); }
+Spawn::~Spawn() {
+    releaseAll(actions_);
+}
 
 void Spawn::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -419,18 +507,23 @@ void Spawn::step(float dt) {
         elapsed_ += dt;
     }
     for (FiniteTimeAction* action : actions_) {
-        if (action->isDone()) continue;
+        if (action->isDone())
+            continue;
         action->step(first ? 0.0f : dt);
-        if (!target_) return;
-        if (action->isDone()) action->stop();
+        if (!target_)
+            return;
+        if (action->isDone())
+            action->stop();
     }
 }
 
 void Spawn::update(float t) {
-    if (!target_) return;
+    if (!target_)
+        return;
     for (FiniteTimeAction* action : actions_) {
         const float length = action->getDuration();
-        // The longest takes the progress as it is (easing may overshoot); shorter ones finish early.
+        // The longest takes the progress as it is (easing may overshoot); shorter ones finish
+        // early.
         float local = 1.0f;
         if (length >= duration_) {
             local = t;
@@ -438,26 +531,32 @@ void Spawn::update(float t) {
             local = std::min(1.0f, t * duration_ / length);
         }
         action->update(local);
-        if (!target_) return;
+        if (!target_)
+            return;
     }
 }
 
 bool Spawn::isDone() const {
-    if (firstTick_) return false;
+    if (firstTick_)
+        return false;
     for (FiniteTimeAction* action : actions_) {
-        if (!action->isDone()) return false;
+        if (!action->isDone())
+            return false;
     }
     return true;
 }
 
 void Spawn::stop() {
     for (FiniteTimeAction* action : actions_) {
-        if (!action->isDone()) action->stop();
+        if (!action->isDone())
+            action->stop();
     }
     ActionInterval::stop();
 }
 
-Spawn* Spawn::clone() const { return Spawn::create(cloneAll(actions_)); }
+Spawn* Spawn::clone() const {
+    return Spawn::create(cloneAll(actions_));
+}
 
 // ---- repeats
 
@@ -469,10 +568,14 @@ Repeat* Repeat::create(FiniteTimeAction* action, unsigned int times) {
     return autoreleased(new Repeat(action, times));
 }
 Repeat::Repeat(FiniteTimeAction* action, unsigned int times)
-    : ActionInterval(action->getDuration() * static_cast<float>(times)), inner_(action), times_(times) {
+    : ActionInterval(action->getDuration() * static_cast<float>(times)),
+      inner_(action),
+      times_(times) {
     inner_->retain();
 }
-Repeat::~Repeat() { inner_->release(); }
+Repeat::~Repeat() {
+    inner_->release();
+}
 
 void Repeat::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -492,8 +595,10 @@ void Repeat::step(float dt) {
     }
     Node* const owner = target_;
     while (done_ < times_) {
-        if (!spend(inner_, innerRunning_, owner, target_, time)) return;
-        if (!inner_->isDone()) return;
+        if (!spend(inner_, innerRunning_, owner, target_, time))
+            return;
+        if (!inner_->isDone())
+            return;
         inner_->stop();
         innerRunning_ = false;
         ++done_;
@@ -502,14 +607,17 @@ void Repeat::step(float dt) {
 }
 
 void Repeat::update(float t) {
-    if (!target_ || times_ == 0) return;
+    if (!target_ || times_ == 0)
+        return;
     const double rounds = static_cast<double>(t) * times_;
     const unsigned int round =
         t >= 1.0f ? times_ - 1 : static_cast<unsigned int>(std::max(0.0, std::floor(rounds)));
     while (done_ < round) {
-        if (!innerRunning_) inner_->startWithTarget(target_);
+        if (!innerRunning_)
+            inner_->startWithTarget(target_);
         inner_->update(1.0f);
-        if (!target_) return;
+        if (!target_)
+            return;
         inner_->stop();
         innerRunning_ = false;
         ++done_;
@@ -521,15 +629,20 @@ void Repeat::update(float t) {
     inner_->update(t >= 1.0f ? 1.0f : static_cast<float>(rounds - round));
 }
 
-bool Repeat::isDone() const { return !firstTick_ && done_ >= times_; }
+bool Repeat::isDone() const {
+    return !firstTick_ && done_ >= times_;
+}
 
 void Repeat::stop() {
-    if (innerRunning_ && !inner_->isDone()) inner_->stop();
+    if (innerRunning_ && !inner_->isDone())
+        inner_->stop();
     innerRunning_ = false;
     ActionInterval::stop();
 }
 
-Repeat* Repeat::clone() const { return Repeat::create(inner_->clone(), times_); }
+Repeat* Repeat::clone() const {
+    return Repeat::create(inner_->clone(), times_);
+}
 
 RepeatForever* RepeatForever::create(FiniteTimeAction* action) {
     if (!action) {
@@ -538,8 +651,12 @@ RepeatForever* RepeatForever::create(FiniteTimeAction* action) {
     }
     return autoreleased(new RepeatForever(action));
 }
-RepeatForever::RepeatForever(FiniteTimeAction* action) : inner_(action) { inner_->retain(); }
-RepeatForever::~RepeatForever() { inner_->release(); }
+RepeatForever::RepeatForever(FiniteTimeAction* action) : inner_(action) {
+    inner_->retain();
+}
+RepeatForever::~RepeatForever() {
+    inner_->release();
+}
 
 void RepeatForever::startWithTarget(Node* target) {
     Action::startWithTarget(target);
@@ -556,8 +673,10 @@ void RepeatForever::step(float dt) {
     const bool zeroLength = inner_->getDuration() <= kActionTimeEpsilon;
     Node* const owner = target_;
     for (;;) {
-        if (!spend(inner_, started, owner, target_, time)) return;
-        if (!inner_->isDone()) return;
+        if (!spend(inner_, started, owner, target_, time))
+            return;
+        if (!inner_->isDone())
+            return;
         inner_->stop();
         started = false;
         // The next round begins in the same step with the time left over, so every round
@@ -570,11 +689,14 @@ void RepeatForever::step(float dt) {
 }
 
 void RepeatForever::stop() {
-    if (!inner_->isDone()) inner_->stop();
+    if (!inner_->isDone())
+        inner_->stop();
     Action::stop();
 }
 
-RepeatForever* RepeatForever::clone() const { return RepeatForever::create(inner_->clone()); }
+RepeatForever* RepeatForever::clone() const {
+    return RepeatForever::create(inner_->clone());
+}
 
 // ---- frame animation
 
@@ -594,29 +716,35 @@ Animate* Animate::create(Animation* animation) {
     return autoreleased(new Animate(animation));
 }
 Animate::Animate(Animation* animation)
-    : ActionInterval(animation->getDelayPerUnit() * static_cast<float>(animation->getFrames().size())),
+    : ActionInterval(animation->getDelayPerUnit() *
+                     static_cast<float>(animation->getFrames().size())),
       animation_(animation) {
     animation_->retain();
 }
-Animate::~Animate() { animation_->release(); }
+Animate::~Animate() {
+    animation_->release();
+}
 
 void Animate::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     shownFrame_ = -1;
     auto* sprite = dynamic_cast<Sprite*>(target);
     originalPicture_ = sprite ? sprite->getName() : std::string();
-    if (!sprite) log("Animate: \"%s\" is not a sprite; its frames are not shown", target->getName().c_str());
+    if (!sprite)
+        log("Animate: \"%s\" is not a sprite; its frames are not shown", target->getName().c_str());
 }
 
 void Animate::update(float t) {
     auto* sprite = dynamic_cast<Sprite*>(target_);
     const auto& frames = animation_->getFrames();
-    if (!sprite || frames.empty()) return;
+    if (!sprite || frames.empty())
+        return;
     const int count = static_cast<int>(frames.size());
     // A frame begins exactly on its boundary despite the rounding of t.
     int frame = static_cast<int>(std::floor(std::clamp(t, 0.0f, 1.0f) * count + 1e-4f));
     frame = std::min(frame, count - 1);
-    if (frame == shownFrame_) return;
+    if (frame == shownFrame_)
+        return;
     shownFrame_ = frame;
     sprite->setTexture(frames[frame]);
 }
@@ -628,13 +756,17 @@ void Animate::stop() {
     ActionInterval::stop();
 }
 
-Animate* Animate::clone() const { return Animate::create(animation_); }
+Animate* Animate::clone() const {
+    return Animate::create(animation_);
+}
 
 // ---- easing
 
 namespace {
 
-float backIn(float t) { return t * t * ((kBackOvershoot + 1.0f) * t - kBackOvershoot); }
+float backIn(float t) {
+    return t * t * ((kBackOvershoot + 1.0f) * t - kBackOvershoot);
+}
 
 float backOut(float t) {
     const float u = t - 1.0f;
@@ -650,21 +782,27 @@ EaseBackIn* EaseBackIn::create(ActionInterval* action) {
     }
     return autoreleased(new EaseBackIn(action));
 }
-EaseBackIn::EaseBackIn(ActionInterval* inner) : ActionInterval(inner->getDuration()), inner_(inner) {
+EaseBackIn::EaseBackIn(ActionInterval* inner)
+    : ActionInterval(inner->getDuration()), inner_(inner) {
     inner_->retain();
 }
-EaseBackIn::~EaseBackIn() { inner_->release(); }
+EaseBackIn::~EaseBackIn() {
+    inner_->release();
+}
 void EaseBackIn::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     inner_->startWithTarget(target);
 }
-void EaseBackIn::update(float t) { inner_->update(t >= 1.0f ? 1.0f : backIn(t)); }
+void EaseBackIn::update(float t) {
+    inner_->update(t >= 1.0f ? 1.0f : backIn(t));
+}
 void EaseBackIn::stop() {
     inner_->stop();
     ActionInterval::stop();
 }
-EaseBackIn* EaseBackIn::clone() const { // Every interval action clones to its own type.
-    return EaseBackIn::create(static_cast<ActionInterval*>(inner_->clone())); }
+EaseBackIn* EaseBackIn::clone() const {  // Every interval action clones to its own type.
+    return EaseBackIn::create(static_cast<ActionInterval*>(inner_->clone()));
+}
 
 EaseBackOut* EaseBackOut::create(ActionInterval* action) {
     if (!action) {
@@ -673,19 +811,26 @@ EaseBackOut* EaseBackOut::create(ActionInterval* action) {
     }
     return autoreleased(new EaseBackOut(action));
 }
-EaseBackOut::EaseBackOut(ActionInterval* inner) : ActionInterval(inner->getDuration()), inner_(inner) {
+EaseBackOut::EaseBackOut(ActionInterval* inner)
+    : ActionInterval(inner->getDuration()), inner_(inner) {
     inner_->retain();
 }
-EaseBackOut::~EaseBackOut() { inner_->release(); }
+EaseBackOut::~EaseBackOut() {
+    inner_->release();
+}
 void EaseBackOut::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     inner_->startWithTarget(target);
 }
-void EaseBackOut::update(float t) { inner_->update(t >= 1.0f ? 1.0f : backOut(t)); }
+void EaseBackOut::update(float t) {
+    inner_->update(t >= 1.0f ? 1.0f : backOut(t));
+}
 void EaseBackOut::stop() {
     inner_->stop();
     ActionInterval::stop();
 }
-EaseBackOut* EaseBackOut::clone() const { return EaseBackOut::create(static_cast<ActionInterval*>(inner_->clone())); }
+EaseBackOut* EaseBackOut::clone() const {
+    return EaseBackOut::create(static_cast<ActionInterval*>(inner_->clone()));
+}
 
 }  // namespace engine

@@ -41,7 +41,8 @@ void formatLine(std::string& line, const char* format, va_list args) {
 }
 
 void emit(const char* channel, const std::string& text) {
-    if (echoToStderr()) std::fprintf(stderr, "%s %s\n", channel, text.c_str());
+    if (echoToStderr())
+        std::fprintf(stderr, "%s %s\n", channel, text.c_str());
     trace(channel, text);
 }
 

@@ -18,7 +18,8 @@ void messageBox(const char* text, const char* title) {
     const std::string body = text ? text : "";
     const std::string heading = title ? title : "";
     trace("alert", heading + " | " + body);
-    if (presenter()) presenter()(body, heading);
+    if (presenter())
+        presenter()(body, heading);
 }
 
 void setMessageBoxPresenter(MessageBoxPresenter newPresenter) {

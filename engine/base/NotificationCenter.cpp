@@ -12,14 +12,16 @@ NotificationCenter& NotificationCenter::getInstance() {
 
 void NotificationCenter::addObserver(const void* target, const std::string& name, Handler handler) {
     for (const Observer& o : observers_) {
-        if (!o.removed && o.target == target && o.name == name) return;  // once per target and name
+        if (!o.removed && o.target == target && o.name == name)
+            return;  // once per target and name
     }
     observers_.push_back(Observer{target, name, std::move(handler), false});
 }
 
 void NotificationCenter::removeObserver(const void* target, const std::string& name) {
     for (Observer& o : observers_) {
-        if (o.target == target && o.name == name) o.removed = true;
+        if (o.target == target && o.name == name)
+            o.removed = true;
     }
     if (posting_ == 0) {
         observers_.erase(std::remove_if(observers_.begin(), observers_.end(),
@@ -30,7 +32,8 @@ void NotificationCenter::removeObserver(const void* target, const std::string& n
 
 void NotificationCenter::removeAllObservers(const void* target) {
     for (Observer& o : observers_) {
-        if (o.target == target) o.removed = true;
+        if (o.target == target)
+            o.removed = true;
     }
     if (posting_ == 0) {
         observers_.erase(std::remove_if(observers_.begin(), observers_.end(),
@@ -44,7 +47,8 @@ void NotificationCenter::postNotification(const std::string& name, Ref* object) 
     // Observers added while posting hear the next post, not this one.
     const size_t count = observers_.size();
     for (size_t i = 0; i < count; ++i) {
-        if (observers_[i].removed || observers_[i].name != name) continue;
+        if (observers_[i].removed || observers_[i].name != name)
+            continue;
         // A copy: the handler may remove itself, or add observers that move the vector.
         Handler handler = observers_[i].handler;
         handler(object);
@@ -57,9 +61,9 @@ void NotificationCenter::postNotification(const std::string& name, Ref* object) 
 }
 
 int NotificationCenter::observerCount(const std::string& name) const {
-    return static_cast<int>(std::count_if(observers_.begin(), observers_.end(), [&](const Observer& o) {
-        return !o.removed && o.name == name;
-    }));
+    return static_cast<int>(
+        std::count_if(observers_.begin(), observers_.end(),
+                      [&](const Observer& o) { return !o.removed && o.name == name; }));
 }
 
 }  // namespace engine

@@ -18,7 +18,8 @@ uint64_t mix(uint64_t seed) {
 }
 
 uint64_t next() {
-    if (g_state == 0) g_state = mix(1);  // the C library's default seed is 1 too
+    if (g_state == 0)
+        g_state = mix(1);  // the C library's default seed is 1 too
     g_state ^= g_state >> 12;
     g_state ^= g_state << 25;
     g_state ^= g_state >> 27;
@@ -37,6 +38,8 @@ float randomUnit() {
     return static_cast<float>(next() >> 40) * (1.0f / 16777216.0f);
 }
 
-float randomMinus1To1() { return randomUnit() * 2.0f - 1.0f; }
+float randomMinus1To1() {
+    return randomUnit() * 2.0f - 1.0f;
+}
 
 }  // namespace engine

@@ -22,14 +22,17 @@ std::vector<Ref*>& draining() {
 
 Ref::~Ref() = default;
 
-void Ref::retain() { ++referenceCount_; }
+void Ref::retain() {
+    ++referenceCount_;
+}
 
 void Ref::release() {
     if (referenceCount_ == 0) {
         log("An engine object was released more often than it was retained");
         return;
     }
-    if (--referenceCount_ == 0) delete this;
+    if (--referenceCount_ == 0)
+        delete this;
 }
 
 Ref* Ref::autorelease() {
@@ -47,6 +50,8 @@ void AutoreleasePool::drain() {
     }
 }
 
-unsigned int AutoreleasePool::pendingCount() { return static_cast<unsigned int>(pending().size()); }
+unsigned int AutoreleasePool::pendingCount() {
+    return static_cast<unsigned int>(pending().size());
+}
 
 }  // namespace engine

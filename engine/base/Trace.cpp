@@ -12,21 +12,27 @@ TraceSink& sink() {
 
 }  // namespace
 
-void setTraceSink(TraceSink newSink) { sink() = std::move(newSink); }
+void setTraceSink(TraceSink newSink) {
+    sink() = std::move(newSink);
+}
 
 void trace(const char* channel, const std::string& text) {
     TraceSink& installed = sink();
-    if (installed) installed(channel, text);
+    if (installed)
+        installed(channel, text);
 }
 
-bool hasTraceSink() { return static_cast<bool>(sink()); }
+bool hasTraceSink() {
+    return static_cast<bool>(sink());
+}
 
 std::string traceQuote(const std::string& text) {
     std::string quoted;
     quoted.reserve(text.size() + 2);
     quoted.push_back('"');
     for (char c : text) {
-        if (c == '\\' || c == '"') quoted.push_back('\\');
+        if (c == '\\' || c == '"')
+            quoted.push_back('\\');
         quoted.push_back(c);
     }
     quoted.push_back('"');

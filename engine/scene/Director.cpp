@@ -20,14 +20,18 @@ Director* g_director = nullptr;
 }  // namespace
 
 Director& Director::getInstance() {
-    if (!g_director) g_director = new Director();
+    if (!g_director)
+        g_director = new Director();
     return *g_director;
 }
 
-Director* Director::getExistingInstance() { return g_director; }
+Director* Director::getExistingInstance() {
+    return g_director;
+}
 
 void Director::destroyInstance() {
-    if (!g_director) return;
+    if (!g_director)
+        return;
     // Scenes go while the director still serves their nodes' destructors.
     g_director->releaseScenes();
     Director* director = g_director;
@@ -52,7 +56,8 @@ void Director::releaseScenes() {
     }
     if (Scene* running = runningScene_) {
         runningScene_ = nullptr;
-        if (running->isRunning()) running->onExit();
+        if (running->isRunning())
+            running->onExit();
         running->cleanup();
         running->release();
     }
@@ -70,22 +75,30 @@ void Director::setOpenGLView(std::unique_ptr<GLView> view) {
     view_ = view ? std::move(view) : std::make_unique<GLView>();
 }
 
-Size Director::getWinSize() const { return view_->getDesignResolutionSize(); }
+Size Director::getWinSize() const {
+    return view_->getDesignResolutionSize();
+}
 
-Size Director::getFrameSize() const { return view_->getFrameSize(); }
+Size Director::getFrameSize() const {
+    return view_->getFrameSize();
+}
 
 Vec2 Director::convertToGL(Vec2 viewPoint) const {
     const Size frame = getFrameSize();
     const Size win = getWinSize();
-    if (frame.width <= 0 || frame.height <= 0) return viewPoint;
-    return Vec2(viewPoint.x * win.width / frame.width, win.height - viewPoint.y * win.height / frame.height);
+    if (frame.width <= 0 || frame.height <= 0)
+        return viewPoint;
+    return Vec2(viewPoint.x * win.width / frame.width,
+                win.height - viewPoint.y * win.height / frame.height);
 }
 
 Vec2 Director::convertToUI(Vec2 glPoint) const {
     const Size frame = getFrameSize();
     const Size win = getWinSize();
-    if (win.width <= 0 || win.height <= 0) return glPoint;
-    return Vec2(glPoint.x * frame.width / win.width, (win.height - glPoint.y) * frame.height / win.height);
+    if (win.width <= 0 || win.height <= 0)
+        return glPoint;
+    return Vec2(glPoint.x * frame.width / win.width,
+                (win.height - glPoint.y) * frame.height / win.height);
 }
 
 // ---- scenes
@@ -93,7 +106,8 @@ Vec2 Director::convertToUI(Vec2 glPoint) const {
 void Director::setPendingScene(Scene* scene, bool cleanupOutgoing) {
     scene->retain();
     // Two switches before a frame: the later one wins; the earlier scene never runs.
-    if (nextScene_) nextScene_->release();
+    if (nextScene_)
+        nextScene_->release();
     nextScene_ = scene;
     cleanupOutgoing_ = cleanupOutgoing;
 }
@@ -122,7 +136,8 @@ void Director::pushScene(Scene* scene) {
         sceneStack_.push_back(runningScene_);
     }
     setPendingScene(scene, false);
-    if (sceneRule_) sceneRule_(nullptr, scene);
+    if (sceneRule_)
+        sceneRule_(nullptr, scene);
 }
 
 void Director::replaceScene(Scene* scene) {
@@ -132,14 +147,18 @@ void Director::replaceScene(Scene* scene) {
     }
     Scene* outgoing = runningScene_;
     setPendingScene(scene, true);
-    if (sceneRule_) sceneRule_(outgoing, scene);
+    if (sceneRule_)
+        sceneRule_(outgoing, scene);
 }
 
 void Director::finishTransition(Scene* incoming) {
-    if (incoming) replaceScene(incoming);
+    if (incoming)
+        replaceScene(incoming);
 }
 
-bool Director::isInTransition() const { return runningScene_ && runningScene_->isTransition(); }
+bool Director::isInTransition() const {
+    return runningScene_ && runningScene_->isTransition();
+}
 
 void Director::setNextScene() {
     Scene* incoming = nextScene_;
@@ -164,8 +183,10 @@ void Director::setNextScene() {
             handedOver->cleanup();
         }
     } else if (outgoing) {
-        if (outgoing->isRunning()) outgoing->onExit();
-        if (cleanup) outgoing->cleanup();
+        if (outgoing->isRunning())
+            outgoing->onExit();
+        if (cleanup)
+            outgoing->cleanup();
     }
     if (endingTransition) {
         endingTransition->onExit();
@@ -173,19 +194,26 @@ void Director::setNextScene() {
     }
 
     runningScene_ = incoming;
-    if (handedOver) handedOver->release();
-    if (outgoing) outgoing->release();
+    if (handedOver)
+        handedOver->release();
+    if (outgoing)
+        outgoing->release();
 
-    if (enterIncoming) incoming->onEnter();
+    if (enterIncoming)
+        incoming->onEnter();
     incoming->onEnterTransitionDidFinish();
     trace("scene", incoming->getTraceName());
 }
 
 // ---- frame loop
 
-void Director::pause() { paused_ = true; }
+void Director::pause() {
+    paused_ = true;
+}
 
-void Director::resume() { paused_ = false; }
+void Director::resume() {
+    paused_ = false;
+}
 
 void Director::mainLoop(float dt) {
     if (!paused_) {
@@ -193,9 +221,11 @@ void Director::mainLoop(float dt) {
         ++frames_;
         scheduler_->update(dt);
         actionManager_->update(dt);
-        if (nextScene_) setNextScene();
+        if (nextScene_)
+            setNextScene();
     }
-    if (renderer_->isInitialized()) drawScene();
+    if (renderer_->isInitialized())
+        drawScene();
     AutoreleasePool::drain();
 }
 
@@ -206,7 +236,8 @@ void Director::drawScene() {
     renderer.beginTarget(renderer.getScreenFramebuffer(), static_cast<int>(frame.width),
                          static_cast<int>(frame.height), getWinSize());
     renderer.clear(0, 0, 0, 1);
-    if (runningScene_) runningScene_->visit(renderer, AffineTransform::identity(), false);
+    if (runningScene_)
+        runningScene_->visit(renderer, AffineTransform::identity(), false);
     renderer.endTarget();
 }
 
@@ -221,7 +252,8 @@ void Director::reinitGL() {
 
 Touch* Director::touchSlot(int id) {
     for (int i = 0; i < kMaxTouches; ++i) {
-        if (touchDown_[i] && touches_[i].id == id) return &touches_[i];
+        if (touchDown_[i] && touches_[i].id == id)
+            return &touches_[i];
     }
     return nullptr;
 }
@@ -231,38 +263,46 @@ void Director::handleTouchesBegin(int id, float x, float y) {
     if (touch) {
         // The same finger again without an end: its old touch is over.
         const int slot = static_cast<int>(touch - touches_);
-        if (touchDispatched_[slot]) touchDispatcher_->forgetTouch(*touch);
+        if (touchDispatched_[slot])
+            touchDispatcher_->forgetTouch(*touch);
     } else {
         for (int i = 0; i < kMaxTouches && !touch; ++i) {
-            if (!touchDown_[i]) touch = &touches_[i];
+            if (!touchDown_[i])
+                touch = &touches_[i];
         }
-        if (!touch) return;  // more fingers than a phone reports
+        if (!touch)
+            return;  // more fingers than a phone reports
     }
     const int slot = static_cast<int>(touch - touches_);
     touch->id = id;
     touch->locationInView = touch->previousLocationInView = Vec2(x, y);
     touchDown_[slot] = true;
     touchDispatched_[slot] = acceptsInput();
-    if (touchDispatched_[slot]) touchDispatcher_->touchBegan(*touch);
+    if (touchDispatched_[slot])
+        touchDispatcher_->touchBegan(*touch);
 }
 
 void Director::handleTouchesMove(int id, float x, float y) {
     Touch* touch = touchSlot(id);
-    if (!touch) return;
+    if (!touch)
+        return;
     const int slot = static_cast<int>(touch - touches_);
     touch->previousLocationInView = touch->locationInView;
     touch->locationInView = Vec2(x, y);
-    if (touchDispatched_[slot] && acceptsInput()) touchDispatcher_->touchMoved(*touch);
+    if (touchDispatched_[slot] && acceptsInput())
+        touchDispatcher_->touchMoved(*touch);
 }
 
 void Director::handleTouchesEnd(int id, float x, float y) {
     Touch* touch = touchSlot(id);
-    if (!touch) return;
+    if (!touch)
+        return;
     const int slot = static_cast<int>(touch - touches_);
     touch->previousLocationInView = touch->locationInView;
     touch->locationInView = Vec2(x, y);
     touchDown_[slot] = false;
-    if (!touchDispatched_[slot]) return;
+    if (!touchDispatched_[slot])
+        return;
     touchDispatched_[slot] = false;
     if (acceptsInput()) {
         touchDispatcher_->touchEnded(*touch);
@@ -273,12 +313,14 @@ void Director::handleTouchesEnd(int id, float x, float y) {
 
 void Director::handleTouchesCancel(int id, float x, float y) {
     Touch* touch = touchSlot(id);
-    if (!touch) return;
+    if (!touch)
+        return;
     const int slot = static_cast<int>(touch - touches_);
     touch->previousLocationInView = touch->locationInView;
     touch->locationInView = Vec2(x, y);
     touchDown_[slot] = false;
-    if (!touchDispatched_[slot]) return;
+    if (!touchDispatched_[slot])
+        return;
     touchDispatched_[slot] = false;
     if (acceptsInput()) {
         touchDispatcher_->touchCancelled(*touch);
@@ -288,7 +330,8 @@ void Director::handleTouchesCancel(int id, float x, float y) {
 }
 
 void Director::handleBackKey() {
-    if (acceptsInput()) touchDispatcher_->backKey();
+    if (acceptsInput())
+        touchDispatcher_->backKey();
 }
 
 }  // namespace engine

@@ -12,11 +12,21 @@ inline void appendJsonString(std::string& out, const std::string& text) {
     out.push_back('"');
     for (unsigned char c : text) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (c < 0x20) {
                     char escaped[8];
@@ -41,7 +51,9 @@ inline void appendJsonNumber(std::string& out, double value) {
     out += number;
 }
 
-inline void appendJsonBool(std::string& out, bool value) { out += value ? "true" : "false"; }
+inline void appendJsonBool(std::string& out, bool value) {
+    out += value ? "true" : "false";
+}
 
 // ,"key": ready for the value.
 inline void appendJsonKey(std::string& out, const char* key) {

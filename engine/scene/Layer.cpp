@@ -23,7 +23,8 @@ Layer::~Layer() {
 }
 
 bool Layer::init() {
-    if (!Node::init()) return false;
+    if (!Node::init())
+        return false;
     // Full screen, placed by its lower-left corner, turned and scaled about its centre.
     setContentSize(Director::getInstance().getWinSize());
     setAnchorPoint(Vec2(0.5f, 0.5f));
@@ -32,7 +33,8 @@ bool Layer::init() {
 }
 
 void Layer::setTouchEnabled(bool enabled) {
-    if (enabled == touchEnabled_) return;
+    if (enabled == touchEnabled_)
+        return;
     touchEnabled_ = enabled;
     TouchDispatcher& dispatcher = Director::getInstance().getTouchDispatcher();
     if (enabled) {
@@ -43,7 +45,8 @@ void Layer::setTouchEnabled(bool enabled) {
 }
 
 void Layer::setKeypadEnabled(bool enabled) {
-    if (enabled == keypadEnabled_) return;
+    if (enabled == keypadEnabled_)
+        return;
     keypadEnabled_ = enabled;
     TouchDispatcher& dispatcher = Director::getInstance().getTouchDispatcher();
     if (enabled) {
@@ -60,7 +63,11 @@ void Layer::onTouchesCancelled(const TouchList& /*touches*/) {}
 void Layer::onBackKey() {}
 
 // Handling is kept across exit and enter; the dispatcher only serves running layers.
-void Layer::onEnter() { Node::onEnter(); }
-void Layer::onExit() { Node::onExit(); }
+void Layer::onEnter() {
+    Node::onEnter();
+}
+void Layer::onExit() {
+    Node::onExit();
+}
 
 }  // namespace engine

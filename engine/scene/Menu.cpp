@@ -9,10 +9,13 @@ namespace engine {
 
 // ---- items
 
-MenuItem::MenuItem() { setAnchorPoint(Vec2(0.5f, 0.5f)); }
+MenuItem::MenuItem() {
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+}
 
 void MenuItem::activate() {
-    if (!enabled_ || !callback_) return;
+    if (!enabled_ || !callback_)
+        return;
     // The callback may replace itself or remove the item: call a copy on a held item.
     Callback callback = callback_;
     retain();
@@ -34,14 +37,17 @@ MenuItemImage* MenuItemImage::create(const std::string& normalPicture,
     item->init();
     item->setCallback(std::move(callback));
     item->setNormalImage(normalPicture);
-    if (!selectedPicture.empty()) item->setSelectedImage(selectedPicture);
+    if (!selectedPicture.empty())
+        item->setSelectedImage(selectedPicture);
     item->autorelease();
     return item;
 }
 
 MenuItemImage::~MenuItemImage() {
-    if (normal_) normal_->release();
-    if (selected_) selected_->release();
+    if (normal_)
+        normal_->release();
+    if (selected_)
+        selected_->release();
 }
 
 void MenuItemImage::replaceImage(Sprite*& slot, const std::string& picture) {
@@ -52,7 +58,8 @@ void MenuItemImage::replaceImage(Sprite*& slot, const std::string& picture) {
     image->setPosition(Vec2(0, 0));
     image->setOpacity(getOpacity());
     image->setColor(getColor());
-    if (slot) slot->release();
+    if (slot)
+        slot->release();
     slot = image;
 }
 
@@ -62,37 +69,51 @@ void MenuItemImage::setNormalImage(const std::string& picture) {
     setContentSize(normal_->getContentSize());
 }
 
-void MenuItemImage::setSelectedImage(const std::string& picture) { replaceImage(selected_, picture); }
+void MenuItemImage::setSelectedImage(const std::string& picture) {
+    replaceImage(selected_, picture);
+}
 
 void MenuItemImage::setOpacity(unsigned char opacity) {
     MenuItem::setOpacity(opacity);
-    if (normal_) normal_->setOpacity(opacity);
-    if (selected_) selected_->setOpacity(opacity);
+    if (normal_)
+        normal_->setOpacity(opacity);
+    if (selected_)
+        selected_->setOpacity(opacity);
 }
 
 void MenuItemImage::setColor(Color3B color) {
     MenuItem::setColor(color);
-    if (normal_) normal_->setColor(color);
-    if (selected_) selected_->setColor(color);
+    if (normal_)
+        normal_->setColor(color);
+    if (selected_)
+        selected_->setColor(color);
 }
 
-void MenuItemImage::selected() { MenuItem::selected(); }
+void MenuItemImage::selected() {
+    MenuItem::selected();
+}
 
-void MenuItemImage::unselected() { MenuItem::unselected(); }
+void MenuItemImage::unselected() {
+    MenuItem::unselected();
+}
 
-void MenuItemImage::visit(Renderer& renderer, const AffineTransform& parentToWorld, bool parentDirty) {
+void MenuItemImage::visit(Renderer& renderer, const AffineTransform& parentToWorld,
+                          bool parentDirty) {
     Node::visit(renderer, parentToWorld, parentDirty);
 }
 
 void MenuItemImage::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     Sprite* image = isSelected() && selected_ ? selected_ : normal_;
     // The pictures are not children: they follow the item's transform as it is now.
-    if (image) image->visit(renderer, nodeToWorld, true);
+    if (image)
+        image->visit(renderer, nodeToWorld, true);
 }
 
 // ---- menus
 
-Menu* Menu::create() { return createWithArray({}); }
+Menu* Menu::create() {
+    return createWithArray({});
+}
 
 Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) {
     auto* menu = new Menu();
@@ -105,14 +126,16 @@ Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) {
     menu->setIgnoreAnchorPointForPosition(true);
     menu->setPosition(Vec2(win.width * 0.5f, win.height * 0.5f));
     for (MenuItem* item : items) {
-        if (item) menu->addChild(item, item->getLocalZOrder(), item->getTag());
+        if (item)
+            menu->addChild(item, item->getLocalZOrder(), item->getTag());
     }
     menu->autorelease();
     return menu;
 }
 
 Menu::~Menu() {
-    if (Director* director = Director::getExistingInstance()) director->getTouchDispatcher().removeMenu(this);
+    if (Director* director = Director::getExistingInstance())
+        director->getTouchDispatcher().removeMenu(this);
 }
 
 void Menu::setOpacity(unsigned char opacity) {
@@ -132,16 +155,19 @@ void Menu::onEnter() {
 
 void Menu::onExit() {
     Director::getInstance().getTouchDispatcher().removeMenu(this);
-    if (selectedItem_) selectedItem_->unselected();
+    if (selectedItem_)
+        selectedItem_->unselected();
     selectedItem_ = nullptr;
     claimedTouchId_ = -1;
     Node::onExit();
 }
 
 bool Menu::canClaimTouches() const {
-    if (!enabled_ || !touchEnabled_ || !isRunning()) return false;
+    if (!enabled_ || !touchEnabled_ || !isRunning())
+        return false;
     for (const Node* node = this; node; node = node->getParent()) {
-        if (!node->isVisible()) return false;
+        if (!node->isVisible())
+            return false;
     }
     return getScene() == Director::getInstance().getRunningScene();
 }
@@ -152,18 +178,22 @@ MenuItem* Menu::itemForTouch(const Touch& touch) const {
     // The topmost item first.
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         auto* item = dynamic_cast<MenuItem*>(*it);
-        if (!item || !item->isVisible() || !item->isEnabled()) continue;
+        if (!item || !item->isVisible() || !item->isEnabled())
+            continue;
         const Vec2 local = item->convertToNodeSpace(location);
         const Size size = item->getContentSize();
-        if (Rect(0, 0, size.width, size.height).containsPoint(local)) return item;
+        if (Rect(0, 0, size.width, size.height).containsPoint(local))
+            return item;
     }
     return nullptr;
 }
 
 bool Menu::touchBegan(const Touch& touch) {
-    if (claimedTouchId_ != -1 || !canClaimTouches()) return false;
+    if (claimedTouchId_ != -1 || !canClaimTouches())
+        return false;
     MenuItem* item = itemForTouch(touch);
-    if (!item) return false;
+    if (!item)
+        return false;
     claimedTouchId_ = touch.id;
     selectedItem_ = item;
     item->selected();
@@ -171,27 +201,36 @@ bool Menu::touchBegan(const Touch& touch) {
 }
 
 void Menu::touchMoved(const Touch& touch) {
-    if (touch.id != claimedTouchId_) return;
+    if (touch.id != claimedTouchId_)
+        return;
     MenuItem* item = itemForTouch(touch);
-    if (item == selectedItem_) return;
-    if (selectedItem_) selectedItem_->unselected();
+    if (item == selectedItem_)
+        return;
+    if (selectedItem_)
+        selectedItem_->unselected();
     selectedItem_ = item;
-    if (selectedItem_) selectedItem_->selected();
+    if (selectedItem_)
+        selectedItem_->selected();
 }
 
 void Menu::touchEnded(const Touch& touch) {
-    if (touch.id != claimedTouchId_) return;
+    if (touch.id != claimedTouchId_)
+        return;
     MenuItem* item = itemForTouch(touch);
-    if (selectedItem_) selectedItem_->unselected();
+    if (selectedItem_)
+        selectedItem_->unselected();
     selectedItem_ = nullptr;
     claimedTouchId_ = -1;
     // Only where the finger is lifted, and only while the menu still takes touches.
-    if (item && canClaimTouches()) item->activate();
+    if (item && canClaimTouches())
+        item->activate();
 }
 
 void Menu::touchCancelled(const Touch& touch) {
-    if (touch.id != claimedTouchId_) return;
-    if (selectedItem_) selectedItem_->unselected();
+    if (touch.id != claimedTouchId_)
+        return;
+    if (selectedItem_)
+        selectedItem_->unselected();
     selectedItem_ = nullptr;
     claimedTouchId_ = -1;
 }

@@ -20,7 +20,8 @@ constexpr float kRadiansPerDegree = 3.14159265358979323846f / 180.0f;
 unsigned long long g_lastArrival = 0;
 
 bool drawnBefore(const Node* a, const Node* b) {
-    if (a->getLocalZOrder() != b->getLocalZOrder()) return a->getLocalZOrder() < b->getLocalZOrder();
+    if (a->getLocalZOrder() != b->getLocalZOrder())
+        return a->getLocalZOrder() < b->getLocalZOrder();
     return a->getOrderOfArrival() < b->getOrderOfArrival();
 }
 
@@ -64,12 +65,15 @@ Node::~Node() {
     }
     for (Node* child : children_) {
         child->parent_ = nullptr;
-        if (child->running_) child->onExit();
+        if (child->running_)
+            child->onExit();
         child->release();
     }
 }
 
-bool Node::init() { return true; }
+bool Node::init() {
+    return true;
+}
 
 // ---- hierarchy
 
@@ -120,25 +124,32 @@ void Node::insertChild(Node* child, int z) {
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
-    if (!child || child->parent_ != this) return;
+    if (!child || child->parent_ != this)
+        return;
     detachChild(child, cleanup, true);
 }
 
 void Node::detachChild(Node* child, bool cleanup, bool notifyParentIndex) {
-    if (child->running_) child->onExit();
-    if (cleanup) child->cleanup();
+    if (child->running_)
+        child->onExit();
+    if (cleanup)
+        child->cleanup();
     // Game code in onExit may already have taken it away.
-    if (child->parent_ != this) return;
+    if (child->parent_ != this)
+        return;
     child->parent_ = nullptr;
-    if (notifyParentIndex) unindexTag(child);
+    if (notifyParentIndex)
+        unindexTag(child);
     // Removing all children goes from the back: search from there.
     auto found = std::find(children_.rbegin(), children_.rend(), child);
-    if (found != children_.rend()) children_.erase(std::next(found).base());
+    if (found != children_.rend())
+        children_.erase(std::next(found).base());
     child->release();
 }
 
 void Node::removeChildByTag(int tag, bool cleanup) {
-    if (Node* child = getChildByTag(tag)) removeChild(child, cleanup);
+    if (Node* child = getChildByTag(tag))
+        removeChild(child, cleanup);
 }
 
 void Node::removeAllChildren(bool cleanup) {
@@ -155,30 +166,37 @@ void Node::removeAllChildren(bool cleanup) {
 }
 
 void Node::removeFromParent(bool cleanup) {
-    if (parent_) parent_->removeChild(this, cleanup);
+    if (parent_)
+        parent_->removeChild(this, cleanup);
 }
 
 void Node::indexTag(Node* child) {
-    if (child->tag_ == -1) return;
+    if (child->tag_ == -1)
+        return;
     childrenByTag_[child->tag_].push_back(child);
 }
 
 void Node::unindexTag(Node* child) {
-    if (child->tag_ == -1) return;
+    if (child->tag_ == -1)
+        return;
     auto it = childrenByTag_.find(child->tag_);
-    if (it == childrenByTag_.end()) return;
+    if (it == childrenByTag_.end())
+        return;
     auto& list = it->second;
     list.erase(std::remove(list.begin(), list.end(), child), list.end());
-    if (list.empty()) childrenByTag_.erase(it);
+    if (list.empty())
+        childrenByTag_.erase(it);
 }
 
 Node* Node::getChildByTag(int tag) const {
     auto it = childrenByTag_.find(tag);
-    if (it == childrenByTag_.end()) return nullptr;
+    if (it == childrenByTag_.end())
+        return nullptr;
     // Usually one; with several, the first in drawing order.
     Node* first = nullptr;
     for (Node* child : it->second) {
-        if (!first || drawnBefore(child, first)) first = child;
+        if (!first || drawnBefore(child, first))
+            first = child;
     }
     return first;
 }
@@ -189,23 +207,28 @@ const std::vector<Node*>& Node::getChildren() const {
 }
 
 void Node::sortChildrenIfNeeded() const {
-    if (!childrenNeedSort_) return;
+    if (!childrenNeedSort_)
+        return;
     std::sort(children_.begin(), children_.end(), drawnBefore);
     childrenNeedSort_ = false;
 }
 
 void Node::reorderChild(Node* child, int localZOrder) {
-    if (!child || child->parent_ != this) return;
+    if (!child || child->parent_ != this)
+        return;
     child->localZOrder_ = localZOrder;
     child->orderOfArrival_ = ++g_lastArrival;
-    if (childrenNeedSort_) return;
+    if (childrenNeedSort_)
+        return;
     // Still sorted but for this child: move it to its new place instead of sorting all.
     children_.erase(std::find(children_.begin(), children_.end(), child));
-    children_.insert(std::upper_bound(children_.begin(), children_.end(), child, drawnBefore), child);
+    children_.insert(std::upper_bound(children_.begin(), children_.end(), child, drawnBefore),
+                     child);
 }
 
 void Node::setLocalZOrder(int z) {
-    if (z == localZOrder_) return;
+    if (z == localZOrder_)
+        return;
     if (parent_) {
         parent_->reorderChild(this, z);
     } else {
@@ -214,53 +237,68 @@ void Node::setLocalZOrder(int z) {
 }
 
 void Node::setTag(int tag) {
-    if (tag == tag_) return;
-    if (parent_) parent_->unindexTag(this);
+    if (tag == tag_)
+        return;
+    if (parent_)
+        parent_->unindexTag(this);
     tag_ = tag;
-    if (parent_) parent_->indexTag(this);
+    if (parent_)
+        parent_->indexTag(this);
 }
 
 // ---- placement
 
 void Node::setPosition(Vec2 position) {
-    if (position == position_) return;
+    if (position == position_)
+        return;
     position_ = position;
     markTransformDirty();
 }
 
 void Node::setAnchorPoint(Vec2 anchor) {
-    if (anchor == anchor_) return;
+    if (anchor == anchor_)
+        return;
     anchor_ = anchor;
     markTransformDirty();
 }
 
 void Node::setContentSize(Size size) {
-    if (size == contentSize_) return;
+    if (size == contentSize_)
+        return;
     contentSize_ = size;
     markTransformDirty();
 }
 
-void Node::setScale(float scale) { setScale(scale, scale); }
+void Node::setScale(float scale) {
+    setScale(scale, scale);
+}
 
 void Node::setScale(float scaleX, float scaleY) {
-    if (scaleX == scaleX_ && scaleY == scaleY_) return;
+    if (scaleX == scaleX_ && scaleY == scaleY_)
+        return;
     scaleX_ = scaleX;
     scaleY_ = scaleY;
     markTransformDirty();
 }
 
-void Node::setScaleX(float scaleX) { setScale(scaleX, scaleY_); }
+void Node::setScaleX(float scaleX) {
+    setScale(scaleX, scaleY_);
+}
 
-void Node::setScaleY(float scaleY) { setScale(scaleX_, scaleY); }
+void Node::setScaleY(float scaleY) {
+    setScale(scaleX_, scaleY);
+}
 
 void Node::setRotation(float degrees) {
-    if (degrees == rotation_) return;
+    if (degrees == rotation_)
+        return;
     rotation_ = degrees;
     markTransformDirty();
 }
 
 void Node::setIgnoreAnchorPointForPosition(bool ignore) {
-    if (ignore == ignoreAnchorForPosition_) return;
+    if (ignore == ignoreAnchorForPosition_)
+        return;
     ignoreAnchorForPosition_ = ignore;
     markTransformDirty();
 }
@@ -273,7 +311,8 @@ void Node::markTransformDirty() {
 // ---- transforms
 
 const AffineTransform& Node::getNodeToParentTransform() const {
-    if (!localDirty_) return localTransform_;
+    if (!localDirty_)
+        return localTransform_;
     const float anchorX = anchor_.x * contentSize_.width;
     const float anchorY = anchor_.y * contentSize_.height;
     // Positive rotation turns clockwise on screen: rotate by -rotation in the y-up space.
@@ -306,7 +345,9 @@ AffineTransform Node::getNodeToWorldTransform() const {
     return transform;
 }
 
-AffineTransform Node::getWorldToNodeTransform() const { return getNodeToWorldTransform().inverse(); }
+AffineTransform Node::getWorldToNodeTransform() const {
+    return getNodeToWorldTransform().inverse();
+}
 
 Vec2 Node::convertToNodeSpace(Vec2 worldPoint) const {
     return getWorldToNodeTransform().apply(worldPoint);
@@ -331,10 +372,13 @@ Action* Node::runAction(Action* action) {
     return action;
 }
 
-void Node::stopAllActions() { Director::getInstance().getActionManager().removeAllActionsFromTarget(this); }
+void Node::stopAllActions() {
+    Director::getInstance().getActionManager().removeAllActionsFromTarget(this);
+}
 
 void Node::stopAction(Action* action) {
-    if (action && action->getTarget() == this) Director::getInstance().getActionManager().removeAction(action);
+    if (action && action->getTarget() == this)
+        Director::getInstance().getActionManager().removeAction(action);
 }
 
 void Node::stopActionByTag(int tag) {
@@ -351,9 +395,13 @@ int Node::getNumberOfRunningActions() const {
 
 // ---- timers
 
-void Node::scheduleUpdate() { Director::getInstance().getScheduler().scheduleUpdate(this); }
+void Node::scheduleUpdate() {
+    Director::getInstance().getScheduler().scheduleUpdate(this);
+}
 
-void Node::unscheduleUpdate() { Director::getInstance().getScheduler().unscheduleUpdate(this); }
+void Node::unscheduleUpdate() {
+    Director::getInstance().getScheduler().unscheduleUpdate(this);
+}
 
 void Node::update(float /*dt*/) {}
 
@@ -365,9 +413,13 @@ void Node::scheduleOnce(const std::string& key, std::function<void(float)> callb
     Director::getInstance().getScheduler().scheduleOnce(this, key, std::move(callback), delay);
 }
 
-void Node::unschedule(const std::string& key) { Director::getInstance().getScheduler().unschedule(this, key); }
+void Node::unschedule(const std::string& key) {
+    Director::getInstance().getScheduler().unschedule(this, key);
+}
 
-void Node::unscheduleAllCallbacks() { Director::getInstance().getScheduler().unscheduleAll(this); }
+void Node::unscheduleAllCallbacks() {
+    Director::getInstance().getScheduler().unscheduleAll(this);
+}
 
 bool Node::isScheduled(const std::string& key) const {
     return Director::getInstance().getScheduler().isScheduled(this, key);
@@ -377,38 +429,46 @@ bool Node::isScheduled(const std::string& key) const {
 
 void Node::onEnter() {
     running_ = true;
-    if (children_.empty()) return;
+    if (children_.empty())
+        return;
     ChildSnapshot snapshot(getChildren());
     for (Node* child : snapshot.nodes()) {
         // Skip children removed by an earlier sibling's onEnter.
-        if (child->parent_ == this && !child->running_) child->onEnter();
+        if (child->parent_ == this && !child->running_)
+            child->onEnter();
     }
 }
 
 void Node::onEnterTransitionDidFinish() {
-    if (children_.empty()) return;
+    if (children_.empty())
+        return;
     ChildSnapshot snapshot(getChildren());
     for (Node* child : snapshot.nodes()) {
-        if (child->parent_ == this) child->onEnterTransitionDidFinish();
+        if (child->parent_ == this)
+            child->onEnterTransitionDidFinish();
     }
 }
 
 void Node::onExit() {
     running_ = false;
-    if (children_.empty()) return;
+    if (children_.empty())
+        return;
     ChildSnapshot snapshot(getChildren());
     for (Node* child : snapshot.nodes()) {
-        if (child->parent_ == this && child->running_) child->onExit();
+        if (child->parent_ == this && child->running_)
+            child->onExit();
     }
 }
 
 void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
-    if (children_.empty()) return;
+    if (children_.empty())
+        return;
     ChildSnapshot snapshot(getChildren());
     for (Node* child : snapshot.nodes()) {
-        if (child->parent_ == this) child->cleanup();
+        if (child->parent_ == this)
+            child->cleanup();
     }
 }
 
@@ -423,7 +483,8 @@ Scene* Node::getScene() const {
 void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld, bool parentDirty) {
     if (!visible_) {
         // Not drawn now, so its world transform goes stale: recompute when it shows again.
-        if (parentDirty) worldDirty_ = true;
+        if (parentDirty)
+            worldDirty_ = true;
         return;
     }
     const bool dirty = parentDirty || worldDirty_ || localDirty_;
@@ -511,7 +572,8 @@ void Node::dumpInto(std::string& out, const AffineTransform& parentToWorld) cons
     appendDumpFields(extra);
     while (!extra.empty() && extra.back() == ',') extra.pop_back();
     if (!extra.empty()) {
-        if (extra.front() != ',') out.push_back(',');
+        if (extra.front() != ',')
+            out.push_back(',');
         out += extra;
     }
 
@@ -519,7 +581,8 @@ void Node::dumpInto(std::string& out, const AffineTransform& parentToWorld) cons
     out.push_back('[');
     bool first = true;
     for (const Node* child : getChildren()) {
-        if (!first) out.push_back(',');
+        if (!first)
+            out.push_back(',');
         first = false;
         child->dumpInto(out, world);
     }

@@ -16,7 +16,8 @@ Scene* Scene::create() {
 }
 
 bool Scene::init() {
-    if (!Node::init()) return false;
+    if (!Node::init())
+        return false;
     // The banner squeeze scales the scene about its anchor; its corner stays at its position.
     setContentSize(Director::getInstance().getWinSize());
     setAnchorPoint(Vec2(0.5f, 0.5f));
@@ -26,7 +27,8 @@ bool Scene::init() {
 
 std::string Scene::getTraceName() const {
     for (const Node* child : getChildren()) {
-        if (dynamic_cast<const Layer*>(child) && !child->getName().empty()) return child->getName();
+        if (dynamic_cast<const Layer*>(child) && !child->getName().empty())
+            return child->getName();
     }
     return getName().empty() ? std::string(getTypeName()) : getName();
 }

@@ -13,7 +13,9 @@ constexpr double kTimeEpsilon = 1e-6;
 
 }  // namespace
 
-Scheduler::Scheduler() { timers_.reserve(64); }
+Scheduler::Scheduler() {
+    timers_.reserve(64);
+}
 
 Scheduler::~Scheduler() {
     for (Timer* timer : timers_) delete timer;
@@ -28,22 +30,28 @@ void Scheduler::scheduleOnce(Node* target, const std::string& key, Callback call
 }
 
 void Scheduler::scheduleUpdate(Node* target) {
-    if (!target || find(target, Kind::Update, std::string())) return;
+    if (!target || find(target, Kind::Update, std::string()))
+        return;
     add(target, Kind::Update, std::string(), nullptr, 0);
 }
 
 void Scheduler::unscheduleUpdate(Node* target) {
-    if (Timer* timer = find(target, Kind::Update, std::string())) remove(timer);
+    if (Timer* timer = find(target, Kind::Update, std::string()))
+        remove(timer);
 }
 
 void Scheduler::add(Node* target, Kind kind, const std::string& key, Callback callback,
                     double interval) {
-    if (!target) return;
+    if (!target)
+        return;
     if (kind != Kind::Update) {
-        if (!callback) return;
+        if (!callback)
+            return;
         // One timer per key: Once and Repeat share the name space.
-        if (Timer* old = find(target, Kind::Repeat, key)) remove(old);
-        if (Timer* old = find(target, Kind::Once, key)) remove(old);
+        if (Timer* old = find(target, Kind::Repeat, key))
+            remove(old);
+        if (Timer* old = find(target, Kind::Once, key))
+            remove(old);
     }
     auto* timer = new Timer{target, kind, key, std::move(callback), interval, 0.0, false};
     timers_.push_back(timer);
@@ -52,35 +60,43 @@ void Scheduler::add(Node* target, Kind kind, const std::string& key, Callback ca
 
 Scheduler::Timer* Scheduler::find(const Node* target, Kind kind, const std::string& key) const {
     auto it = byTarget_.find(target);
-    if (it == byTarget_.end()) return nullptr;
+    if (it == byTarget_.end())
+        return nullptr;
     for (Timer* timer : it->second) {
-        if (timer->kind == kind && (kind == Kind::Update || timer->key == key)) return timer;
+        if (timer->kind == kind && (kind == Kind::Update || timer->key == key))
+            return timer;
     }
     return nullptr;
 }
 
 void Scheduler::remove(Timer* timer) {
-    if (timer->removed) return;
+    if (timer->removed)
+        return;
     timer->removed = true;
     ++removedCount_;
     auto it = byTarget_.find(timer->target);
     if (it != byTarget_.end()) {
         auto& list = it->second;
         list.erase(std::remove(list.begin(), list.end(), timer), list.end());
-        if (list.empty()) byTarget_.erase(it);
+        if (list.empty())
+            byTarget_.erase(it);
     }
     // The timer object itself lives on until no callback can be running from it.
-    if (!updating_) compact();
+    if (!updating_)
+        compact();
 }
 
 void Scheduler::unschedule(Node* target, const std::string& key) {
-    if (Timer* timer = find(target, Kind::Repeat, key)) remove(timer);
-    if (Timer* timer = find(target, Kind::Once, key)) remove(timer);
+    if (Timer* timer = find(target, Kind::Repeat, key))
+        remove(timer);
+    if (Timer* timer = find(target, Kind::Once, key))
+        remove(timer);
 }
 
 void Scheduler::unscheduleAll(Node* target) {
     auto it = byTarget_.find(target);
-    if (it == byTarget_.end()) return;
+    if (it == byTarget_.end())
+        return;
     std::vector<Timer*> list;
     list.swap(it->second);
     byTarget_.erase(it);
@@ -88,7 +104,8 @@ void Scheduler::unscheduleAll(Node* target) {
         timer->removed = true;
         ++removedCount_;
     }
-    if (!updating_) compact();
+    if (!updating_)
+        compact();
 }
 
 bool Scheduler::isScheduled(const Node* target, const std::string& key) const {
@@ -99,12 +116,16 @@ bool Scheduler::isUpdateScheduled(const Node* target) const {
     return find(target, Kind::Update, std::string()) != nullptr;
 }
 
-size_t Scheduler::timerCount() const { return timers_.size() - removedCount_; }
+size_t Scheduler::timerCount() const {
+    return timers_.size() - removedCount_;
+}
 
 void Scheduler::compact() {
-    if (removedCount_ == 0) return;
+    if (removedCount_ == 0)
+        return;
     auto live = std::remove_if(timers_.begin(), timers_.end(), [](Timer* timer) {
-        if (!timer->removed) return false;
+        if (!timer->removed)
+            return false;
         delete timer;
         return true;
     });
@@ -117,7 +138,8 @@ void Scheduler::update(float dt) {
     const size_t count = timers_.size();
     for (size_t i = 0; i < count; ++i) {
         Timer* timer = timers_[i];
-        if (timer->removed || !timer->target->isRunning()) continue;
+        if (timer->removed || !timer->target->isRunning())
+            continue;
         Node* target = timer->target;
         float argument = dt;
         bool due = true;
@@ -145,7 +167,8 @@ void Scheduler::update(float dt) {
                 }
                 break;
         }
-        if (!due) continue;
+        if (!due)
+            continue;
         // The node stays alive through its own callback even if the callback removes it.
         target->retain();
         if (timer->kind == Kind::Update) {

@@ -12,7 +12,8 @@ namespace {
 
 // A sprite set from a texture has no picture name of its own: name it after the file.
 std::string pictureNameOf(const Texture2D* texture) {
-    if (!texture) return std::string();
+    if (!texture)
+        return std::string();
     const std::string& path = texture->getSourcePath();
     const size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -24,10 +25,13 @@ unsigned char premultiply(unsigned char channel, unsigned char alpha) {
 
 }  // namespace
 
-Sprite::Sprite() { setAnchorPoint(Vec2(0.5f, 0.5f)); }
+Sprite::Sprite() {
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+}
 
 Sprite::~Sprite() {
-    if (texture_) texture_->release();
+    if (texture_)
+        texture_->release();
 }
 
 Sprite* Sprite::create(const std::string& picture) {
@@ -56,8 +60,10 @@ Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rectInPixels) 
 }
 
 bool Sprite::initWithTexture(Texture2D* texture, const Rect& rectInPixels, bool wholeTexture) {
-    if (!Node::init()) return false;
-    if (texture) texture->retain();
+    if (!Node::init())
+        return false;
+    if (texture)
+        texture->retain();
     texture_ = texture;
     if (!texture) {
         setTextureRect(Rect());
@@ -77,8 +83,10 @@ void Sprite::setTexture(const std::string& picture) {
 
 void Sprite::setTexture(Texture2D* texture) {
     if (texture != texture_) {
-        if (texture) texture->retain();
-        if (texture_) texture_->release();
+        if (texture)
+            texture->retain();
+        if (texture_)
+            texture_->release();
         texture_ = texture;
     }
     setName(pictureNameOf(texture));
@@ -96,13 +104,18 @@ void Sprite::setTextureRect(const Rect& rectInPixels) {
     setContentSize(rectInPixels.size);
 }
 
-void Sprite::setFlippedX(bool flipped) { flippedX_ = flipped; }
+void Sprite::setFlippedX(bool flipped) {
+    flippedX_ = flipped;
+}
 
-void Sprite::setFlippedY(bool flipped) { flippedY_ = flipped; }
+void Sprite::setFlippedY(bool flipped) {
+    flippedY_ = flipped;
+}
 
 void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     const Size size = getContentSize();
-    if (!texture_ || size.width <= 0 || size.height <= 0) return;
+    if (!texture_ || size.width <= 0 || size.height <= 0)
+        return;
 
     // Pictures are stored top row first: v = 0 is the picture's top edge.
     const float width = static_cast<float>(texture_->getWidth());
@@ -111,8 +124,10 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     float right = textureRect_.getMaxX() / width;
     float top = textureRect_.getMinY() / height;
     float bottom = textureRect_.getMaxY() / height;
-    if (flippedX_) std::swap(left, right);
-    if (flippedY_) std::swap(top, bottom);
+    if (flippedX_)
+        std::swap(left, right);
+    if (flippedY_)
+        std::swap(top, bottom);
 
     const unsigned char alpha = getOpacity();
     const Color3B color = getColor();

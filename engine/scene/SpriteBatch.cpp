@@ -12,7 +12,8 @@ SpriteBatch* SpriteBatch::create(const std::string& picture, size_t capacity) {
     batch->init();
     batch->setName(picture);
     batch->texture_ = Director::getInstance().getTextureCache().addImage(picture);
-    if (batch->texture_) batch->texture_->retain();
+    if (batch->texture_)
+        batch->texture_->retain();
     // The capacity is only a hint for the child list.
     (void)capacity;
     batch->autorelease();
@@ -20,7 +21,8 @@ SpriteBatch* SpriteBatch::create(const std::string& picture, size_t capacity) {
 }
 
 SpriteBatch::~SpriteBatch() {
-    if (texture_) texture_->release();
+    if (texture_)
+        texture_->release();
 }
 
 void SpriteBatch::addChild(Node* child, int localZOrder, int tag) {
@@ -33,7 +35,8 @@ void SpriteBatch::addChild(Node* child, int localZOrder, int tag) {
     Node::addChild(child, localZOrder, tag);
 }
 
-void SpriteBatch::visit(Renderer& renderer, const AffineTransform& parentToWorld, bool parentDirty) {
+void SpriteBatch::visit(Renderer& renderer, const AffineTransform& parentToWorld,
+                        bool parentDirty) {
     // Its sprites follow one another with one texture and blend function: the renderer
     // batches them into one draw call.
     Node::visit(renderer, parentToWorld, parentDirty);

@@ -4,7 +4,9 @@
 
 namespace engine {
 
-Vec2 Touch::getLocation() const { return Director::getInstance().convertToGL(locationInView); }
+Vec2 Touch::getLocation() const {
+    return Director::getInstance().convertToGL(locationInView);
+}
 
 Vec2 Touch::getPreviousLocation() const {
     return Director::getInstance().convertToGL(previousLocationInView);

@@ -12,13 +12,15 @@ namespace {
 template <typename T>
 void removeFrom(std::vector<T*>& list, T* item, bool dispatching, bool& needsCompaction) {
     for (T*& slot : list) {
-        if (slot != item) continue;
+        if (slot != item)
+            continue;
         if (dispatching) {
             slot = nullptr;
             needsCompaction = true;
         }
     }
-    if (!dispatching) list.erase(std::remove(list.begin(), list.end(), item), list.end());
+    if (!dispatching)
+        list.erase(std::remove(list.begin(), list.end(), item), list.end());
 }
 
 int depthOf(const Node* node) {
@@ -53,7 +55,8 @@ TouchDispatcher::TouchDispatcher() {
 }
 
 bool TouchDispatcher::isDrawnAfter(const Node* a, const Node* b) {
-    if (a == b) return false;
+    if (a == b)
+        return false;
     // Climb to the same depth, remembering the node just below where each path stops.
     int depthA = depthOf(a), depthB = depthOf(b);
     const Node* x = a;
@@ -70,20 +73,24 @@ bool TouchDispatcher::isDrawnAfter(const Node* a, const Node* b) {
     }
     if (x == y) {
         // One is an ancestor of the other: children of negative z are drawn before the parent.
-        if (x == b) return belowX->getLocalZOrder() >= 0;  // a lies under b
-        return belowY->getLocalZOrder() < 0;               // b lies under a
+        if (x == b)
+            return belowX->getLocalZOrder() >= 0;  // a lies under b
+        return belowY->getLocalZOrder() < 0;       // b lies under a
     }
     while (x->getParent() != y->getParent()) {
         x = x->getParent();
         y = y->getParent();
     }
-    if (!x->getParent()) return false;  // different trees: no order
-    if (x->getLocalZOrder() != y->getLocalZOrder()) return x->getLocalZOrder() > y->getLocalZOrder();
+    if (!x->getParent())
+        return false;  // different trees: no order
+    if (x->getLocalZOrder() != y->getLocalZOrder())
+        return x->getLocalZOrder() > y->getLocalZOrder();
     return x->getOrderOfArrival() > y->getOrderOfArrival();
 }
 
 void TouchDispatcher::addTouchLayer(Layer* layer) {
-    if (!layer) return;
+    if (!layer)
+        return;
     removeTouchLayer(layer);
     touchLayers_.push_back(layer);
 }
@@ -93,7 +100,8 @@ void TouchDispatcher::removeTouchLayer(Layer* layer) {
 }
 
 void TouchDispatcher::addKeypadLayer(Layer* layer) {
-    if (!layer) return;
+    if (!layer)
+        return;
     removeKeypadLayer(layer);
     keypadLayers_.push_back(layer);
 }
@@ -103,7 +111,8 @@ void TouchDispatcher::removeKeypadLayer(Layer* layer) {
 }
 
 void TouchDispatcher::addMenu(Menu* menu) {
-    if (!menu || std::find(menus_.begin(), menus_.end(), menu) != menus_.end()) return;
+    if (!menu || std::find(menus_.begin(), menus_.end(), menu) != menus_.end())
+        return;
     menus_.push_back(menu);
 }
 
@@ -116,14 +125,16 @@ void TouchDispatcher::removeMenu(Menu* menu) {
 
 Menu* TouchDispatcher::claimingMenu(int touchId) const {
     for (const Claim& claim : claims_) {
-        if (claim.touchId == touchId) return claim.menu;
+        if (claim.touchId == touchId)
+            return claim.menu;
     }
     return nullptr;
 }
 
 bool TouchDispatcher::takeClaim(int touchId, Menu*& menu) {
     for (auto it = claims_.begin(); it != claims_.end(); ++it) {
-        if (it->touchId != touchId) continue;
+        if (it->touchId != touchId)
+            continue;
         menu = it->menu;
         claims_.erase(it);
         return true;
@@ -132,9 +143,11 @@ bool TouchDispatcher::takeClaim(int touchId, Menu*& menu) {
 }
 
 void TouchDispatcher::compact() {
-    if (dispatching_ > 0 || !needsCompaction_) return;
+    if (dispatching_ > 0 || !needsCompaction_)
+        return;
     needsCompaction_ = false;
-    touchLayers_.erase(std::remove(touchLayers_.begin(), touchLayers_.end(), nullptr), touchLayers_.end());
+    touchLayers_.erase(std::remove(touchLayers_.begin(), touchLayers_.end(), nullptr),
+                       touchLayers_.end());
     keypadLayers_.erase(std::remove(keypadLayers_.begin(), keypadLayers_.end(), nullptr),
                         keypadLayers_.end());
     menus_.erase(std::remove(menus_.begin(), menus_.end(), nullptr), menus_.end());
@@ -145,7 +158,8 @@ void TouchDispatcher::touchBegan(Touch& touch) {
     ++dispatching_;
     candidates_.clear();
     for (Menu* menu : menus_) {
-        if (menu && menu->canClaimTouches()) candidates_.push_back(menu);
+        if (menu && menu->canClaimTouches())
+            candidates_.push_back(menu);
     }
     std::sort(candidates_.begin(), candidates_.end(), isDrawnAfter);
     for (Menu* menu : candidates_) {
@@ -207,7 +221,8 @@ void TouchDispatcher::touchCancelled(Touch& touch) {
 
 void TouchDispatcher::forgetTouch(const Touch& touch) {
     Menu* menu = nullptr;
-    if (takeClaim(touch.id, menu)) menu->touchCancelled(touch);
+    if (takeClaim(touch.id, menu))
+        menu->touchCancelled(touch);
 }
 
 void TouchDispatcher::dispatchToLayers(Touch& touch, Phase phase) {
@@ -217,13 +232,22 @@ void TouchDispatcher::dispatchToLayers(Touch& touch, Phase phase) {
     const size_t count = touchLayers_.size();
     for (size_t i = 0; i < count; ++i) {
         Layer* layer = touchLayers_[i];
-        if (!layer || !inRunningScene(layer)) continue;
+        if (!layer || !inRunningScene(layer))
+            continue;
         Hold hold(layer);
         switch (phase) {
-            case Phase::Began: layer->onTouchesBegan(touchList_); break;
-            case Phase::Moved: layer->onTouchesMoved(touchList_); break;
-            case Phase::Ended: layer->onTouchesEnded(touchList_); break;
-            case Phase::Cancelled: layer->onTouchesCancelled(touchList_); break;
+            case Phase::Began:
+                layer->onTouchesBegan(touchList_);
+                break;
+            case Phase::Moved:
+                layer->onTouchesMoved(touchList_);
+                break;
+            case Phase::Ended:
+                layer->onTouchesEnded(touchList_);
+                break;
+            case Phase::Cancelled:
+                layer->onTouchesCancelled(touchList_);
+                break;
         }
     }
 }
@@ -233,7 +257,8 @@ void TouchDispatcher::backKey() {
     const size_t count = keypadLayers_.size();
     for (size_t i = 0; i < count; ++i) {
         Layer* layer = keypadLayers_[i];
-        if (!layer || !inRunningScene(layer)) continue;
+        if (!layer || !inRunningScene(layer))
+            continue;
         Hold hold(layer);
         layer->onBackKey();
     }

@@ -20,7 +20,8 @@ struct UnitCircle {
     UnitCircle() {
         for (int i = 0; i <= kRingSegments; ++i) {
             const double angle = 2.0 * 3.14159265358979323846 * i / kRingSegments;
-            points[i] = Vec2(static_cast<float>(std::cos(angle)), static_cast<float>(std::sin(angle)));
+            points[i] =
+                Vec2(static_cast<float>(std::cos(angle)), static_cast<float>(std::sin(angle)));
         }
     }
 };
@@ -47,51 +48,65 @@ TransitionRoundFade* TransitionRoundFade::create(float duration, Scene* incoming
 }
 
 TransitionRoundFade::~TransitionRoundFade() {
-    if (incoming_) incoming_->release();
-    if (outgoing_) outgoing_->release();
+    if (incoming_)
+        incoming_->release();
+    if (outgoing_)
+        outgoing_->release();
 }
 
 void TransitionRoundFade::setOutgoing(Scene* outgoing) {
-    if (outgoing == outgoing_) return;
-    if (outgoing) outgoing->retain();
-    if (outgoing_) outgoing_->release();
+    if (outgoing == outgoing_)
+        return;
+    if (outgoing)
+        outgoing->retain();
+    if (outgoing_)
+        outgoing_->release();
     outgoing_ = outgoing;
 }
 
 void TransitionRoundFade::onEnter() {
     Scene::onEnter();
     // The incoming scene starts now; the outgoing one keeps running under the circle.
-    if (incoming_ && !incoming_->isRunning()) incoming_->onEnter();
+    if (incoming_ && !incoming_->isRunning())
+        incoming_->onEnter();
     scheduleUpdate();
 }
 
 void TransitionRoundFade::onExit() {
     Scene::onExit();
     // Taken off before its end (a scene replaced it): neither of its scenes stays running.
-    if (outgoing_ && outgoing_->isRunning()) outgoing_->onExit();
-    if (incoming_ && incoming_->isRunning()) incoming_->onExit();
+    if (outgoing_ && outgoing_->isRunning())
+        outgoing_->onExit();
+    if (incoming_ && incoming_->isRunning())
+        incoming_->onExit();
 }
 
 void TransitionRoundFade::cleanup() {
     Scene::cleanup();
-    if (outgoing_) outgoing_->cleanup();
-    if (incoming_) incoming_->cleanup();
+    if (outgoing_)
+        outgoing_->cleanup();
+    if (incoming_)
+        incoming_->cleanup();
 }
 
 void TransitionRoundFade::update(float dt) {
-    if (finished_) return;
+    if (finished_)
+        return;
     elapsed_ += dt;
-    if (elapsed_ >= duration_ - kActionTimeEpsilon) finish();
+    if (elapsed_ >= duration_ - kActionTimeEpsilon)
+        finish();
 }
 
 void TransitionRoundFade::finish() {
-    if (finished_) return;
+    if (finished_)
+        return;
     finished_ = true;
     unscheduleUpdate();
     if (outgoing_) {
         Scene* outgoing = outgoing_;
         outgoing_ = nullptr;
-        if (outgoing->isRunning()) outgoing->onExit();
+        if (outgoing->isRunning())
+            outgoing->onExit();
         outgoing->cleanup();
         outgoing->release();
     }
@@ -105,7 +120,8 @@ Scene* TransitionRoundFade::handOver() {
     if (outgoing_) {
         Scene* outgoing = outgoing_;
         outgoing_ = nullptr;
-        if (outgoing->isRunning()) outgoing->onExit();
+        if (outgoing->isRunning())
+            outgoing->onExit();
         outgoing->cleanup();
         outgoing->release();
     }
@@ -120,13 +136,15 @@ void TransitionRoundFade::visit(Renderer& renderer, const AffineTransform& /*par
     const bool firstHalf = progress < 0.5 && !finished_;
     Scene* shown = firstHalf ? outgoing_ : incoming_;
     // Scenes are roots: they carry their own transform (the banner squeeze included).
-    if (shown) shown->visit(renderer, AffineTransform::identity(), false);
+    if (shown)
+        shown->visit(renderer, AffineTransform::identity(), false);
 
     const Size win = Director::getInstance().getWinSize();
     const float cornerDistance = std::hypot(win.width * 0.5f, win.height * 0.5f);
-    const float hole =
-        cornerDistance * static_cast<float>(firstHalf ? 1.0 - 2.0 * progress : 2.0 * progress - 1.0);
-    if (hole < cornerDistance) drawOverlay(renderer, std::max(0.0f, hole));
+    const float hole = cornerDistance *
+                       static_cast<float>(firstHalf ? 1.0 - 2.0 * progress : 2.0 * progress - 1.0);
+    if (hole < cornerDistance)
+        drawOverlay(renderer, std::max(0.0f, hole));
 }
 
 void TransitionRoundFade::drawOverlay(Renderer& renderer, float holeRadius) const {

@@ -86,7 +86,14 @@ bool WindowHost::makeCurrent() {
     return SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)) == 0;
 }
 
-void WindowHost::present() { SDL_GL_SwapWindow(window_); }
+void WindowHost::present() {
+    // After the swap the back buffer's contents are undefined: read it before.
+    if (!savePath_.empty()) {
+        saved_ = saveBackBuffer(savePath_);
+        savePath_.clear();
+    }
+    SDL_GL_SwapWindow(window_);
+}
 
 double WindowHost::now() const {
     return static_cast<double>(SDL_GetPerformanceCounter()) /

@@ -31,15 +31,21 @@ public:
     // Drawable pixels per window unit: mouse positions come in window units.
     float pixelsPerWindowUnitX() const;
     float pixelsPerWindowUnitY() const;
-    // Saves the frame just drawn, before it is presented.
-    bool saveBackBuffer(const std::string& path);
+    // The next frame presented is also saved as a PNG, just before it goes on screen.
+    void saveNextFrame(const std::string& path) { savePath_ = path; }
+    // Whether the last frame to be saved was (true when none was asked for).
+    bool lastSaveSucceeded() const { return saved_; }
     // Message boxes over the window; false when none can be shown.
     bool showMessage(const std::string& title, const std::string& text);
 
 private:
     WindowHost() = default;
 
+    bool saveBackBuffer(const std::string& path);
+
     SDL_Window* window_ = nullptr;
+    std::string savePath_;
+    bool saved_ = true;
     void* context_ = nullptr;  // SDL_GLContext
 };
 

@@ -137,7 +137,6 @@ private:
 
 bool DesktopLoop::run() {
     deadline_ = host_.now();
-    bool saved = true;
     for (;;) {
         const bool open = handleEvents();
         const bool last = !open || (options_.frameLimit > 0 &&
@@ -148,14 +147,14 @@ bool DesktopLoop::run() {
             deadline_ = host_.now();
             continue;
         }
-        native::rendererDrawFrame();
+        if (last && !options_.screenshot.empty()) host_.saveNextFrame(options_.screenshot);
         ++framesDrawn_;
-        if (last && !options_.screenshot.empty()) {
-            saved = host_.saveBackBuffer(options_.screenshot);
-            if (!saved) std::fprintf(stderr, "velmora: cannot save %s\n", options_.screenshot.c_str());
+        app_.frame();
+        if (last) {
+            if (!host_.lastSaveSucceeded())
+                std::fprintf(stderr, "velmora: cannot save %s\n", options_.screenshot.c_str());
+            return host_.lastSaveSucceeded();
         }
-        host_.present();
-        if (last) return saved;
         waitForNextFrame();
     }
 }

@@ -20,10 +20,12 @@ public:
     FrameSize frameSize() const override;
     GLuint screenFramebuffer() const override { return context_->screenFramebuffer(); }
     bool makeCurrent() override { return context_->makeCurrent(); }
-    void present() override { ++framesShown_; }
-    // Frames shown so far times the frame interval: what happens during a frame carries the
-    // time at which that frame began.
-    double now() const override { return static_cast<double>(framesShown_) * kFrameSeconds; }
+    void beginFrame() override { ++framesBegun_; }
+    void present() override {}
+    // Frames begun times the frame interval: what happens during a frame carries the time the
+    // engine's clock reaches in it (its timers fire by that clock); between frames, the time
+    // of the frames run so far. Launch is at 0.
+    double now() const override { return static_cast<double>(framesBegun_) * kFrameSeconds; }
 
     // A new screen of the new size, black until the next frame is drawn.
     void resize(FrameSize size);
@@ -35,7 +37,7 @@ private:
         : context_(std::move(context)) {}
 
     std::unique_ptr<HeadlessGLContext> context_;
-    unsigned long long framesShown_ = 0;
+    unsigned long long framesBegun_ = 0;
 };
 
 }  // namespace hosts

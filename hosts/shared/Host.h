@@ -21,6 +21,8 @@ public:
     // The framebuffer that stands for the screen: 0 when it is the window's own.
     virtual GLuint screenFramebuffer() const = 0;
     virtual bool makeCurrent() = 0;
+    // A frame is about to run.
+    virtual void beginFrame() {}
     // Shows the frame just drawn.
     virtual void present() = 0;
     // The host's clock in seconds: simulated frames for the runner, the wall clock for a window.

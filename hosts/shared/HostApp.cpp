@@ -32,6 +32,7 @@ void HostApp::launch(LaunchSettings settings) {
 }
 
 void HostApp::frame() {
+    host_.beginFrame();
     native::rendererDrawFrame();
     host_.present();
 }

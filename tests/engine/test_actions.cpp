@@ -31,7 +31,8 @@ protected:
     int framesUntilDone(int limit = 1000) {
         for (int frame = 1; frame <= limit; ++frame) {
             frames(1);
-            if (node->getNumberOfRunningActions() == 0) return frame;
+            if (node->getNumberOfRunningActions() == 0)
+                return frame;
         }
         return -1;
     }
@@ -61,7 +62,8 @@ TEST_F(ActionTest, AnIntervalTakesNoTimeOnItsFirstFrameAndEndsWhenTheArithmeticS
 }
 
 TEST_F(ActionTest, ASequenceEndsOnTheFrameOfOneActionOfItsTotalDuration) {
-    const std::vector<std::vector<float>> splits = {{0.1f, 0.2f}, {0.05f, 0.05f, 0.1f, 0.1f}, {0.3f}};
+    const std::vector<std::vector<float>> splits = {
+        {0.1f, 0.2f}, {0.05f, 0.05f, 0.1f, 0.1f}, {0.3f}};
     for (const auto& parts : splits) {
         std::vector<engine::FiniteTimeAction*> steps;
         for (float d : parts) steps.push_back(engine::MoveBy::create(d, Vec2(d, 0)));
@@ -99,7 +101,8 @@ TEST_F(ActionTest, CallsAndInstantActionsInASequenceRunOnceInOrder) {
     frames(5);
     EXPECT_EQ(calls.size(), 2u);
     frames(1);  // 6 frames of 1/60 s after the first: the delay of 0.1 s is over
-    EXPECT_EQ(calls, (std::vector<std::string>{"start", "after instants", "after delay", "node n"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"start", "after instants", "after delay", "node n"}));
     frames(10);
     EXPECT_EQ(calls.size(), 4u);
     EXPECT_EQ(node->getNumberOfRunningActions(), 0);
@@ -141,7 +144,8 @@ TEST_F(ActionTest, RepeatsRestartTheirActionAndCarryLeftOverTime) {
     // A round of no length happens once a frame, not forever within one.
     int instants = 0;
     node->stopAllActions();
-    node->runAction(engine::RepeatForever::create(engine::CallFunc::create([&instants] { ++instants; })));
+    node->runAction(
+        engine::RepeatForever::create(engine::CallFunc::create([&instants] { ++instants; })));
     frames(5);
     EXPECT_EQ(instants, 5);
 }
@@ -235,8 +239,9 @@ TEST_F(ActionTest, EachActionLandsOnItsEndValue) {
     EXPECT_EQ(node->getColor(), (engine::Color3B{10, 20, 30}));
     EXPECT_EQ(node->getOpacity(), 0);
 
-    node->runAction(engine::Sequence::create({engine::ScaleBy::create(0.1f, 2), engine::FadeIn::create(0.1f),
-                                              engine::JumpTo::create(0.1f, Vec2(0, 0), 5, 1)}));
+    node->runAction(
+        engine::Sequence::create({engine::ScaleBy::create(0.1f, 2), engine::FadeIn::create(0.1f),
+                                  engine::JumpTo::create(0.1f, Vec2(0, 0), 5, 1)}));
     framesUntilDone();
     EXPECT_FLOAT_EQ(node->getScaleX(), 1);
     EXPECT_FLOAT_EQ(node->getScaleY(), 6);
@@ -324,7 +329,8 @@ TEST_F(ActionTest, AnimateShowsEachPictureByNameForItsDelay) {
     std::vector<std::string> shown;
     for (int frame = 0; frame < 20; ++frame) {
         frames(1);
-        if (shown.empty() || shown.back() != sprite->getName()) shown.push_back(sprite->getName());
+        if (shown.empty() || shown.back() != sprite->getName())
+            shown.push_back(sprite->getName());
         if (sprite->getName() == "f1.png") {
             EXPECT_EQ(sprite->getContentSize(), engine::Size(3, 1));
         }

@@ -126,11 +126,14 @@ TEST(NotificationCenter, ObserversMayChangeTheListWhilePosted) {
 
 class Counted : public engine::Ref {
 public:
-    explicit Counted(int* alive, Counted* child = nullptr) : alive_(alive), child_(child) { ++*alive_; }
+    explicit Counted(int* alive, Counted* child = nullptr) : alive_(alive), child_(child) {
+        ++*alive_;
+    }
     ~Counted() override {
         --*alive_;
         // Released during a drain: what it hands to the pool goes in the same drain.
-        if (child_) child_->autorelease();
+        if (child_)
+            child_->autorelease();
     }
 
 private:

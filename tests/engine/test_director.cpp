@@ -26,7 +26,8 @@ public:
         return scene;
     }
     ~MortalScene() override {
-        if (destroyed_) *destroyed_ = true;
+        if (destroyed_)
+            *destroyed_ = true;
     }
 
 private:
@@ -51,12 +52,16 @@ protected:
 TEST_F(DirectorTest, OneFrameRunsTimersThenActionsThenTheSceneSwitchThenDraws) {
     Scene* first = run(screen("First"));
     std::vector<std::string> order;
-    first->schedule("timer", [&](float) {
-        order.push_back("timer");
-        director().replaceScene(screen("Second"));
-    }, 0);
-    first->runAction(engine::Sequence::create({engine::CallFunc::create([&] { order.push_back("action"); }),
-                                               engine::DelayTime::create(10)}));
+    first->schedule(
+        "timer",
+        [&](float) {
+            order.push_back("timer");
+            director().replaceScene(screen("Second"));
+        },
+        0);
+    first->runAction(
+        engine::Sequence::create({engine::CallFunc::create([&] { order.push_back("action"); }),
+                                  engine::DelayTime::create(10)}));
     journal.events.clear();
     frames(1);
     order.insert(order.end(), journal.events.begin(), journal.events.end());
@@ -75,7 +80,8 @@ TEST_F(DirectorTest, TheRuleSeesEveryRunReplaceAndTheEndOfATransition) {
     Scene* level = screen("Level");
     director().replaceScene(engine::TransitionRoundFade::create(0.5f, level));
     frames(1);
-    EXPECT_EQ(rule, (std::vector<std::string>{"null -> Splash", "Splash -> Main", "Main -> Transition"}));
+    EXPECT_EQ(rule,
+              (std::vector<std::string>{"null -> Splash", "Splash -> Main", "Main -> Transition"}));
     frames(29);
     EXPECT_EQ(rule.size(), 3u);
     frames(1);  // 0.5 s after it started
@@ -95,7 +101,8 @@ TEST_F(DirectorTest, AReplacementWaitsForTheFrameAndTheOutgoingSceneStopsAndGoes
     first->addChild(spinner);
     spinner->runAction(engine::RepeatForever::create(engine::RotateBy::create(1, 360)));
     int ticks = 0;
-    spinner->schedule("tick", [&ticks](float) { ++ticks; }, 0);
+    spinner->schedule(
+        "tick", [&ticks](float) { ++ticks; }, 0);
     spinner->retain();  // kept alive to look at after its scene is gone
 
     Scene* second = screen("Second");
@@ -193,7 +200,8 @@ TEST_F(DirectorTest, WhilePausedNothingAdvances) {
     first->addChild(mover);
     mover->runAction(engine::MoveBy::create(1, engine::Vec2(60, 0)));
     int ticks = 0;
-    mover->schedule("tick", [&ticks](float) { ++ticks; }, 0);
+    mover->schedule(
+        "tick", [&ticks](float) { ++ticks; }, 0);
     frames(2);
     const float x = mover->getPositionX();
     const int ticksBefore = ticks;

@@ -54,9 +54,8 @@ protected:
         s.scene = scenetest::sceneWith(s.layer);
         s.holder = Node::create();
         s.layer->addChild(s.holder);
-        s.button = MenuItemImage::create("button.png", "button.png", [this, name](Node*) {
-            journal.add(name + " button");
-        });
+        s.button = MenuItemImage::create("button.png", "button.png",
+                                         [this, name](Node*) { journal.add(name + " button"); });
         s.menu = Menu::createWithArray({s.button});
         s.holder->addChild(s.menu);
         return s;
@@ -114,14 +113,18 @@ TEST_F(DispatchTest, AMenuClaimsNothingUnlessItAndItsItemCanTakeTouches) {
         {"item disabled", [](Screen& s) { s.button->setEnabled(false); }, false},
         {"item hidden", [](Screen& s) { s.button->setVisible(false); }, false},
         {"item moved away", [](Screen& s) { s.button->setPosition(Vec2(200, 0)); }, false},
-        {"item moved away, menu moved after it", [](Screen& s) {
+        {"item moved away, menu moved after it",
+         [](Screen& s) {
              s.button->setPosition(Vec2(200, 0));
              s.menu->setPosition(Vec2(184, 512));
-         }, true},
-        {"scene squeezed away from the point", [](Screen& s) {
+         },
+         true},
+        {"scene squeezed away from the point",
+         [](Screen& s) {
              s.scene->setAnchorPoint(Vec2(0.5f, 1.0f));
              s.scene->setScaleY(0.4f);  // the button now spans y 809..829
-         }, false},
+         },
+         false},
     };
     for (const Case& c : cases) {
         Screen s = runScreen("Screen");
@@ -164,7 +167,7 @@ TEST_F(DispatchTest, AnItemActivatesOnlyWhenTheTouchEndsOnIt) {
 
 TEST_F(DispatchTest, TheEdgesOfAnItemCount) {
     const std::pair<Vec2, bool> points[] = {
-        {{334, 487}, true}, {{434, 537}, true}, {{434, 487}, true},
+        {{334, 487}, true},     {{434, 537}, true},     {{434, 487}, true},
         {{333.5f, 512}, false}, {{384, 537.5f}, false},
     };
     for (const auto& [p, claimed] : points) {
@@ -225,7 +228,8 @@ TEST_F(DispatchTest, LayersGetUnclaimedTouchesInTheOrderTheySwitchedOn) {
     EXPECT_EQ(journal.events, (std::vector<std::string>{"C ended", "exit B", "A ended"}));
     journal.events.clear();
     tap(30, 30);
-    EXPECT_EQ(journal.events, (std::vector<std::string>{"A began", "D began", "A ended", "D ended"}));
+    EXPECT_EQ(journal.events,
+              (std::vector<std::string>{"A began", "D began", "A ended", "D ended"}));
 }
 
 TEST_F(DispatchTest, NothingIsDispatchedDuringATransitionOrWhilePaused) {
@@ -255,7 +259,8 @@ TEST_F(DispatchTest, NothingIsDispatchedDuringATransitionOrWhilePaused) {
     EXPECT_TRUE(journal.events.empty());
     tap(10, 10);
     director().handleBackKey();
-    EXPECT_EQ(journal.events, (std::vector<std::string>{"Second began", "Second ended", "Second back"}));
+    EXPECT_EQ(journal.events,
+              (std::vector<std::string>{"Second began", "Second ended", "Second back"}));
 }
 
 TEST_F(DispatchTest, TheBackKeyGoesToEveryRunningLayerThatHandlesIt) {

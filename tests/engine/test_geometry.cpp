@@ -38,20 +38,49 @@ TEST_F(GeometryTest, SpriteTurnsAndScalesAboutItsAnchor) {
         const char* what;
         Vec2 position, anchor;
         float scaleX, scaleY, rotation;
-        Rect box;             // in the parent's space
-        Vec2 pictureCorner;   // where the picture's lower-left corner lands
+        Rect box;            // in the parent's space
+        Vec2 pictureCorner;  // where the picture's lower-left corner lands
     };
     // A 100 x 50 picture.
     const Case cases[] = {
-        {"plain, centred anchor", {200, 300}, {0.5f, 0.5f}, 1, 1, 0, {150, 275, 100, 50}, {150, 275}},
-        {"a quarter turn clockwise", {200, 300}, {0.5f, 0.5f}, 1, 1, 90, {175, 250, 50, 100}, {175, 350}},
-        {"anchored at its corner, stretched", {10, 20}, {0, 0}, 2, 0.5f, 0, {10, 20, 200, 25}, {10, 20}},
+        {"plain, centred anchor",
+         {200, 300},
+         {0.5f, 0.5f},
+         1,
+         1,
+         0,
+         {150, 275, 100, 50},
+         {150, 275}},
+        {"a quarter turn clockwise",
+         {200, 300},
+         {0.5f, 0.5f},
+         1,
+         1,
+         90,
+         {175, 250, 50, 100},
+         {175, 350}},
+        {"anchored at its corner, stretched",
+         {10, 20},
+         {0, 0},
+         2,
+         0.5f,
+         0,
+         {10, 20, 200, 25},
+         {10, 20}},
         {"anchored top right", {100, 100}, {1, 1}, 1, 1, 0, {0, 50, 100, 50}, {0, 50}},
-        {"mirrored by a negative scale", {100, 100}, {0.5f, 0.5f}, -1, 1, 0, {50, 75, 100, 50}, {150, 75}},
+        {"mirrored by a negative scale",
+         {100, 100},
+         {0.5f, 0.5f},
+         -1,
+         1,
+         0,
+         {50, 75, 100, 50},
+         {150, 75}},
         {"half a turn, scaled", {0, 0}, {0.5f, 0.5f}, 2, 2, 180, {-100, -50, 200, 100}, {100, 50}},
     };
     for (const Case& c : cases) {
-        engine::Sprite* sprite = engine::Sprite::createWithTexture(scenetest::solidTexture(100, 50));
+        engine::Sprite* sprite =
+            engine::Sprite::createWithTexture(scenetest::solidTexture(100, 50));
         sprite->setPosition(c.position);
         sprite->setAnchorPoint(c.anchor);
         sprite->setScale(c.scaleX, c.scaleY);
@@ -78,12 +107,14 @@ TEST_F(GeometryTest, FullScreenNodesPlaceTheirCornerButScaleAboutTheirAnchor) {
     for (const Case& c : cases) {
         engine::Layer* layer = engine::Layer::create();
         engine::Scene* scene = engine::Scene::create();
-        for (engine::Node* node : {static_cast<engine::Node*>(layer), static_cast<engine::Node*>(scene)}) {
+        for (engine::Node* node :
+             {static_cast<engine::Node*>(layer), static_cast<engine::Node*>(scene)}) {
             EXPECT_EQ(node->getContentSize(), Size(768, 1024));
             EXPECT_EQ(node->getPosition(), Vec2(0, 0));
             node->setAnchorPoint(c.anchor);
             node->setScale(c.scaleX, c.scaleY);
-            expectRect(node->getBoundingBox(), c.box, std::string(c.what) + " " + node->getTypeName());
+            expectRect(node->getBoundingBox(), c.box,
+                       std::string(c.what) + " " + node->getTypeName());
         }
     }
 }
@@ -140,11 +171,10 @@ TEST(RectTest, EdgesAndCornersCount) {
         bool inside;
     };
     const PointCase points[] = {
-        {{10, 20}, true},    {{40, 60}, true},     {{40, 20}, true},   {{25, 60}, true},
+        {{10, 20}, true},     {{40, 60}, true},      {{40, 20}, true},  {{25, 60}, true},
         {{9.99f, 30}, false}, {{25, 60.01f}, false}, {{41, 61}, false}, {{25, 40}, true},
     };
-    for (const auto& c : points)
-        EXPECT_EQ(r.containsPoint(c.p), c.inside) << c.p.x << "," << c.p.y;
+    for (const auto& c : points) EXPECT_EQ(r.containsPoint(c.p), c.inside) << c.p.x << "," << c.p.y;
 
     struct RectCase {
         Rect other;
@@ -159,7 +189,8 @@ TEST(RectTest, EdgesAndCornersCount) {
         {{0, 0, 100, 100}, true},    // around it
     };
     for (const auto& c : rects) {
-        EXPECT_EQ(r.intersectsRect(c.other), c.meets) << c.other.origin.x << "," << c.other.origin.y;
+        EXPECT_EQ(r.intersectsRect(c.other), c.meets)
+            << c.other.origin.x << "," << c.other.origin.y;
         EXPECT_EQ(c.other.intersectsRect(r), c.meets);
     }
 }

@@ -37,6 +37,7 @@ protected:
             t = engine::Texture2D::createWithPixels(white, 1, 1);
             t->retain();
         }
+        units_ = screen().getTexturesPerDrawCall();
         engine::AutoreleasePool::drain();
         screen().beginTarget(gltest::context()->screenFramebuffer(), gltest::kFrameWidth,
                              gltest::kFrameHeight, engine::Size(768, 1024));
@@ -49,47 +50,46 @@ protected:
         for (engine::Texture2D* t : textures_) t->release();
     }
     engine::Renderer& screen() { return gltest::renderer(); }
-    engine::Texture2D* textures_[2] = {};
+    static constexpr int kTextures = 16;  // twice what one draw call can hold at most
+    engine::Texture2D* textures_[kTextures] = {};
+    int units_ = 1;
 };
 
-TEST_F(RendererTest, QuadsSharingTextureBlendAndShaderGoInOneDrawCall) {
+TEST_F(RendererTest, QuadsSharingBlendShaderAndMaskGoInOneDrawCall) {
+    ASSERT_GE(units_, 2);
     constexpr int kNoTexture = -1;
     const BlendFunc normal = BlendFunc::premultiplied();
     const BlendFunc additive = {GL_ONE, GL_ONE};
     struct Step {
         int texture;  // index into textures_, or kNoTexture
         BlendFunc blend;
-        int repeat;
     };
     struct Case {
         const char* name;
-        std::vector<Step> steps;
-        bool alternate;  // take the steps in turn, `repeat` rounds
+        std::vector<Step> steps;  // drawn in turn
+        int rounds;
         int drawCalls;
     };
+    std::vector<Step> everyTexture;
+    for (int t = 0; t < 2 * units_; ++t) everyTexture.push_back({t, normal});
     const std::vector<Case> cases = {
-        {"one texture", {{0, normal, 50}}, false, 1},
-        {"textures in turn", {{0, normal, 25}, {1, normal, 25}}, true, 50},
-        {"runs of textures", {{0, normal, 10}, {1, normal, 10}, {0, normal, 10}}, false, 3},
-        {"blend functions in turn", {{0, normal, 25}, {0, additive, 25}}, true, 50},
-        {"colour fill then texture", {{kNoTexture, normal, 5}, {0, normal, 5}}, false, 2},
-        {"more quads than one buffer holds", {{0, normal, 9000}}, false, 2},
+        {"one texture", {{0, normal}}, 50, 1},
+        {"two textures in turn", {{0, normal}, {1, normal}}, 25, 1},
+        {"twice the textures one call holds, once each", everyTexture, 1, 2},
+        {"blend functions in turn", {{0, normal}, {0, additive}}, 25, 50},
+        {"colour fill and texture in turn", {{kNoTexture, normal}, {0, normal}}, 3, 6},
+        {"more quads than one buffer holds", {{0, normal}}, 9000, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         screen().resetStats();
         int quads = 0;
-        auto draw = [&](const Step& s) {
-            const engine::Texture2D* t = s.texture == kNoTexture ? nullptr : textures_[s.texture];
-            screen().drawQuad(t, rectQuad(0, 0, 10, 10, 255, 255, 255, 255), s.blend);
-            ++quads;
-        };
-        if (c.alternate) {
-            for (int round = 0; round < c.steps[0].repeat; ++round)
-                for (const Step& s : c.steps) draw(s);
-        } else {
-            for (const Step& s : c.steps)
-                for (int i = 0; i < s.repeat; ++i) draw(s);
+        for (int round = 0; round < c.rounds; ++round) {
+            for (const Step& s : c.steps) {
+                const engine::Texture2D* t = s.texture == kNoTexture ? nullptr : textures_[s.texture];
+                screen().drawQuad(t, rectQuad(0, 0, 10, 10, 255, 255, 255, 255), s.blend);
+                ++quads;
+            }
         }
         screen().flush();
         EXPECT_EQ(screen().getDrawCalls(), c.drawCalls);
@@ -97,23 +97,43 @@ TEST_F(RendererTest, QuadsSharingTextureBlendAndShaderGoInOneDrawCall) {
     }
 }
 
-TEST_F(RendererTest, SpritesOfOneTextureDrawInOneCallAndAlternatingOnesInOneEach) {
+TEST_F(RendererTest, EachQuadOfAManyTextureCallShowsItsOwnTexture) {
+    // A different colour on every texture of one call, each in its own column.
+    std::vector<engine::Texture2D*> colours;
+    for (int t = 0; t < units_; ++t) {
+        const unsigned char c[] = {static_cast<unsigned char>(t * 30), 255,
+                                   static_cast<unsigned char>(255 - t * 30), 255};
+        colours.push_back(engine::Texture2D::createWithPixels(c, 1, 1));
+    }
+    for (int t = 0; t < units_; ++t) {
+        const float x = static_cast<float>(t * 20);
+        screen().drawQuad(colours[static_cast<size_t>(t)], rectQuad(x, 0, x + 20, 20, 255, 255, 255, 255),
+                          BlendFunc::premultiplied());
+    }
+    screen().flush();
+    EXPECT_EQ(screen().getDrawCalls(), 1);
+    for (int t = 0; t < units_; ++t)
+        EXPECT_PIXEL_NEAR(gltest::pixelAt(t * 20 + 10, 10), (Pixel{t * 30, 255, 255 - t * 30, 255}));
+    engine::AutoreleasePool::drain();
+}
+
+TEST_F(RendererTest, SpritesDrawInAsFewCallsAsTheirTexturesAllow) {
     struct Case {
         const char* name;
         int sprites;
-        int textureEvery;  // sprite i uses texture (i / textureEvery) % 2
+        int textures;  // sprite i uses texture i % textures
         int drawCalls;
     };
     const Case cases[] = {
-        {"one texture", 200, 1000, 1},
-        {"alternating textures", 40, 1, 40},
-        {"two runs", 40, 20, 2},
+        {"one texture", 200, 1, 1},
+        {"two textures in turn", 40, 2, 1},
+        {"a texture per sprite, twice what a call holds", 2 * units_, 2 * units_, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         engine::Node* parent = engine::Node::create();
         for (int i = 0; i < c.sprites; ++i) {
-            engine::Sprite* sprite = engine::Sprite::createWithTexture(textures_[(i / c.textureEvery) % 2]);
+            engine::Sprite* sprite = engine::Sprite::createWithTexture(textures_[i % c.textures]);
             sprite->setPosition(static_cast<float>(i % 700), static_cast<float>(i % 1000));
             parent->addChild(sprite);
         }

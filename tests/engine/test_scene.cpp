@@ -1,8 +1,8 @@
 // The scene graph: drawing order, the tag index, visibility, removal with and without
 // clean-up, sprites and menus as nodes, and the runner's dump.
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -37,10 +37,12 @@ protected:
 
 TEST_F(SceneGraphTest, ChildrenDrawByZThenArrivalAndNegativeZBeforeTheParent) {
     RecordingNode* parent = RecordingNode::create("parent", &journal);
-    const std::pair<const char*, int> children[] = {{"a", 0}, {"b", -1}, {"c", 2}, {"d", 0}, {"e", -1}};
-    for (const auto& [name, z] : children) parent->addChild(RecordingNode::create(name, &journal), z);
-    EXPECT_EQ(drawOrder(parent), (std::vector<std::string>{"draw b", "draw e", "draw parent", "draw a",
-                                                            "draw d", "draw c"}));
+    const std::pair<const char*, int> children[] = {
+        {"a", 0}, {"b", -1}, {"c", 2}, {"d", 0}, {"e", -1}};
+    for (const auto& [name, z] : children)
+        parent->addChild(RecordingNode::create(name, &journal), z);
+    EXPECT_EQ(drawOrder(parent), (std::vector<std::string>{"draw b", "draw e", "draw parent",
+                                                           "draw a", "draw d", "draw c"}));
 }
 
 TEST_F(SceneGraphTest, AChangedZMakesTheChildTheLatestArrival) {
@@ -101,7 +103,8 @@ TEST_F(SceneGraphTest, EveryTagOfALargeBatchIsFound) {
     picture->retain();
     Node* batch = Node::create();
     constexpr int kCount = 5000;
-    for (int i = 0; i < kCount; ++i) batch->addChild(engine::Sprite::createWithTexture(picture), i % 3, i);
+    for (int i = 0; i < kCount; ++i)
+        batch->addChild(engine::Sprite::createWithTexture(picture), i % 3, i);
     for (int i = 0; i < kCount; ++i) {
         Node* found = batch->getChildByTag(i);
         ASSERT_NE(found, nullptr) << i;
@@ -139,7 +142,8 @@ TEST_F(SceneGraphTest, RemovingWithCleanupStopsActionsAndTimersWithoutKeepsThem)
         child->retain();
         scene->addChild(child);
         child->runAction(engine::MoveBy::create(10, Vec2(100, 0)));
-        child->schedule("tick", [](float) {}, 0.5f);
+        child->schedule(
+            "tick", [](float) {}, 0.5f);
         frames(2);
         child->removeFromParent(cleanup);
         EXPECT_EQ(child->getNumberOfRunningActions(), cleanup ? 0 : 1) << cleanup;
@@ -185,7 +189,8 @@ TEST_F(SceneGraphTest, AMissingPictureGivesAnEmptySpriteAndOneLogLine) {
         EXPECT_EQ(sprite->getName(), "no-such-picture.png");
     }
     int mentions = 0;
-    for (const auto& line : traced("log")) mentions += line.find("no-such-picture.png") != std::string::npos;
+    for (const auto& line : traced("log"))
+        mentions += line.find("no-such-picture.png") != std::string::npos;
     EXPECT_EQ(mentions, 1);
 }
 

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-
 #include <string>
 #include <utility>
 #include <vector>
@@ -46,19 +45,23 @@ public:
     }
     void draw(engine::Renderer&, const engine::AffineTransform& nodeToWorld) override {
         lastWorld = nodeToWorld;
-        if (journal_) journal_->add("draw " + getName());
+        if (journal_)
+            journal_->add("draw " + getName());
     }
     void onEnter() override {
         Node::onEnter();
-        if (journal_) journal_->add("enter " + getName());
+        if (journal_)
+            journal_->add("enter " + getName());
     }
     void onExit() override {
-        if (journal_) journal_->add("exit " + getName());
+        if (journal_)
+            journal_->add("exit " + getName());
         Node::onExit();
     }
     void update(float dt) override {
         updates.push_back(dt);
-        if (journal_) journal_->add("update " + getName());
+        if (journal_)
+            journal_->add("update " + getName());
     }
     engine::AffineTransform lastWorld;
     std::vector<float> updates;
@@ -85,15 +88,19 @@ public:
         record("cancelled", touches);
     }
     void onBackKey() override {
-        if (journal_) journal_->add(getName() + " back");
-        if (onBack) onBack();
+        if (journal_)
+            journal_->add(getName() + " back");
+        if (onBack)
+            onBack();
     }
     void onEnter() override {
         Layer::onEnter();
-        if (journal_) journal_->add("enter " + getName());
+        if (journal_)
+            journal_->add("enter " + getName());
     }
     void onExit() override {
-        if (journal_) journal_->add("exit " + getName());
+        if (journal_)
+            journal_->add("exit " + getName());
         Layer::onExit();
     }
     // Runs inside the handler, after recording.
@@ -105,8 +112,10 @@ private:
     void record(const char* phase, const engine::TouchList& touches) {
         lastLocation = touches.front()->getLocation();
         lastPrevious = touches.front()->getPreviousLocation();
-        if (journal_) journal_->add(getName() + " " + phase);
-        if (onTouch) onTouch(phase);
+        if (journal_)
+            journal_->add(getName() + " " + phase);
+        if (onTouch)
+            onTouch(phase);
     }
     Journal* journal_ = nullptr;
 };
@@ -158,7 +167,8 @@ protected:
     std::vector<std::string> traced(const std::string& channel) const {
         std::vector<std::string> lines;
         for (const auto& t : traces) {
-            if (t.first == channel) lines.push_back(t.second);
+            if (t.first == channel)
+                lines.push_back(t.second);
         }
         return lines;
     }

@@ -27,7 +27,8 @@ protected:
         for (int frame = 1; frame <= count; ++frame) {
             const int before = calls;
             frames(1, dt);
-            if (calls != before) hits.push_back(frame);
+            if (calls != before)
+                hits.push_back(frame);
         }
         return hits;
     }
@@ -43,7 +44,8 @@ TEST_F(TimerTest, AOnceTimerFiresOnceAfterItsDelay) {
     const Case cases[] = {{0.0f, 1}, {1.0f / 60.0f, 1}, {0.5f, 30}, {2.5f, 150}};
     for (const Case& c : cases) {
         int calls = 0;
-        node->scheduleOnce("once", [&calls](float) { ++calls; }, c.delay);
+        node->scheduleOnce(
+            "once", [&calls](float) { ++calls; }, c.delay);
         EXPECT_EQ(framesWithCalls(calls, 200), std::vector<int>{c.frame}) << c.delay;
         EXPECT_FALSE(node->isScheduled("once"));
     }
@@ -51,24 +53,32 @@ TEST_F(TimerTest, AOnceTimerFiresOnceAfterItsDelay) {
 
 TEST_F(TimerTest, RepeatingTimersKeepTheirRhythmWithOneCallAFrameAtMost) {
     int calls = 0;
-    node->schedule("tenth", [&calls](float) { ++calls; }, 0.1f);
+    node->schedule(
+        "tenth", [&calls](float) { ++calls; }, 0.1f);
     EXPECT_EQ(framesWithCalls(calls, 30), (std::vector<int>{6, 12, 18, 24, 30}));
     node->unschedule("tenth");
 
     // Every frame.
     calls = 0;
     std::vector<float> given;
-    node->schedule("frame", [&](float dt) { ++calls; given.push_back(dt); }, 0);
+    node->schedule(
+        "frame",
+        [&](float dt) {
+            ++calls;
+            given.push_back(dt);
+        },
+        0);
     EXPECT_EQ(framesWithCalls(calls, 3).size(), 3u);
     EXPECT_FLOAT_EQ(given.front(), scenetest::kFrame);
     node->unschedule("frame");
 
     // Long frames: the interval is subtracted, so the lost calls come one a frame later on.
     calls = 0;
-    node->schedule("tenth", [&calls](float) { ++calls; }, 0.1f);
+    node->schedule(
+        "tenth", [&calls](float) { ++calls; }, 0.1f);
     framesWithCalls(calls, 2, 0.35f);  // 0.7 s in two frames: two calls, 0.5 s owed
     EXPECT_EQ(calls, 2);
-    framesWithCalls(calls, 5, 0.0f);   // no time passes, the owed calls come one a frame
+    framesWithCalls(calls, 5, 0.0f);  // no time passes, the owed calls come one a frame
     EXPECT_EQ(calls, 7);
     framesWithCalls(calls, 3, 0.0f);
     EXPECT_EQ(calls, 7);
@@ -88,12 +98,16 @@ TEST_F(TimerTest, ScheduleUpdateCallsUpdateEveryFrameWithTheFrameTime) {
 
 TEST_F(TimerTest, SchedulingAKeyAgainReplacesItsTimer) {
     std::vector<std::string> calls;
-    node->schedule("k", [&calls](float) { calls.push_back("first"); }, 0);
-    node->scheduleOnce("k", [&calls](float) { calls.push_back("second"); }, 0.05f);
+    node->schedule(
+        "k", [&calls](float) { calls.push_back("first"); }, 0);
+    node->scheduleOnce(
+        "k", [&calls](float) { calls.push_back("second"); }, 0.05f);
     frames(10);
     EXPECT_EQ(calls, std::vector<std::string>{"second"});
-    node->schedule("a", [&calls](float) { calls.push_back("a"); }, 0);
-    node->schedule("b", [&calls](float) { calls.push_back("b"); }, 0);
+    node->schedule(
+        "a", [&calls](float) { calls.push_back("a"); }, 0);
+    node->schedule(
+        "b", [&calls](float) { calls.push_back("b"); }, 0);
     node->unscheduleAllCallbacks();
     frames(2);
     EXPECT_EQ(calls.size(), 1u);
@@ -111,12 +125,16 @@ TEST_F(TimerTest, CallbacksMayChangeTimersAndRemoveTheirOwnNode) {
     };
     node->scheduleOnce("again", again, 0);
     // Unschedules a sibling timer that comes later in this very frame.
-    node->schedule("killer", [&](float) {
-        calls.push_back("killer");
-        node->unschedule("victim");
-        node->unschedule("killer");
-    }, 0);
-    node->schedule("victim", [&](float) { calls.push_back("victim"); }, 0);
+    node->schedule(
+        "killer",
+        [&](float) {
+            calls.push_back("killer");
+            node->unschedule("victim");
+            node->unschedule("killer");
+        },
+        0);
+    node->schedule(
+        "victim", [&](float) { calls.push_back("victim"); }, 0);
     frames(4);
     EXPECT_EQ(calls, (std::vector<std::string>{"again", "killer", "again", "again"}));
 
@@ -125,12 +143,17 @@ TEST_F(TimerTest, CallbacksMayChangeTimersAndRemoveTheirOwnNode) {
     scene->addChild(doomed);
     frames(1);  // only the scene holds it now
     calls.clear();
-    doomed->schedule("suicide", [&calls, doomed, this](float) {
-        calls.push_back("suicide");
-        node->scheduleOnce("later", [&calls](float) { calls.push_back("later"); }, 0);
-        doomed->removeFromParent();
-    }, 0);
-    doomed->schedule("after", [&calls](float) { calls.push_back("after"); }, 0);
+    doomed->schedule(
+        "suicide",
+        [&calls, doomed, this](float) {
+            calls.push_back("suicide");
+            node->scheduleOnce(
+                "later", [&calls](float) { calls.push_back("later"); }, 0);
+            doomed->removeFromParent();
+        },
+        0);
+    doomed->schedule(
+        "after", [&calls](float) { calls.push_back("after"); }, 0);
     frames(3);
     EXPECT_EQ(calls, (std::vector<std::string>{"suicide", "later"}));
 }
@@ -141,7 +164,8 @@ TEST_F(TimerTest, TimersWaitWhileTheirSceneIsNotRunning) {
     Node* child = Node::create();
     waiting->addChild(child);
     int calls = 0;
-    child->scheduleOnce("armed", [&calls](float) { ++calls; }, 0.1f);
+    child->scheduleOnce(
+        "armed", [&calls](float) { ++calls; }, 0.1f);
     frames(30);
     EXPECT_EQ(calls, 0);
     director().replaceScene(waiting);
@@ -154,7 +178,8 @@ TEST_F(TimerTest, ADestroyedNodeIsNeverCalledBack) {
     int calls = 0;
     {
         Node* loose = Node::create();  // not in a scene: its timer waits, then it goes
-        loose->schedule("t", [&calls](float) { ++calls; }, 0);
+        loose->schedule(
+            "t", [&calls](float) { ++calls; }, 0);
         EXPECT_EQ(director().getScheduler().timerCount(), 1u);
     }
     frames(1);  // the pool releases the node: its timer goes with it

@@ -119,7 +119,7 @@ public final class ShellBridgeTest {
         check(traceCount("scene SplashActivity") == 1, "a second nativeInit shows no new splash");
 
         // The game still answers: the back key on the main screen goes to the shell.
-        int before = count("Velmora.getInstance()");
+        long before = count("Velmora.getInstance()");
         ShellRenderer.nativeKeyBack();
         check(count("Velmora.getInstance()") == before + 1, "the back key reaches the main screen");
 
