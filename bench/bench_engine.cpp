@@ -49,8 +49,10 @@ struct World {
             std::fprintf(stderr, "no headless GL context: %s\n", error.c_str());
             std::exit(1);
         }
-        std::string pattern = (std::filesystem::temp_directory_path() / "velmora-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) std::exit(1);
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "velmora-bench-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            std::exit(1);
         assets = pattern + "/";
         writePicture("a.png", 48, 48, 255, 200, 200, 255);
         writePicture("b.png", 32, 64, 200, 255, 200, 200);
@@ -97,7 +99,8 @@ Scene* busyScene(int scale) {
         SpriteBatch* batch = SpriteBatch::create(picture, 500 * scale);
         for (int i = 0; i < 500 * scale; ++i) {
             Sprite* sprite = Sprite::create(picture);
-            sprite->setPosition(static_cast<float>(i * 13 % 768), static_cast<float>(i * 29 % 1024));
+            sprite->setPosition(static_cast<float>(i * 13 % 768),
+                                static_cast<float>(i * 29 % 1024));
             batch->addChild(sprite, 0, i);
         }
         scene->addChild(batch);
@@ -109,11 +112,23 @@ Scene* busyScene(int scale) {
             const float d = 0.5f + 0.1f * k;
             FiniteTimeAction* step = nullptr;
             switch (k % 5) {
-                case 0: step = Sequence::create({MoveBy::create(d, Vec2(10, 0)), MoveBy::create(d, Vec2(-10, 0))}); break;
-                case 1: step = Sequence::create({ScaleTo::create(d, 1.2f), ScaleTo::create(d, 1.0f)}); break;
-                case 2: step = Sequence::create({FadeTo::create(d, 128), FadeTo::create(d, 255)}); break;
-                case 3: step = RotateBy::create(d, 30); break;
-                default: step = Sequence::create({TintTo::create(d, 200, 200, 255), TintTo::create(d, 255, 255, 255)}); break;
+                case 0:
+                    step = Sequence::create(
+                        {MoveBy::create(d, Vec2(10, 0)), MoveBy::create(d, Vec2(-10, 0))});
+                    break;
+                case 1:
+                    step = Sequence::create({ScaleTo::create(d, 1.2f), ScaleTo::create(d, 1.0f)});
+                    break;
+                case 2:
+                    step = Sequence::create({FadeTo::create(d, 128), FadeTo::create(d, 255)});
+                    break;
+                case 3:
+                    step = RotateBy::create(d, 30);
+                    break;
+                default:
+                    step = Sequence::create(
+                        {TintTo::create(d, 200, 200, 255), TintTo::create(d, 255, 255, 255)});
+                    break;
             }
             node->runAction(RepeatForever::create(step));
         }
@@ -137,12 +152,15 @@ void BM_BusyFrame(benchmark::State& state) {
     const auto mode = static_cast<FrameMode>(state.range(1));
     world().resetDirector();
     Director& director = Director::getInstance();
-    if (mode == kUpdateOnly || mode == kEngineOnly) director.getRenderer().invalidateGL();
-    if (mode == kSubmission) director.getOpenGLView()->setFrameSize(1, 1);
+    if (mode == kUpdateOnly || mode == kEngineOnly)
+        director.getRenderer().invalidateGL();
+    if (mode == kSubmission)
+        director.getOpenGLView()->setFrameSize(1, 1);
     // For the engine's share: one renderer keeps the context ready (textures have GL names),
     // the other, never set up, drops what it would draw.
     Renderer uploader, dropper;
-    if (mode == kEngineOnly) uploader.initGL();
+    if (mode == kEngineOnly)
+        uploader.initGL();
     Scene* scene = busyScene(scale);
     director.runWithScene(scene);
     // Settle: the scene enters, textures upload, every action has had its first step.
@@ -157,8 +175,8 @@ void BM_BusyFrame(benchmark::State& state) {
             dropper.flush();
         }
     }
-    state.counters["thread_cpu_us"] = benchmark::Counter(
-        (threadCpuSeconds() - cpuBefore) * 1e6 / static_cast<double>(state.iterations()));
+    state.counters["thread_cpu_us"] = benchmark::Counter((threadCpuSeconds() - cpuBefore) * 1e6 /
+                                                         static_cast<double>(state.iterations()));
     glFinish();
     Renderer& renderer = mode == kEngineOnly ? dropper : director.getRenderer();
     state.counters["draw_calls"] = renderer.getDrawCalls();
@@ -179,7 +197,8 @@ void BM_TagLookups(benchmark::State& state) {
     AutoreleasePool::drain();
     // Walk every tag one by one, as the screens do.
     for (auto _ : state) {
-        for (int tag = 0; tag < children; ++tag) benchmark::DoNotOptimize(batch->getChildByTag(tag));
+        for (int tag = 0; tag < children; ++tag)
+            benchmark::DoNotOptimize(batch->getChildByTag(tag));
     }
     state.SetItemsProcessed(state.iterations() * children);
     batch->release();
@@ -204,7 +223,8 @@ void BM_BrushStamps(benchmark::State& state) {
         renderer.resetStats();
         texture->begin();
         for (int i = 0; i < stamps; ++i) {
-            brush->setPosition(191.0f + static_cast<float>(i % 435), 301.0f + static_cast<float>(i / 435 % 435));
+            brush->setPosition(191.0f + static_cast<float>(i % 435),
+                               301.0f + static_cast<float>(i / 435 % 435));
             brush->setRotation(static_cast<float>(i * 37 % 360));
             texture->setColorMask(false, false, false, true);
             texture->visit(brush);

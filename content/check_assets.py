@@ -28,8 +28,6 @@ sys.path.insert(0, CONTENT_DIR)
 
 from assetgen import fixtures, pictures, png, sounds  # noqa: E402
 
-SOUNDS = ["MAIN SCREEN.mp3", "LEVEL SCREEN.mp3", "Other button.mp3", "sparkleshort.mp3",
-          "VELMORA .mp3"]
 PARTICLE_KEYS = [
     "maxParticles", "duration", "emitterType", "angle", "angleVariance", "speed",
     "speedVariance", "particleLifespan", "particleLifespanVariance", "gravityx", "gravityy",
@@ -174,7 +172,7 @@ def check_mp3(c, path, rate):
 
 
 def check_sounds(c, assets):
-    for name in SOUNDS:
+    for name in sounds.FILES:
         check_mp3(c, os.path.join(assets, name), sounds.RATE)
 
 
@@ -331,7 +329,10 @@ def main():
     check_sounds(c, args.assets)
     check_plists(c, args.assets)
     check_skeleton(c, args.assets, "character.json", "character.atlas", "Idle")
-    check_fixtures(c, args.fixtures)
+    try:
+        check_fixtures(c, args.fixtures)
+    except (OSError, ValueError, ET.ParseError) as error:
+        c.check(False, f"the fixtures read ({error})")
     print(f"{c.passed} passed, {c.failed} failed")
     return 1 if c.failed else 0
 

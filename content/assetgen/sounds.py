@@ -282,6 +282,14 @@ def make_title_voice(work_dir, output):
     encode_mp3(stem + "_fx.wav", output, EFFECT_KBPS)
 
 
+# The sound files the game names, and what makes them.
+MUSIC = {"MAIN SCREEN.mp3": "main_screen.score", "LEVEL SCREEN.mp3": "level_screen.score"}
+CLICK = "Other button.mp3"
+SPARKLE = "sparkleshort.mp3"
+TITLE = "VELMORA .mp3"  # the space before the dot is part of the name
+FILES = [*MUSIC, CLICK, SPARKLE, TITLE]
+
+
 def jobs(ctx):
     music_dir = os.path.join(ctx.content_dir, "music")
     work = os.path.join(ctx.work_dir, "sounds")
@@ -293,14 +301,13 @@ def jobs(ctx):
         key = cache.recipe_key(__file__, tools.__file__, *inputs)
         result.append(ctx.job(name, [output], key, lambda: make(output)))
 
-    for name, score in (("MAIN SCREEN.mp3", "main_screen.score"),
-                        ("LEVEL SCREEN.mp3", "level_screen.score")):
+    for name, score in MUSIC.items():
         path = os.path.join(music_dir, score)
         add(name, lambda out, path=path: make_music(path, work, out), path)
-    add("Other button.mp3", lambda out: make_effect(
+    add(CLICK, lambda out: make_effect(
         click(), work, "click", out, ["pad", "0", "0.08", "reverb", "10"]))
-    add("sparkleshort.mp3", lambda out: make_effect(
+    add(SPARKLE, lambda out: make_effect(
         sparkle(), work, "sparkle", out,
         ["highpass", "300", "pad", "0", "0.4", "reverb", "50", "50", "80"]))
-    add("VELMORA .mp3", lambda out: make_title_voice(work, out), TITLE_PHONEMES, TITLE_VOICE)
+    add(TITLE, lambda out: make_title_voice(work, out), TITLE_PHONEMES, TITLE_VOICE)
     return result

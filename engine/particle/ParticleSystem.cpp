@@ -19,9 +19,13 @@ constexpr float kPi = 3.14159265358979f;
 // An end size of -1 in the file means "stay at the start size".
 constexpr float kEndSizeSameAsStart = -1.0f;
 
-float clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+float clamp01(float v) {
+    return v < 0 ? 0 : (v > 1 ? 1 : v);
+}
 
-unsigned char toByte(float v) { return static_cast<unsigned char>(clamp01(v) * 255.0f + 0.5f); }
+unsigned char toByte(float v) {
+    return static_cast<unsigned char>(clamp01(v) * 255.0f + 0.5f);
+}
 
 Color4F readColor(const PlistDict& d, const char* prefix) {
     const std::string p(prefix);
@@ -42,13 +46,16 @@ ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
 }
 
 ParticleSystem::~ParticleSystem() {
-    if (texture_) texture_->release();
+    if (texture_)
+        texture_->release();
 }
 
 bool ParticleSystem::initWithFile(const std::string& plistFile) {
-    if (!Node::init()) return false;
+    if (!Node::init())
+        return false;
     std::shared_ptr<PlistDict> dict = loadPlistDictionary(plistFile);
-    if (!dict) return false;  // the reader has logged the file and the reason
+    if (!dict)
+        return false;  // the reader has logged the file and the reason
     const PlistDict& d = *dict;
     auto num = [&d](const char* key) { return plistToFloat(d.valueForKey(key)); };
 
@@ -89,7 +96,8 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
     // Files name factors for straight alpha. Textures and particle colours here are
     // premultiplied, which already carries the source alpha: (SRC_ALPHA, X) becomes (ONE, X)
     // and looks the same.
-    if (blend_.src == GL_SRC_ALPHA) blend_.src = GL_ONE;
+    if (blend_.src == GL_SRC_ALPHA)
+        blend_.src = GL_ONE;
     if (d.hasKey("sourcePositionx") || d.hasKey("sourcePositiony"))
         setPosition(num("sourcePositionx"), num("sourcePositiony"));
     // One particle replaced as one dies: the file's count alive at any time.
@@ -100,7 +108,8 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
     if (!picture.empty()) {
         // A missing picture is logged once by the cache; the system then shows nothing.
         texture_ = Director::getInstance().getTextureCache().addImage(picture);
-        if (texture_) texture_->retain();
+        if (texture_)
+            texture_->retain();
     }
     particles_.reserve(static_cast<size_t>(maxParticles_));
     return true;
@@ -185,7 +194,8 @@ void ParticleSystem::update(float dt) {
             emitCounter_ -= interval;
         }
         elapsed_ += dt;
-        if (duration_ >= 0 && duration_ < elapsed_) stopSystem();
+        if (duration_ >= 0 && duration_ < elapsed_)
+            stopSystem();
     }
 
     for (size_t i = 0; i < particles_.size();) {
@@ -199,7 +209,8 @@ void ParticleSystem::update(float dt) {
         }
         Vec2 radial;
         const float len = p.pos.length();
-        if (len > 0) radial = p.pos * (1.0f / len);
+        if (len > 0)
+            radial = p.pos * (1.0f / len);
         const Vec2 tangential = Vec2(-radial.y, radial.x) * p.tangentialAccel;
         const Vec2 accel = radial * p.radialAccel + tangential + gravity_;
         p.dir += accel * dt;
@@ -227,7 +238,8 @@ void ParticleSystem::getParticlePositions(std::vector<Vec2>& worldPositions) con
 }
 
 void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
-    if (!texture_ || particles_.empty()) return;
+    if (!texture_ || particles_.empty())
+        return;
     // Particles keep their world place of emission; the system's turn and scale still apply
     // to their flight and size.
     AffineTransform linear = nodeToWorld;
@@ -237,9 +249,8 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld
         const Vec2 centre = p.origin + linear.apply(p.pos);
         const float half = p.size * 0.5f;
         // Particle spin is clockwise on screen, like node rotation.
-        const AffineTransform corner =
-            AffineTransform::translation(centre.x, centre.y) * linear *
-            AffineTransform::rotation(-p.rotation * kPi / 180.0f);
+        const AffineTransform corner = AffineTransform::translation(centre.x, centre.y) * linear *
+                                       AffineTransform::rotation(-p.rotation * kPi / 180.0f);
         const float a = clamp01(p.color.a);
         const unsigned char r = toByte(p.color.r * a), g = toByte(p.color.g * a),
                             b = toByte(p.color.b * a), alpha = toByte(a);

@@ -35,12 +35,16 @@ void invalidate() {
     cache().contextReady = ready;
 }
 
-void bindTexture(GLuint name) { bindTexture(0, name); }
+void bindTexture(GLuint name) {
+    bindTexture(0, name);
+}
 
 void bindTexture(int unit, GLuint name) {
     Cache& c = cache();
-    if (unit < 0 || unit >= kMaxTextureUnits) return;
-    if (c.textureKnown[unit] && c.texture[unit] == name) return;
+    if (unit < 0 || unit >= kMaxTextureUnits)
+        return;
+    if (c.textureKnown[unit] && c.texture[unit] == name)
+        return;
     if (!c.activeUnitKnown || c.activeUnit != unit) {
         glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
         c.activeUnitKnown = true;
@@ -54,12 +58,14 @@ void bindTexture(int unit, GLuint name) {
 void forgetTexture(GLuint name) {
     Cache& c = cache();
     for (int unit = 0; unit < kMaxTextureUnits; ++unit)
-        if (c.texture[unit] == name) c.textureKnown[unit] = false;
+        if (c.texture[unit] == name)
+            c.textureKnown[unit] = false;
 }
 
 void bindFramebuffer(GLuint fbo) {
     Cache& c = cache();
-    if (c.framebufferKnown && c.framebuffer == fbo) return;
+    if (c.framebufferKnown && c.framebuffer == fbo)
+        return;
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     c.framebufferKnown = true;
     c.framebuffer = fbo;
@@ -78,7 +84,8 @@ GLuint boundFramebuffer() {
 
 void useProgram(GLuint program) {
     Cache& c = cache();
-    if (c.programKnown && c.program == program) return;
+    if (c.programKnown && c.program == program)
+        return;
     glUseProgram(program);
     c.programKnown = true;
     c.program = program;
@@ -86,12 +93,14 @@ void useProgram(GLuint program) {
 
 void forgetProgram(GLuint program) {
     Cache& c = cache();
-    if (c.program == program) c.programKnown = false;
+    if (c.program == program)
+        c.programKnown = false;
 }
 
 void blendFunc(GLenum src, GLenum dst) {
     Cache& c = cache();
-    if (c.blendKnown && c.blendSrc == src && c.blendDst == dst) return;
+    if (c.blendKnown && c.blendSrc == src && c.blendDst == dst)
+        return;
     glBlendFunc(src, dst);
     c.blendKnown = true;
     c.blendSrc = src;
@@ -100,7 +109,8 @@ void blendFunc(GLenum src, GLenum dst) {
 
 void colorMask(bool r, bool g, bool b, bool a) {
     Cache& c = cache();
-    if (c.maskKnown && c.mask[0] == r && c.mask[1] == g && c.mask[2] == b && c.mask[3] == a) return;
+    if (c.maskKnown && c.mask[0] == r && c.mask[1] == g && c.mask[2] == b && c.mask[3] == a)
+        return;
     glColorMask(r, g, b, a);
     c.maskKnown = true;
     c.mask[0] = r;
@@ -122,8 +132,12 @@ void viewport(int x, int y, int width, int height) {
     c.viewport[3] = height;
 }
 
-void setContextReady(bool ready) { cache().contextReady = ready; }
-bool isContextReady() { return cache().contextReady; }
+void setContextReady(bool ready) {
+    cache().contextReady = ready;
+}
+bool isContextReady() {
+    return cache().contextReady;
+}
 
 }  // namespace glstate
 }  // namespace engine

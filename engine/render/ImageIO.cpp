@@ -20,7 +20,8 @@ namespace {
 struct FileCloser {
     FILE* f;
     ~FileCloser() {
-        if (f) std::fclose(f);
+        if (f)
+            std::fclose(f);
     }
 };
 
@@ -63,13 +64,18 @@ bool readPng(FILE* file, std::vector<unsigned char>& rgba, int& width, int& heig
     const int colorType = png_get_color_type(png, info);
     const int bitDepth = png_get_bit_depth(png, info);
     // Every colour type and depth ends as 8-bit RGBA.
-    if (bitDepth == 16) png_set_strip_16(png);
-    if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
-    if (colorType == PNG_COLOR_TYPE_GRAY && bitDepth < 8) png_set_expand_gray_1_2_4_to_8(png);
-    if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
+    if (bitDepth == 16)
+        png_set_strip_16(png);
+    if (colorType == PNG_COLOR_TYPE_PALETTE)
+        png_set_palette_to_rgb(png);
+    if (colorType == PNG_COLOR_TYPE_GRAY && bitDepth < 8)
+        png_set_expand_gray_1_2_4_to_8(png);
+    if (png_get_valid(png, info, PNG_INFO_tRNS))
+        png_set_tRNS_to_alpha(png);
     if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA)
         png_set_gray_to_rgb(png);
-    if (!(colorType & PNG_COLOR_MASK_ALPHA)) png_set_filler(png, 0xff, PNG_FILLER_AFTER);
+    if (!(colorType & PNG_COLOR_MASK_ALPHA))
+        png_set_filler(png, 0xff, PNG_FILLER_AFTER);
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) != static_cast<size_t>(w) * 4) {
@@ -182,7 +188,8 @@ bool loadImageFile(const std::string& path, std::vector<unsigned char>& rgba, in
     unsigned char magic[8] = {};
     const size_t got = std::fread(magic, 1, sizeof(magic), file.f);
     std::rewind(file.f);
-    if (got == 8 && png_sig_cmp(magic, 0, 8) == 0) return readPng(file.f, rgba, width, height, error);
+    if (got == 8 && png_sig_cmp(magic, 0, 8) == 0)
+        return readPng(file.f, rgba, width, height, error);
     if (got >= 3 && magic[0] == 0xFF && magic[1] == 0xD8 && magic[2] == 0xFF)
         return readJpeg(file.f, rgba, width, height, error);
     error = "not a PNG or JPEG picture";
@@ -196,12 +203,15 @@ bool loadImageFile(const std::string& path, std::vector<unsigned char>& rgba, in
 }
 
 bool savePng(const std::string& path, const unsigned char* rgba, int width, int height) {
-    if (!rgba || width <= 0 || height <= 0) return false;
+    if (!rgba || width <= 0 || height <= 0)
+        return false;
     AtomicFile out(path);
-    if (!out.get()) return false;
+    if (!out.get())
+        return false;
     PngErrorState state{};
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &state, pngError, pngWarning);
-    if (!png) return false;
+    if (!png)
+        return false;
     png_infop info = png_create_info_struct(png);
     if (!info || setjmp(state.jump)) {
         png_destroy_write_struct(&png, info ? &info : nullptr);
@@ -223,9 +233,11 @@ bool savePng(const std::string& path, const unsigned char* rgba, int width, int 
 
 bool saveJpeg(const std::string& path, const unsigned char* rgba, int width, int height,
               int quality) {
-    if (!rgba || width <= 0 || height <= 0) return false;
+    if (!rgba || width <= 0 || height <= 0)
+        return false;
     AtomicFile out(path);
-    if (!out.get()) return false;
+    if (!out.get())
+        return false;
     jpeg_compress_struct info;
     JpegError err{};
     info.err = jpeg_std_error(&err.base);

@@ -21,12 +21,15 @@ std::vector<RenderTexture*>& registry() {
 
 // A name for a file in the writable folder: no absolute paths, no climbing out of it.
 bool isPlainWritableName(const std::string& name) {
-    if (name.empty() || name[0] == '/') return false;
+    if (name.empty() || name[0] == '/')
+        return false;
     size_t start = 0;
     while (start <= name.size()) {
         size_t end = name.find('/', start);
-        if (end == std::string::npos) end = name.size();
-        if (name.compare(start, end - start, "..") == 0 && end - start == 2) return false;
+        if (end == std::string::npos)
+            end = name.size();
+        if (name.compare(start, end - start, "..") == 0 && end - start == 2)
+            return false;
         start = end + 1;
     }
     return true;
@@ -48,7 +51,8 @@ RenderTexture::~RenderTexture() {
     auto& live = registry();
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
     deleteFramebuffer();
-    if (texture_) texture_->release();
+    if (texture_)
+        texture_->release();
 }
 
 bool RenderTexture::initWithSize(int width, int height) {
@@ -56,7 +60,8 @@ bool RenderTexture::initWithSize(int width, int height) {
         log("A render texture needs a positive size, not %d x %d", width, height);
         return false;
     }
-    if (!Node::init()) return false;
+    if (!Node::init())
+        return false;
     width_ = width;
     height_ = height;
     texture_ = new Texture2D();
@@ -84,7 +89,8 @@ void RenderTexture::deleteFramebuffer() {
 
 bool RenderTexture::createFramebuffer() {
     deleteFramebuffer();
-    if (!texture_->upload()) return false;  // no GL context yet: made on first begin
+    if (!texture_->upload())
+        return false;  // no GL context yet: made on first begin
     const GLuint previous = glstate::boundFramebuffer();
     glGenFramebuffers(1, &fbo_);
     glstate::bindFramebuffer(fbo_);
@@ -116,16 +122,19 @@ Rect RenderTexture::capturedDesignRect() const {
 }
 
 void RenderTexture::begin() {
-    if (begun_) return;
+    if (begun_)
+        return;
     Renderer& renderer = Director::getInstance().getRenderer();
-    if (!renderer.isInitialized() || !ensureFramebuffer()) return;
+    if (!renderer.isInitialized() || !ensureFramebuffer())
+        return;
     renderer.beginTarget(fbo_, width_, height_, capturedDesignRect(), true);
     begun_ = true;
 }
 
 void RenderTexture::beginWithClear(float r, float g, float b, float a) {
     begin();
-    if (begun_) Director::getInstance().getRenderer().clear(r, g, b, a);
+    if (begun_)
+        Director::getInstance().getRenderer().clear(r, g, b, a);
 }
 
 void RenderTexture::clear(float r, float g, float b, float a) {
@@ -138,7 +147,8 @@ void RenderTexture::clear(float r, float g, float b, float a) {
 }
 
 void RenderTexture::end() {
-    if (!begun_) return;
+    if (!begun_)
+        return;
     Renderer& renderer = Director::getInstance().getRenderer();
     // A mask left restricted would spoil every later draw, on screen too.
     renderer.setColorMask(true, true, true, true);
@@ -147,14 +157,19 @@ void RenderTexture::end() {
 }
 
 void RenderTexture::visit(Node* node) {
-    if (!node) return;
+    if (!node)
+        return;
     const bool wrap = !begun_;
-    if (wrap) begin();
-    if (!begun_) return;
-    const AffineTransform parentToWorld =
-        node->getParent() ? node->getParent()->getNodeToWorldTransform() : AffineTransform::identity();
+    if (wrap)
+        begin();
+    if (!begun_)
+        return;
+    const AffineTransform parentToWorld = node->getParent()
+                                              ? node->getParent()->getNodeToWorldTransform()
+                                              : AffineTransform::identity();
     node->visit(Director::getInstance().getRenderer(), parentToWorld, true);
-    if (wrap) end();
+    if (wrap)
+        end();
 }
 
 void RenderTexture::setColorMask(bool r, bool g, bool b, bool a) {
@@ -164,13 +179,15 @@ void RenderTexture::setColorMask(bool r, bool g, bool b, bool a) {
 void RenderTexture::visit(Renderer& renderer, const AffineTransform& parentToWorld,
                           bool parentDirty) {
     // Drawn into itself it would read the texture it writes.
-    if (begun_) return;
+    if (begun_)
+        return;
     Node::visit(renderer, parentToWorld, parentDirty);
 }
 
 bool RenderTexture::readRawPixels(std::vector<unsigned char>& rgba) const {
     Renderer& renderer = Director::getInstance().getRenderer();
-    if (!renderer.isInitialized() || !fbo_ || fboGeneration_ != currentGLGeneration()) return false;
+    if (!renderer.isInitialized() || !fbo_ || fboGeneration_ != currentGLGeneration())
+        return false;
     renderer.flush();
     const GLuint previous = glstate::boundFramebuffer();
     glstate::bindFramebuffer(fbo_);
@@ -185,14 +202,17 @@ bool RenderTexture::readRawPixels(std::vector<unsigned char>& rgba) const {
 }
 
 bool RenderTexture::readPixels(std::vector<unsigned char>& rgba) const {
-    if (!readRawPixels(rgba)) return false;
+    if (!readRawPixels(rgba))
+        return false;
     // The texture holds premultiplied colours. Pixels with no alpha keep theirs: an erased
     // snapshot still carries its colours there.
     for (size_t i = 0; i < rgba.size(); i += 4) {
         const unsigned a = rgba[i + 3];
-        if (a == 0 || a == 255) continue;
+        if (a == 0 || a == 255)
+            continue;
         for (size_t c = 0; c < 3; ++c)
-            rgba[i + c] = static_cast<unsigned char>(std::min(255u, (rgba[i + c] * 255u + a / 2) / a));
+            rgba[i + c] =
+                static_cast<unsigned char>(std::min(255u, (rgba[i + c] * 255u + a / 2) / a));
     }
     return true;
 }
@@ -221,7 +241,8 @@ bool RenderTexture::saveToFile(const std::string& name, Format format) {
 
 void RenderTexture::keepContents() {
     std::vector<unsigned char> raw;
-    if (readRawPixels(raw)) texture_->pixels_ = std::move(raw);
+    if (readRawPixels(raw))
+        texture_->pixels_ = std::move(raw);
 }
 
 void RenderTexture::recreateGL() {

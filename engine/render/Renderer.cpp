@@ -56,10 +56,12 @@ std::string texturedFragmentShader(int units) {
         "varying vec2 v_texCoord;\n"
         "varying vec4 v_color;\n"
         "varying float v_textureSlot;\n";
-    for (int i = 0; i < units; ++i) src += "uniform sampler2D u_texture" + std::to_string(i) + ";\n";
+    for (int i = 0; i < units; ++i)
+        src += "uniform sampler2D u_texture" + std::to_string(i) + ";\n";
     src += "void main() {\n    vec4 c;\n";
     for (int i = 0; i < units; ++i) {
-        const std::string sample = "c = texture2D(u_texture" + std::to_string(i) + ", v_texCoord);\n";
+        const std::string sample =
+            "c = texture2D(u_texture" + std::to_string(i) + ", v_texCoord);\n";
         if (i == units - 1)
             src += units == 1 ? "    " + sample : "    else " + sample;
         else
@@ -109,8 +111,10 @@ GLuint linkProgram(const char* vertexSource, const char* fragmentSource) {
     GLuint vs = compileShader(GL_VERTEX_SHADER, vertexSource);
     GLuint fs = compileShader(GL_FRAGMENT_SHADER, fragmentSource);
     if (!vs || !fs) {
-        if (vs) glDeleteShader(vs);
-        if (fs) glDeleteShader(fs);
+        if (vs)
+            glDeleteShader(vs);
+        if (fs)
+            glDeleteShader(fs);
         return 0;
     }
     GLuint program = glCreateProgram();
@@ -136,8 +140,10 @@ GLuint linkProgram(const char* vertexSource, const char* fragmentSource) {
 }
 
 unsigned char toByte(float v) {
-    if (v <= 0.0f) return 0;
-    if (v >= 1.0f) return 255;
+    if (v <= 0.0f)
+        return 0;
+    if (v >= 1.0f)
+        return 255;
     return static_cast<unsigned char>(v * 255.0f + 0.5f);
 }
 
@@ -149,9 +155,13 @@ void notifyGLContextLost() {
     glstate::setContextReady(false);
 }
 
-void forgetGLState() { glstate::invalidate(); }
+void forgetGLState() {
+    glstate::invalidate();
+}
 
-unsigned int currentGLGeneration() { return g_glGeneration; }
+unsigned int currentGLGeneration() {
+    return g_glGeneration;
+}
 
 struct Renderer::Impl {
     enum Shader { Textured = 0, ColorOnly = 1, ShaderCount };
@@ -240,7 +250,8 @@ Renderer::~Renderer() {
     // Objects of a lost context are gone already; deleting their names could hit new objects.
     if (impl_->initialized && impl_->generation == g_glGeneration) {
         for (GLuint p : impl_->programs) {
-            if (!p) continue;
+            if (!p)
+                continue;
             glstate::forgetProgram(p);
             glDeleteProgram(p);
         }
@@ -249,14 +260,17 @@ Renderer::~Renderer() {
     }
 }
 
-bool Renderer::isInitialized() const { return impl_->initialized; }
+bool Renderer::isInitialized() const {
+    return impl_->initialized;
+}
 
 void Renderer::initGL() {
     Impl& m = *impl_;
     if (m.initialized && m.generation == g_glGeneration) {
         // Same context: start again from fresh objects rather than leak the old ones.
         for (GLuint p : m.programs) {
-            if (p) glDeleteProgram(p);
+            if (p)
+                glDeleteProgram(p);
         }
         glDeleteBuffers(1, &m.vertexBuffer);
         glDeleteBuffers(1, &m.indexBuffer);
@@ -319,7 +333,8 @@ void Renderer::initGL() {
     m.generation = g_glGeneration;
     m.initialized = true;
     glstate::setContextReady(true);
-    if (m.targetDepth > 0) m.applyTarget(m.targets[m.targetDepth - 1]);
+    if (m.targetDepth > 0)
+        m.applyTarget(m.targets[m.targetDepth - 1]);
 }
 
 void Renderer::invalidateGL() {
@@ -337,21 +352,25 @@ void Renderer::beginTarget(GLuint fbo, int pixelWidth, int pixelHeight, const Re
     Impl& m = *impl_;
     flush();
     if (m.targetDepth == kMaxTargetDepth) {
-        log("Render targets nested deeper than %d; the innermost replaces the last", kMaxTargetDepth);
+        log("Render targets nested deeper than %d; the innermost replaces the last",
+            kMaxTargetDepth);
         --m.targetDepth;
     }
     Impl::Target& t = m.targets[m.targetDepth++];
     t = {fbo, pixelWidth, pixelHeight, designRect, topRowFirst};
-    if (m.initialized) m.applyTarget(t);
+    if (m.initialized)
+        m.applyTarget(t);
 }
 
 void Renderer::endTarget() {
     Impl& m = *impl_;
     flush();
-    if (m.targetDepth == 0) return;
+    if (m.targetDepth == 0)
+        return;
     --m.targetDepth;
     if (m.targetDepth > 0) {
-        if (m.initialized) m.applyTarget(m.targets[m.targetDepth - 1]);
+        if (m.initialized)
+            m.applyTarget(m.targets[m.targetDepth - 1]);
     } else {
         if (m.initialized) {
             glstate::bindFramebuffer(screenFbo_);
@@ -362,7 +381,9 @@ void Renderer::endTarget() {
     }
 }
 
-int Renderer::getTargetDepth() const { return impl_->targetDepth; }
+int Renderer::getTargetDepth() const {
+    return impl_->targetDepth;
+}
 
 void Renderer::drawQuad(const Texture2D* texture, const Quad& quad, BlendFunc blend) {
     Impl& m = *impl_;
@@ -371,14 +392,16 @@ void Renderer::drawQuad(const Texture2D* texture, const Quad& quad, BlendFunc bl
     if (texture) {
         name = texture->nameForDrawing();
         // A texture with no GL picture (no context yet) has nothing to show.
-        if (!name) return;
+        if (!name)
+            return;
         shader = Impl::Textured;
     }
-    if (m.quadCount == kMaxQuads) flush();
+    if (m.quadCount == kMaxQuads)
+        flush();
     Impl::Batch* last = m.batchCount ? &m.batches[m.batchCount - 1] : nullptr;
     int slot = 0;
-    bool fits = last && last->blend == blend && last->shader == shader &&
-                last->colorMask == m.colorMask;
+    bool fits =
+        last && last->blend == blend && last->shader == shader && last->colorMask == m.colorMask;
     if (fits && shader == Impl::Textured) {
         slot = 0;
         while (slot < last->textureCount && last->textures[slot] != name) ++slot;
@@ -390,7 +413,8 @@ void Renderer::drawQuad(const Texture2D* texture, const Quad& quad, BlendFunc bl
         }
     }
     if (!fits) {
-        if (m.batchCount == kMaxBatches) flush();
+        if (m.batchCount == kMaxBatches)
+            flush();
         Impl::Batch& b = m.batches[m.batchCount++];
         b.blend = blend;
         b.shader = shader;
@@ -412,10 +436,13 @@ void Renderer::drawQuad(const Texture2D* texture, const Quad& quad, BlendFunc bl
     ++quads_;
 }
 
-int Renderer::getTexturesPerDrawCall() const { return impl_->textureUnits; }
+int Renderer::getTexturesPerDrawCall() const {
+    return impl_->textureUnits;
+}
 
 void Renderer::drawColoredFan(const Vec2* points, int count, Color4F color, BlendFunc blend) {
-    if (!points || count < 3) return;
+    if (!points || count < 3)
+        return;
     const unsigned char r = toByte(color.r), g = toByte(color.g), b = toByte(color.b),
                         a = toByte(color.a);
     auto corner = [&](Vec2 p) { return QuadVertex{p.x, p.y, 0, 0, r, g, b, a}; };
@@ -436,7 +463,8 @@ void Renderer::setColorMask(bool r, bool g, bool b, bool a) {
 
 void Renderer::clear(float r, float g, float b, float a) {
     flush();
-    if (!impl_->initialized) return;
+    if (!impl_->initialized)
+        return;
     glstate::colorMask(true, true, true, true);
     glClearColor(r, g, b, a);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -444,7 +472,8 @@ void Renderer::clear(float r, float g, float b, float a) {
 
 void Renderer::flush() {
     Impl& m = *impl_;
-    if (m.batchCount == 0) return;
+    if (m.batchCount == 0)
+        return;
     if (!m.initialized) {
         m.quadCount = 0;
         m.batchCount = 0;
@@ -479,12 +508,13 @@ void Renderer::flush() {
             std::memcpy(m.programProjection[b.shader], m.projection, sizeof(m.projection));
             m.programProjectionKnown[b.shader] = true;
         }
-        for (int unit = 0; unit < b.textureCount; ++unit) glstate::bindTexture(unit, b.textures[unit]);
+        for (int unit = 0; unit < b.textureCount; ++unit)
+            glstate::bindTexture(unit, b.textures[unit]);
         glstate::blendFunc(b.blend.src, b.blend.dst);
         glstate::colorMask(b.colorMask & 1, b.colorMask & 2, b.colorMask & 4, b.colorMask & 8);
-        glDrawElements(GL_TRIANGLES, b.quadCount * 6, GL_UNSIGNED_SHORT,
-                       reinterpret_cast<const void*>(static_cast<size_t>(b.firstQuad) * 6 *
-                                                     sizeof(GLushort)));
+        glDrawElements(
+            GL_TRIANGLES, b.quadCount * 6, GL_UNSIGNED_SHORT,
+            reinterpret_cast<const void*>(static_cast<size_t>(b.firstQuad) * 6 * sizeof(GLushort)));
         ++drawCalls_;
     }
     m.quadCount = 0;
@@ -492,12 +522,14 @@ void Renderer::flush() {
 }
 
 bool saveFramebufferPng(const std::string& path, int pixelWidth, int pixelHeight) {
-    if (pixelWidth <= 0 || pixelHeight <= 0) return false;
+    if (pixelWidth <= 0 || pixelHeight <= 0)
+        return false;
     const size_t row = static_cast<size_t>(pixelWidth) * 4;
     std::vector<unsigned char> pixels(row * static_cast<size_t>(pixelHeight));
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, pixelWidth, pixelHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    if (glGetError() != GL_NO_ERROR) return false;
+    if (glGetError() != GL_NO_ERROR)
+        return false;
     // GL's first row is the bottom one; a picture file starts at the top. The screen's alpha is
     // not what the player sees, so the shot is opaque.
     std::vector<unsigned char> picture(pixels.size());

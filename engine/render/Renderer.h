@@ -61,7 +61,10 @@ public:
     // Statistics of the current frame (reset by resetStats).
     int getDrawCalls() const { return drawCalls_; }
     int getQuadCount() const { return quads_; }
-    void resetStats() { drawCalls_ = 0; quads_ = 0; }
+    void resetStats() {
+        drawCalls_ = 0;
+        quads_ = 0;
+    }
 
 private:
     struct Impl;

@@ -20,7 +20,9 @@ std::vector<Texture2D*>& registry() {
 
 }  // namespace
 
-Texture2D::Texture2D() { registry().push_back(this); }
+Texture2D::Texture2D() {
+    registry().push_back(this);
+}
 
 Texture2D::~Texture2D() {
     deleteGLTexture();
@@ -28,10 +30,13 @@ Texture2D::~Texture2D() {
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }
 
-std::vector<Texture2D*> Texture2D::liveTextures() { return registry(); }
+std::vector<Texture2D*> Texture2D::liveTextures() {
+    return registry();
+}
 
 Texture2D* Texture2D::createWithPixels(const unsigned char* rgba, int width, int height) {
-    if (!rgba || width <= 0 || height <= 0) return nullptr;
+    if (!rgba || width <= 0 || height <= 0)
+        return nullptr;
     auto* texture = new Texture2D();
     texture->width_ = width;
     texture->height_ = height;
@@ -59,7 +64,8 @@ void Texture2D::deleteGLTexture() {
 
 bool Texture2D::upload() {
     deleteGLTexture();
-    if (!glstate::isContextReady() || width_ <= 0 || height_ <= 0) return false;
+    if (!glstate::isContextReady() || width_ <= 0 || height_ <= 0)
+        return false;
     glGenTextures(1, &name_);
     glstate::bindTexture(name_);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -80,10 +86,13 @@ bool Texture2D::upload() {
     return true;
 }
 
-void Texture2D::reload() { upload(); }
+void Texture2D::reload() {
+    upload();
+}
 
 GLuint Texture2D::nameForDrawing() const {
-    if (name_ && glGeneration_ == currentGLGeneration()) return name_;
+    if (name_ && glGeneration_ == currentGLGeneration())
+        return name_;
     // Made before the context existed, or the context was lost since: upload now.
     const_cast<Texture2D*>(this)->upload();
     return name_;
@@ -106,8 +115,10 @@ TextureCache::~TextureCache() {
 
 Texture2D* TextureCache::addImage(const std::string& picture) {
     auto found = impl_->byName.find(picture);
-    if (found != impl_->byName.end()) return found->second;
-    if (impl_->missing.count(picture)) return nullptr;
+    if (found != impl_->byName.end())
+        return found->second;
+    if (impl_->missing.count(picture))
+        return nullptr;
 
     const std::string path = FileUtils::getInstance().fullPathForFilename(picture);
     auto samePath = impl_->byPath.find(path);
@@ -154,10 +165,13 @@ void TextureCache::removeAllTextures() {
 
 void TextureCache::reloadAllTextures() {
     for (Texture2D* texture : registry()) {
-        if (!texture->renderTarget_) texture->reload();
+        if (!texture->renderTarget_)
+            texture->reload();
     }
 }
 
-size_t TextureCache::count() const { return impl_->byPath.size(); }
+size_t TextureCache::count() const {
+    return impl_->byPath.size();
+}
 
 }  // namespace engine

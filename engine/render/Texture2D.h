@@ -72,12 +72,14 @@ private:
 
 // Picture files: PNG and JPEG in; PNG (with alpha) and JPEG out. Pixels are straight RGBA,
 // top row first.
-bool loadImageFile(const std::string& path, std::vector<unsigned char>& rgba, int& width, int& height);
+bool loadImageFile(const std::string& path, std::vector<unsigned char>& rgba, int& width,
+                   int& height);
 // The same with the reason of a failure in `error`.
-bool loadImageFile(const std::string& path, std::vector<unsigned char>& rgba, int& width, int& height,
-                   std::string& error);
+bool loadImageFile(const std::string& path, std::vector<unsigned char>& rgba, int& width,
+                   int& height, std::string& error);
 bool savePng(const std::string& path, const unsigned char* rgba, int width, int height);
 // JPEG has no alpha: the colours are laid over black, as a premultiplied texture shows them.
-bool saveJpeg(const std::string& path, const unsigned char* rgba, int width, int height, int quality = 90);
+bool saveJpeg(const std::string& path, const unsigned char* rgba, int width, int height,
+              int quality = 90);
 
 }  // namespace engine

@@ -5,7 +5,8 @@
 
 namespace engine {
 
-// A pair of GL blend factors. Textures are premultiplied, so the default is (ONE, ONE_MINUS_SRC_ALPHA).
+// A pair of GL blend factors. Textures are premultiplied, so the default is
+// (ONE, ONE_MINUS_SRC_ALPHA).
 struct BlendFunc {
     GLenum src = GL_ONE;
     GLenum dst = GL_ONE_MINUS_SRC_ALPHA;

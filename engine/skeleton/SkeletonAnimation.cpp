@@ -22,7 +22,8 @@ const char* const kDefaultSkin = "default";
 
 std::string trim(const std::string& s) {
     const size_t b = s.find_first_not_of(" \t\r");
-    if (b == std::string::npos) return std::string();
+    if (b == std::string::npos)
+        return std::string();
     const size_t e = s.find_last_not_of(" \t\r");
     return s.substr(b, e - b + 1);
 }
@@ -33,13 +34,17 @@ bool parseInts(const std::string& text, int* out, int count) {
     size_t start = 0;
     while (n < count) {
         const size_t comma = text.find(',', start);
-        const std::string part = trim(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-        if (part.empty()) return false;
+        const std::string part = trim(
+            text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (part.empty())
+            return false;
         char* end = nullptr;
         const long v = std::strtol(part.c_str(), &end, 10);
-        if (*end != '\0') return false;
+        if (*end != '\0')
+            return false;
         out[n++] = static_cast<int>(v);
-        if (comma == std::string::npos) break;
+        if (comma == std::string::npos)
+            break;
         start = comma + 1;
     }
     return n == count;
@@ -56,12 +61,14 @@ std::string folderOf(const std::string& file) {
 // ---- atlas
 
 Atlas::~Atlas() {
-    if (page_) page_->release();
+    if (page_)
+        page_->release();
 }
 
 const Atlas::Region* Atlas::findRegion(const std::string& name) const {
     for (const Region& r : regions_) {
-        if (r.name == name) return &r;
+        if (r.name == name)
+            return &r;
     }
     return nullptr;
 }
@@ -93,23 +100,28 @@ std::unique_ptr<Atlas> Atlas::createFromText(const std::string& text, const std:
     size_t pos = 0;
     while (pos <= text.size()) {
         size_t eol = text.find('\n', pos);
-        if (eol == std::string::npos) eol = text.size();
+        if (eol == std::string::npos)
+            eol = text.size();
         const std::string raw = text.substr(pos, eol - pos);
         pos = eol + 1;
         ++lineNumber;
         const std::string line = trim(raw);
         if (line.empty()) {
             // A blank line ends a page; the next text line names another page.
-            if (state != State::BeforePage) state = State::BeforePage;
+            if (state != State::BeforePage)
+                state = State::BeforePage;
             region = nullptr;
             continue;
         }
         const size_t colon = line.find(':');
         if (state == State::BeforePage) {
-            if (colon != std::string::npos) return fail("a page picture name was expected");
+            if (colon != std::string::npos)
+                return fail("a page picture name was expected");
             ++pages;
-            if (pages == 1) atlas->pagePicture_ = line;
-            else skippedPage = true;
+            if (pages == 1)
+                atlas->pagePicture_ = line;
+            else
+                skippedPage = true;
             state = State::PageFields;
             continue;
         }
@@ -131,40 +143,48 @@ std::unique_ptr<Atlas> Atlas::createFromText(const std::string& text, const std:
         int v[4] = {0, 0, 0, 0};
         if (state == State::PageFields && !indented) {
             if (pages == 1 && key == "size") {
-                if (!parseInts(value, v, 2)) return fail("bad page size \"" + value + "\"");
+                if (!parseInts(value, v, 2))
+                    return fail("bad page size \"" + value + "\"");
                 atlas->pageWidth_ = v[0];
                 atlas->pageHeight_ = v[1];
             }
             // format, filter and repeat: every page is RGBA, linear and clamped here.
             continue;
         }
-        if (!region) continue;  // a field of a region of a page left out
+        if (!region)
+            continue;  // a field of a region of a page left out
         if (key == "rotate") {
             region->rotate = value == "true" || value == "90";
         } else if (key == "xy") {
-            if (!parseInts(value, v, 2)) return fail("bad xy \"" + value + "\"");
+            if (!parseInts(value, v, 2))
+                return fail("bad xy \"" + value + "\"");
             region->x = v[0];
             region->y = v[1];
         } else if (key == "size") {
-            if (!parseInts(value, v, 2)) return fail("bad size \"" + value + "\"");
+            if (!parseInts(value, v, 2))
+                return fail("bad size \"" + value + "\"");
             region->width = v[0];
             region->height = v[1];
         } else if (key == "bounds") {
-            if (!parseInts(value, v, 4)) return fail("bad bounds \"" + value + "\"");
+            if (!parseInts(value, v, 4))
+                return fail("bad bounds \"" + value + "\"");
             region->x = v[0];
             region->y = v[1];
             region->width = v[2];
             region->height = v[3];
         } else if (key == "orig") {
-            if (!parseInts(value, v, 2)) return fail("bad orig \"" + value + "\"");
+            if (!parseInts(value, v, 2))
+                return fail("bad orig \"" + value + "\"");
             region->originalWidth = v[0];
             region->originalHeight = v[1];
         } else if (key == "offset") {
-            if (!parseInts(value, v, 2)) return fail("bad offset \"" + value + "\"");
+            if (!parseInts(value, v, 2))
+                return fail("bad offset \"" + value + "\"");
             region->offsetX = v[0];
             region->offsetY = v[1];
         } else if (key == "offsets") {
-            if (!parseInts(value, v, 4)) return fail("bad offsets \"" + value + "\"");
+            if (!parseInts(value, v, 4))
+                return fail("bad offsets \"" + value + "\"");
             region->offsetX = v[0];
             region->offsetY = v[1];
             region->originalWidth = v[2];
@@ -185,8 +205,8 @@ std::unique_ptr<Atlas> Atlas::createFromText(const std::string& text, const std:
             r.originalHeight = r.height;
         }
     }
-    atlas->page_ =
-        Director::getInstance().getTextureCache().addImage(folderOf(atlasFile) + atlas->pagePicture_);
+    atlas->page_ = Director::getInstance().getTextureCache().addImage(folderOf(atlasFile) +
+                                                                      atlas->pagePicture_);
     if (atlas->page_) {
         atlas->page_->retain();
         if (atlas->pageWidth_ <= 0 || atlas->pageHeight_ <= 0) {
@@ -255,29 +275,37 @@ struct SkeletonData {
 
     int findBone(const std::string& name) const {
         for (size_t i = 0; i < bones.size(); ++i)
-            if (bones[i].name == name) return static_cast<int>(i);
+            if (bones[i].name == name)
+                return static_cast<int>(i);
         return -1;
     }
     int findSlot(const std::string& name) const {
         for (size_t i = 0; i < slots.size(); ++i)
-            if (slots[i].name == name) return static_cast<int>(i);
+            if (slots[i].name == name)
+                return static_cast<int>(i);
         return -1;
     }
     const Skin* findSkin(const std::string& name) const {
         for (const Skin& s : skins)
-            if (s.name == name) return &s;
+            if (s.name == name)
+                return &s;
         return nullptr;
     }
     const Animation* findAnimation(const std::string& name) const {
         for (const Animation& a : animations)
-            if (a.name == name) return &a;
+            if (a.name == name)
+                return &a;
         return nullptr;
     }
 };
 
-SkeletonData* createEmptySkeletonData() { return new SkeletonData(); }
+SkeletonData* createEmptySkeletonData() {
+    return new SkeletonData();
+}
 
-void disposeSkeletonData(SkeletonData* data) { delete data; }
+void disposeSkeletonData(SkeletonData* data) {
+    delete data;
+}
 
 namespace {
 
@@ -295,12 +323,14 @@ std::string text(const Json& object, const char* key) {
 
 // "rrggbbaa" into bytes; false when malformed.
 bool parseColor(const std::string& hex, unsigned char out[4]) {
-    if (hex.size() != 8 && hex.size() != 6) return false;
+    if (hex.size() != 8 && hex.size() != 6)
+        return false;
     for (size_t i = 0; i < hex.size() / 2; ++i) {
         char* end = nullptr;
         const std::string pair = hex.substr(i * 2, 2);
         const long v = std::strtol(pair.c_str(), &end, 16);
-        if (*end != '\0') return false;
+        if (*end != '\0')
+            return false;
         out[i] = static_cast<unsigned char>(v);
     }
     return true;
@@ -325,16 +355,18 @@ bool makeRegionAttachment(const Json& a, const std::string& name, const Atlas& a
     const float width = number(a, "width", static_cast<float>(region->originalWidth)) * scale;
     const float height = number(a, "height", static_cast<float>(region->originalHeight)) * scale;
 
-    const float origW = region->originalWidth > 0 ? static_cast<float>(region->originalWidth) : 1.0f;
-    const float origH = region->originalHeight > 0 ? static_cast<float>(region->originalHeight) : 1.0f;
+    const float origW =
+        region->originalWidth > 0 ? static_cast<float>(region->originalWidth) : 1.0f;
+    const float origH =
+        region->originalHeight > 0 ? static_cast<float>(region->originalHeight) : 1.0f;
     const float regionScaleX = width / origW * scaleX;
     const float regionScaleY = height / origH * scaleY;
     const float x0 = -width * 0.5f * scaleX + region->offsetX * regionScaleX;
     const float y0 = -height * 0.5f * scaleY + region->offsetY * regionScaleY;
     const float x1 = x0 + region->width * regionScaleX;
     const float y1 = y0 + region->height * regionScaleY;
-    const AffineTransform place =
-        AffineTransform::translation(x, y) * AffineTransform::rotation(rotation * kDegreesToRadians);
+    const AffineTransform place = AffineTransform::translation(x, y) *
+                                  AffineTransform::rotation(rotation * kDegreesToRadians);
     out.corners[0] = place.apply(Vec2(x0, y0));
     out.corners[1] = place.apply(Vec2(x1, y0));
     out.corners[2] = place.apply(Vec2(x0, y1));
@@ -363,7 +395,8 @@ bool makeRegionAttachment(const Json& a, const std::string& name, const Atlas& a
 
 bool readSkin(const std::string& skinName, const Json& slotsObject, SkeletonData& data,
               const Atlas& atlas, float scale, std::string& error) {
-    if (!slotsObject.is_object()) return true;
+    if (!slotsObject.is_object())
+        return true;
     Skin skin;
     skin.name = skinName;
     skin.attachments.resize(data.slots.size());
@@ -373,12 +406,15 @@ bool readSkin(const std::string& skinName, const Json& slotsObject, SkeletonData
             error = "Skin slot not found: " + slot.key();
             return false;
         }
-        if (!slot.value().is_object()) continue;
+        if (!slot.value().is_object())
+            continue;
         for (auto att = slot.value().begin(); att != slot.value().end(); ++att) {
-            if (!att.value().is_object()) continue;
+            if (!att.value().is_object())
+                continue;
             const std::string type = text(att.value(), "type");
             // Meshes, bounding boxes and the like are outside what this player draws.
-            if (!type.empty() && type != "region") continue;
+            if (!type.empty() && type != "region")
+                continue;
             RegionAttachment region;
             if (!makeRegionAttachment(att.value(), att.key(), atlas, scale, region, error))
                 return false;
@@ -391,13 +427,16 @@ bool readSkin(const std::string& skinName, const Json& slotsObject, SkeletonData
 
 void readKeys(const Json& frames, std::vector<Key>& keys, const char* a, const char* b,
               float fallback, float scale, float& duration) {
-    if (!frames.is_array()) return;
+    if (!frames.is_array())
+        return;
     for (const Json& frame : frames) {
-        if (!frame.is_object()) continue;
+        if (!frame.is_object())
+            continue;
         Key k;
         k.time = number(frame, "time", 0);
         k.a = number(frame, a, fallback) * scale;
-        if (b) k.b = number(frame, b, fallback) * scale;
+        if (b)
+            k.b = number(frame, b, fallback) * scale;
         keys.push_back(k);
         duration = std::max(duration, k.time);
     }
@@ -427,7 +466,8 @@ SkeletonData* readSkeletonData(const Atlas& atlas, const std::string& jsonText, 
 
     const Json& bones = root.contains("bones") ? root["bones"] : kNothing;
     for (const Json& b : bones) {
-        if (!b.is_object()) continue;
+        if (!b.is_object())
+            continue;
         BoneData bone;
         bone.name = text(b, "name");
         const std::string parent = text(b, "parent");
@@ -449,7 +489,8 @@ SkeletonData* readSkeletonData(const Atlas& atlas, const std::string& jsonText, 
 
     const Json& slots = root.contains("slots") ? root["slots"] : kNothing;
     for (const Json& s : slots) {
-        if (!s.is_object()) continue;
+        if (!s.is_object())
+            continue;
         SlotData slot;
         slot.name = text(s, "name");
         const std::string bone = text(s, "bone");
@@ -471,12 +512,15 @@ SkeletonData* readSkeletonData(const Atlas& atlas, const std::string& jsonText, 
         const Json& skins = root["skins"];
         if (skins.is_object()) {
             for (auto it = skins.begin(); it != skins.end(); ++it)
-                if (!readSkin(it.key(), it.value(), *data, atlas, scale, error)) return nullptr;
+                if (!readSkin(it.key(), it.value(), *data, atlas, scale, error))
+                    return nullptr;
         } else if (skins.is_array()) {
             for (const Json& s : skins) {
-                if (!s.is_object()) continue;
+                if (!s.is_object())
+                    continue;
                 const Json& attachments = s.contains("attachments") ? s["attachments"] : kNothing;
-                if (!readSkin(text(s, "name"), attachments, *data, atlas, scale, error)) return nullptr;
+                if (!readSkin(text(s, "name"), attachments, *data, atlas, scale, error))
+                    return nullptr;
             }
         }
     }
@@ -497,7 +541,8 @@ SkeletonData* readSkeletonData(const Atlas& atlas, const std::string& jsonText, 
                         return nullptr;
                     }
                     const Json& kinds = t.value();
-                    if (!kinds.is_object()) continue;
+                    if (!kinds.is_object())
+                        continue;
                     if (kinds.contains("rotate")) {
                         // Newer files call the angle "value".
                         const Json& frames = kinds["rotate"];
@@ -510,7 +555,8 @@ SkeletonData* readSkeletonData(const Atlas& atlas, const std::string& jsonText, 
                         readKeys(kinds["translate"], timeline.translate, "x", "y", 0, scale,
                                  animation.duration);
                     if (kinds.contains("scale"))
-                        readKeys(kinds["scale"], timeline.scale, "x", "y", 1, 1, animation.duration);
+                        readKeys(kinds["scale"], timeline.scale, "x", "y", 1, 1,
+                                 animation.duration);
                     animation.bones.push_back(std::move(timeline));
                 }
             }
@@ -530,7 +576,8 @@ SkeletonData* readSkeletonDataFile(const Atlas& atlas, const std::string& jsonFi
         return nullptr;
     }
     SkeletonData* data = readSkeletonData(atlas, json, scale, error);
-    if (data) data->file = jsonFile;
+    if (data)
+        data->file = jsonFile;
     return data;
 }
 
@@ -541,7 +588,7 @@ struct SkeletonAnimation::Pose {
         float x, y, rotation, scaleX, scaleY;
     };
     std::vector<Local> local;
-    std::vector<AffineTransform> world;  // bone to node space
+    std::vector<AffineTransform> world;               // bone to node space
     std::vector<const RegionAttachment*> attachment;  // per slot, null: nothing shown
     const Skin* skin = nullptr;
     const Animation* animation = nullptr;
@@ -550,7 +597,8 @@ struct SkeletonAnimation::Pose {
 SkeletonAnimation::SkeletonAnimation() = default;
 
 SkeletonAnimation::~SkeletonAnimation() {
-    if (ownsData_) disposeSkeletonData(data_);
+    if (ownsData_)
+        disposeSkeletonData(data_);
 }
 
 SkeletonAnimation* SkeletonAnimation::createWithData(SkeletonData* data, bool ownsSkeletonData) {
@@ -570,13 +618,16 @@ SkeletonAnimation* SkeletonAnimation::createWithFiles(const std::string& jsonFil
     } else {
         data = readSkeletonDataFile(*atlas, jsonFile, scale, error);
         if (!data)
-            log("%s", error.empty() ? ("Error reading skeleton data file \"" + jsonFile + "\".").c_str()
-                                    : error.c_str());
+            log("%s", error.empty()
+                          ? ("Error reading skeleton data file \"" + jsonFile + "\".").c_str()
+                          : error.c_str());
     }
     // A node that draws nothing stands in for files that cannot be read.
     SkeletonAnimation* node = createWithData(data ? data : createEmptySkeletonData(), true);
-    if (data) node->ownedAtlas_ = std::move(atlas);
-    if (node->getName().empty()) node->setName(jsonFile);
+    if (data)
+        node->ownedAtlas_ = std::move(atlas);
+    if (node->getName().empty())
+        node->setName(jsonFile);
     return node;
 }
 
@@ -607,9 +658,11 @@ bool SkeletonAnimation::setSkin(const std::string& skin) {
         const std::string& name = data_->slots[i].attachment;
         const RegionAttachment* attachment = nullptr;
         for (const Skin* s : {found, fallback}) {
-            if (attachment || !s || name.empty()) continue;
+            if (attachment || !s || name.empty())
+                continue;
             auto it = s->attachments[i].find(name);
-            if (it != s->attachments[i].end()) attachment = &it->second;
+            if (it != s->attachments[i].end())
+                attachment = &it->second;
         }
         pose_->attachment[i] = attachment;
     }
@@ -638,7 +691,8 @@ void SkeletonAnimation::onEnter() {
 }
 
 void SkeletonAnimation::update(float dt) {
-    if (!pose_->animation) return;
+    if (!pose_->animation)
+        return;
     time_ += dt;
     applyPose();
 }
@@ -647,7 +701,8 @@ namespace {
 
 // The keyed value at time t; false before the first key (the setup pose holds there).
 bool sample(const std::vector<Key>& keys, float t, bool wrapAngle, float& a, float& b) {
-    if (keys.empty() || t < keys.front().time) return false;
+    if (keys.empty() || t < keys.front().time)
+        return false;
     if (t >= keys.back().time) {
         a = keys.back().a;
         b = keys.back().b;
@@ -661,7 +716,8 @@ bool sample(const std::vector<Key>& keys, float t, bool wrapAngle, float& a, flo
     const float span = k1.time - k0.time;
     const float f = span > 0 ? (t - k0.time) / span : 1.0f;
     float da = k1.a - k0.a;
-    if (wrapAngle) da -= 360.0f * std::floor((da + 180.0f) / 360.0f);  // the short way round
+    if (wrapAngle)
+        da -= 360.0f * std::floor((da + 180.0f) / 360.0f);  // the short way round
     a = k0.a + da * f;
     b = k0.b + (k1.b - k0.b) * f;
     return true;
@@ -677,12 +733,14 @@ void SkeletonAnimation::applyPose() {
     }
     if (const Animation* animation = pose.animation) {
         float t = time_;
-        if (loop_ && animation->duration > 0) t = std::fmod(time_, animation->duration);
+        if (loop_ && animation->duration > 0)
+            t = std::fmod(time_, animation->duration);
         for (const BoneTimeline& timeline : animation->bones) {
             Pose::Local& local = pose.local[static_cast<size_t>(timeline.bone)];
             const BoneData& setup = data_->bones[static_cast<size_t>(timeline.bone)];
             float a = 0, b = 0;
-            if (sample(timeline.rotate, t, true, a, b)) local.rotation = setup.rotation + a;
+            if (sample(timeline.rotate, t, true, a, b))
+                local.rotation = setup.rotation + a;
             if (sample(timeline.translate, t, false, a, b)) {
                 local.x = setup.x + a;
                 local.y = setup.y + b;
@@ -707,7 +765,8 @@ void SkeletonAnimation::applyPose() {
 bool SkeletonAnimation::getBoneToNodeTransform(const std::string& bone,
                                                AffineTransform& boneToNode) const {
     const int index = data_->findBone(bone);
-    if (index < 0) return false;
+    if (index < 0)
+        return false;
     boneToNode = pose_->world[static_cast<size_t>(index)];
     return true;
 }
@@ -715,19 +774,24 @@ bool SkeletonAnimation::getBoneToNodeTransform(const std::string& bone,
 void SkeletonAnimation::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     const Atlas* atlas = data_->atlas;
     Texture2D* page = atlas ? atlas->getPageTexture() : nullptr;
-    if (!page) return;
+    if (!page)
+        return;
     const Color3B tint = getColor();
     const unsigned opacity = getOpacity();
     for (size_t i = 0; i < data_->slots.size(); ++i) {
         const RegionAttachment* attachment = pose_->attachment[i];
-        if (!attachment) continue;
+        if (!attachment)
+            continue;
         const SlotData& slot = data_->slots[i];
         const AffineTransform toWorld = nodeToWorld * pose_->world[static_cast<size_t>(slot.bone)];
         const unsigned alpha = slot.color[3] * opacity / 255;
         // Premultiplied colour: tint times slot colour, times alpha.
-        const unsigned char r = static_cast<unsigned char>(slot.color[0] * tint.r / 255 * alpha / 255);
-        const unsigned char g = static_cast<unsigned char>(slot.color[1] * tint.g / 255 * alpha / 255);
-        const unsigned char b = static_cast<unsigned char>(slot.color[2] * tint.b / 255 * alpha / 255);
+        const unsigned char r =
+            static_cast<unsigned char>(slot.color[0] * tint.r / 255 * alpha / 255);
+        const unsigned char g =
+            static_cast<unsigned char>(slot.color[1] * tint.g / 255 * alpha / 255);
+        const unsigned char b =
+            static_cast<unsigned char>(slot.color[2] * tint.b / 255 * alpha / 255);
         const unsigned char a = static_cast<unsigned char>(alpha);
         QuadVertex* corners[4];
         Quad quad;

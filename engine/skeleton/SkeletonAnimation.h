@@ -30,8 +30,8 @@ public:
     // left out with a log line.
     static std::unique_ptr<Atlas> createFromFile(const std::string& atlasFile, std::string& error);
     // The same from the atlas text (`atlasFile` names the file for page pictures and messages).
-    static std::unique_ptr<Atlas> createFromText(const std::string& text, const std::string& atlasFile,
-                                                 std::string& error);
+    static std::unique_ptr<Atlas> createFromText(const std::string& text,
+                                                 const std::string& atlasFile, std::string& error);
     ~Atlas();
     const Region* findRegion(const std::string& name) const;
     Texture2D* getPageTexture() const { return page_; }
@@ -64,8 +64,8 @@ void disposeSkeletonData(SkeletonData* data);
 class SkeletonAnimation : public Node {
 public:
     // Plain loading: reads both files and owns what it read.
-    static SkeletonAnimation* createWithFiles(const std::string& jsonFile, const std::string& atlasFile,
-                                              float scale);
+    static SkeletonAnimation* createWithFiles(const std::string& jsonFile,
+                                              const std::string& atlasFile, float scale);
     // Pre-parsed data; the node disposes it only when it owns it.
     static SkeletonAnimation* createWithData(SkeletonData* data, bool ownsSkeletonData);
     ~SkeletonAnimation() override;

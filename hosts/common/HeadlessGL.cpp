@@ -13,10 +13,12 @@ namespace hosts {
 namespace {
 
 bool hasExtension(const char* list, const char* name) {
-    if (!list) return false;
+    if (!list)
+        return false;
     const size_t n = std::strlen(name);
     for (const char* p = list; (p = std::strstr(p, name)) != nullptr; p += n) {
-        if ((p == list || p[-1] == ' ') && (p[n] == ' ' || p[n] == '\0')) return true;
+        if ((p == list || p[-1] == ' ') && (p[n] == ' ' || p[n] == '\0'))
+            return true;
     }
     return false;
 }
@@ -49,15 +51,30 @@ std::unique_ptr<HeadlessGLContext> HeadlessGLContext::create(int width, int heig
         auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
             eglGetProcAddress("eglGetPlatformDisplayEXT"));
         if (getPlatformDisplay) {
-            display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+            display =
+                getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
             if (display != EGL_NO_DISPLAY && !eglInitialize(display, nullptr, nullptr))
                 display = EGL_NO_DISPLAY;
-            if (display != EGL_NO_DISPLAY &&
-                !hasExtension(eglQueryString(display, EGL_EXTENSIONS), "EGL_KHR_surfaceless_context")) {
+            if (display != EGL_NO_DISPLAY && !hasExtension(eglQueryString(display, EGL_EXTENSIONS),
+                                                           "EGL_KHR_surfaceless_context")) {
                 eglTerminate(display);
                 display = EGL_NO_DISPLAY;
             }
             gl->surfaceless_ = display != EGL_NO_DISPLAY;
+        }
+    }
+    // Then the first EGL device (Mesa lists its software device), with a pbuffer to be current on.
+    if (display == EGL_NO_DISPLAY && hasExtension(clientExtensions, "EGL_EXT_platform_device")) {
+        auto queryDevices =
+            reinterpret_cast<PFNEGLQUERYDEVICESEXTPROC>(eglGetProcAddress("eglQueryDevicesEXT"));
+        auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
+            eglGetProcAddress("eglGetPlatformDisplayEXT"));
+        EGLDeviceEXT devices[8];
+        EGLint count = 0;
+        if (queryDevices && getPlatformDisplay && queryDevices(8, devices, &count) && count > 0) {
+            display = getPlatformDisplay(EGL_PLATFORM_DEVICE_EXT, devices[0], nullptr);
+            if (display != EGL_NO_DISPLAY && !eglInitialize(display, nullptr, nullptr))
+                display = EGL_NO_DISPLAY;
         }
     }
     if (display == EGL_NO_DISPLAY) {
@@ -73,12 +90,18 @@ std::unique_ptr<HeadlessGLContext> HeadlessGLContext::create(int width, int heig
         error = eglErrorText("eglBindAPI(EGL_OPENGL_ES_API)");
         return nullptr;
     }
-    const EGLint configAttributes[] = {EGL_RED_SIZE,        8,
-                                       EGL_GREEN_SIZE,      8,
-                                       EGL_BLUE_SIZE,       8,
-                                       EGL_ALPHA_SIZE,      8,
-                                       EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT,
-                                       EGL_SURFACE_TYPE,    gl->surfaceless_ ? 0 : EGL_PBUFFER_BIT,
+    const EGLint configAttributes[] = {EGL_RED_SIZE,
+                                       8,
+                                       EGL_GREEN_SIZE,
+                                       8,
+                                       EGL_BLUE_SIZE,
+                                       8,
+                                       EGL_ALPHA_SIZE,
+                                       8,
+                                       EGL_RENDERABLE_TYPE,
+                                       EGL_OPENGL_ES2_BIT,
+                                       EGL_SURFACE_TYPE,
+                                       gl->surfaceless_ ? 0 : EGL_PBUFFER_BIT,
                                        EGL_NONE};
     EGLConfig config = nullptr;
     EGLint configCount = 0;
@@ -109,16 +132,20 @@ std::unique_ptr<HeadlessGLContext> HeadlessGLContext::create(int width, int heig
     }
     gl->width_ = width;
     gl->height_ = height;
-    if (!gl->createFramebuffer(error)) return nullptr;
+    if (!gl->createFramebuffer(error))
+        return nullptr;
     return gl;
 }
 
 HeadlessGLContext::~HeadlessGLContext() {
     EGLDisplay display = static_cast<EGLDisplay>(display_);
-    if (display == EGL_NO_DISPLAY) return;
-    if (context_ && makeCurrent()) destroyFramebuffer();
+    if (display == EGL_NO_DISPLAY)
+        return;
+    if (context_ && makeCurrent())
+        destroyFramebuffer();
     eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-    if (surface_) eglDestroySurface(display, static_cast<EGLSurface>(surface_));
+    if (surface_)
+        eglDestroySurface(display, static_cast<EGLSurface>(surface_));
     if (context_) {
         eglDestroyContext(display, static_cast<EGLContext>(context_));
         // Every GL name the engine holds belonged to this context.
@@ -143,7 +170,8 @@ bool HeadlessGLContext::createFramebuffer(std::string& error) {
         glGenRenderbuffers(1, &colorBuffer_);
         glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer_);
         glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8_OES, width_, height_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                  colorBuffer_);
     } else {
         // Core GL ES 2.0 has no 8-bit renderbuffer format; an RGBA texture always is one.
         colorIsTexture_ = true;
@@ -153,7 +181,8 @@ bool HeadlessGLContext::createFramebuffer(std::string& error) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      nullptr);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorBuffer_, 0);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorBuffer_,
+                               0);
         glBindTexture(GL_TEXTURE_2D, 0);
     }
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
@@ -186,7 +215,8 @@ void HeadlessGLContext::destroyFramebuffer() {
 }
 
 void HeadlessGLContext::resize(int width, int height) {
-    if (width <= 0 || height <= 0 || (width == width_ && height == height_)) return;
+    if (width <= 0 || height <= 0 || (width == width_ && height == height_))
+        return;
     makeCurrent();
     destroyFramebuffer();
     width_ = width;
@@ -198,15 +228,20 @@ void HeadlessGLContext::resize(int width, int height) {
 }
 
 bool ensureHeadlessGLContext(int width, int height) {
-    if (eglGetCurrentContext() != EGL_NO_CONTEXT) return true;
+    if (eglGetCurrentContext() != EGL_NO_CONTEXT)
+        return true;
     std::unique_ptr<HeadlessGLContext>& context = processContext();
-    if (context) return context->makeCurrent();
+    if (context)
+        return context->makeCurrent();
     std::string error;
     context = HeadlessGLContext::create(width, height, error);
-    if (!context) std::fprintf(stderr, "Cannot make a headless GL context: %s\n", error.c_str());
+    if (!context)
+        std::fprintf(stderr, "Cannot make a headless GL context: %s\n", error.c_str());
     return context != nullptr;
 }
 
-HeadlessGLContext* processHeadlessGLContext() { return processContext().get(); }
+HeadlessGLContext* processHeadlessGLContext() {
+    return processContext().get();
+}
 
 }  // namespace hosts

@@ -21,8 +21,10 @@ inline hosts::HeadlessGLContext* context(std::string* whyNot = nullptr) {
     static std::string error;
     static std::unique_ptr<hosts::HeadlessGLContext> gl =
         hosts::HeadlessGLContext::create(kFrameWidth, kFrameHeight, error);
-    if (whyNot) *whyNot = error;
-    if (gl) gl->makeCurrent();
+    if (whyNot)
+        *whyNot = error;
+    if (gl)
+        gl->makeCurrent();
     return gl.get();
 }
 
@@ -31,7 +33,8 @@ inline hosts::HeadlessGLContext* context(std::string* whyNot = nullptr) {
 inline engine::Renderer& renderer() {
     engine::Renderer& r = engine::Director::getInstance().getRenderer();
     r.setScreenFramebuffer(context()->screenFramebuffer());
-    if (!r.isInitialized()) r.initGL();
+    if (!r.isInitialized())
+        r.initGL();
     return r;
 }
 
@@ -47,7 +50,8 @@ inline Pixel pixelAt(int x, int y) {
 
 inline bool near(const Pixel& a, const Pixel& b, int tolerance = 2) {
     for (size_t i = 0; i < 4; ++i)
-        if (a[i] - b[i] > tolerance || b[i] - a[i] > tolerance) return false;
+        if (a[i] - b[i] > tolerance || b[i] - a[i] > tolerance)
+            return false;
     return true;
 }
 
@@ -73,11 +77,11 @@ protected:
 
 }  // namespace gltest
 
-#define EXPECT_PIXEL_NEAR(actual, expected)                                               \
-    EXPECT_TRUE(::gltest::near((actual), (expected)))                                     \
+#define EXPECT_PIXEL_NEAR(actual, expected)           \
+    EXPECT_TRUE(::gltest::near((actual), (expected))) \
         << "pixel " << ::gltest::show(actual) << ", expected " << ::gltest::show(expected)
 
-#define EXPECT_RGB_NEAR(actual, expected)                                                 \
-    EXPECT_TRUE(::gltest::nearRgb((actual), (expected)))                                  \
-        << "pixel " << ::gltest::show(actual) << ", expected the colour of "              \
+#define EXPECT_RGB_NEAR(actual, expected)                                    \
+    EXPECT_TRUE(::gltest::nearRgb((actual), (expected)))                     \
+        << "pixel " << ::gltest::show(actual) << ", expected the colour of " \
         << ::gltest::show(expected)

@@ -34,10 +34,11 @@ void writePng(const std::string& path, const PngSpec& spec) {
     if (!spec.palette.empty())
         png_set_PLTE(png, info, spec.palette.data(), static_cast<int>(spec.palette.size()));
     if (!spec.paletteAlpha.empty())
-        png_set_tRNS(png, info, spec.paletteAlpha.data(), static_cast<int>(spec.paletteAlpha.size()),
-                     nullptr);
+        png_set_tRNS(png, info, spec.paletteAlpha.data(),
+                     static_cast<int>(spec.paletteAlpha.size()), nullptr);
     png_color_16 key{};
-    if (spec.grayKey) png_set_tRNS(png, info, nullptr, 0, &key);
+    if (spec.grayKey)
+        png_set_tRNS(png, info, nullptr, 0, &key);
     png_write_info(png, info);
     png_write_row(png, spec.rows.data());
     png_write_end(png, info);
@@ -48,7 +49,8 @@ void writePng(const std::string& path, const PngSpec& spec) {
 PngSpec png(int colorType, int bitDepth, std::vector<unsigned char> rows,
             std::vector<png_color> palette = {}, std::vector<png_byte> paletteAlpha = {},
             bool grayKey = false) {
-    return {colorType, bitDepth, std::move(rows), std::move(palette), std::move(paletteAlpha), grayKey};
+    return {colorType, bitDepth, std::move(rows), std::move(palette), std::move(paletteAlpha),
+            grayKey};
 }
 
 struct ColorTypeCase {
@@ -59,19 +61,26 @@ struct ColorTypeCase {
 
 TEST(ImageFile, EveryPngColorTypeReadsAsStraightRgba) {
     const std::vector<ColorTypeCase> cases = {
-        {"rgba8", png(PNG_COLOR_TYPE_RGBA, 8, {255, 0, 0, 128, 0, 255, 0, 255}),
+        {"rgba8",
+         png(PNG_COLOR_TYPE_RGBA, 8, {255, 0, 0, 128, 0, 255, 0, 255}),
          {255, 0, 0, 128, 0, 255, 0, 255}},
-        {"rgb8", png(PNG_COLOR_TYPE_RGB, 8, {10, 20, 30, 40, 50, 60}), {10, 20, 30, 255, 40, 50, 60, 255}},
+        {"rgb8",
+         png(PNG_COLOR_TYPE_RGB, 8, {10, 20, 30, 40, 50, 60}),
+         {10, 20, 30, 255, 40, 50, 60, 255}},
         {"gray8", png(PNG_COLOR_TYPE_GRAY, 8, {0, 200}), {0, 0, 0, 255, 200, 200, 200, 255}},
-        {"gray with a transparent key", png(PNG_COLOR_TYPE_GRAY, 8, {0, 200}, {}, {}, true),
+        {"gray with a transparent key",
+         png(PNG_COLOR_TYPE_GRAY, 8, {0, 200}, {}, {}, true),
          {0, 0, 0, 0, 200, 200, 200, 255}},
-        {"gray+alpha", png(PNG_COLOR_TYPE_GRAY_ALPHA, 8, {100, 50, 255, 255}),
+        {"gray+alpha",
+         png(PNG_COLOR_TYPE_GRAY_ALPHA, 8, {100, 50, 255, 255}),
          {100, 100, 100, 50, 255, 255, 255, 255}},
         // Two 1-bit pixels: 1, 0 in the high bits of one byte.
         {"gray1", png(PNG_COLOR_TYPE_GRAY, 1, {0x80}), {255, 255, 255, 255, 0, 0, 0, 255}},
-        {"palette", png(PNG_COLOR_TYPE_PALETTE, 8, {1, 0}, {{1, 2, 3}, {200, 100, 50}}),
+        {"palette",
+         png(PNG_COLOR_TYPE_PALETTE, 8, {1, 0}, {{1, 2, 3}, {200, 100, 50}}),
          {200, 100, 50, 255, 1, 2, 3, 255}},
-        {"palette with alpha", png(PNG_COLOR_TYPE_PALETTE, 8, {1, 0}, {{1, 2, 3}, {200, 100, 50}}, {0, 77}),
+        {"palette with alpha",
+         png(PNG_COLOR_TYPE_PALETTE, 8, {1, 0}, {{1, 2, 3}, {200, 100, 50}}, {0, 77}),
          {200, 100, 50, 77, 1, 2, 3, 0}},
         {"rgba16",
          png(PNG_COLOR_TYPE_RGBA, 16, {255, 255, 0, 0, 0, 0, 128, 0, 0, 0, 0, 0, 0, 0, 255, 255}),
@@ -95,8 +104,8 @@ TEST(ImageFile, EveryPngColorTypeReadsAsStraightRgba) {
 TEST(ImageFile, SavedPngKeepsAlphaAndRowOrder) {
     ScratchFolder folder;
     // 2 x 2: top row red and transparent, bottom row half-covered green and blue.
-    const std::vector<unsigned char> picture = {255, 0, 0, 255, 9, 9, 9, 0,
-                                                0, 255, 0, 128, 0, 0, 255, 255};
+    const std::vector<unsigned char> picture = {255, 0,   0, 255, 9, 9, 9,   0,
+                                                0,   255, 0, 128, 0, 0, 255, 255};
     ASSERT_TRUE(engine::savePng(folder.file("p.png"), picture.data(), 2, 2));
     std::vector<unsigned char> back;
     int w = 0, h = 0;
@@ -125,7 +134,9 @@ TEST(ImageFile, SavedJpegReadsBackWithItsSizeAndColoursOverBlack) {
     ASSERT_TRUE(engine::loadImageFile(folder.file("p.jpg"), back, bw, bh));
     ASSERT_EQ(bw, w);
     ASSERT_EQ(bh, h);
-    auto at = [&](int x, int y, int c) { return static_cast<int>(back[(static_cast<size_t>(y) * w + x) * 4 + c]); };
+    auto at = [&](int x, int y, int c) {
+        return static_cast<int>(back[(static_cast<size_t>(y) * w + x) * 4 + c]);
+    };
     EXPECT_NEAR(at(5, 12, 0), 200, 6);
     EXPECT_NEAR(at(5, 12, 1), 100, 6);
     EXPECT_NEAR(at(5, 12, 2), 40, 6);

@@ -36,21 +36,34 @@ protected:
     }
 
     // A particle file: the defaults below, with `overrides` on top.
-    std::string writeSystem(const std::string& name, const std::map<std::string, std::string>& overrides) {
+    std::string writeSystem(const std::string& name,
+                            const std::map<std::string, std::string>& overrides) {
         std::map<std::string, std::string> keys = {
-            {"maxParticles", "20"},         {"duration", "-1"},
-            {"emitterType", "0"},           {"angle", "90"},
-            {"angleVariance", "0"},         {"speed", "0"},
-            {"speedVariance", "0"},         {"particleLifespan", "1"},
+            {"maxParticles", "20"},
+            {"duration", "-1"},
+            {"emitterType", "0"},
+            {"angle", "90"},
+            {"angleVariance", "0"},
+            {"speed", "0"},
+            {"speedVariance", "0"},
+            {"particleLifespan", "1"},
             {"particleLifespanVariance", "0"},
-            {"gravityx", "0"},              {"gravityy", "0"},
-            {"sourcePositionVariancex", "0"}, {"sourcePositionVariancey", "0"},
-            {"startParticleSize", "8"},     {"finishParticleSize", "8"},
-            {"startColorRed", "1"},         {"startColorGreen", "1"},
-            {"startColorBlue", "1"},        {"startColorAlpha", "1"},
-            {"finishColorRed", "1"},        {"finishColorGreen", "1"},
-            {"finishColorBlue", "1"},       {"finishColorAlpha", "1"},
-            {"blendFuncSource", "770"},     {"blendFuncDestination", "1"},
+            {"gravityx", "0"},
+            {"gravityy", "0"},
+            {"sourcePositionVariancex", "0"},
+            {"sourcePositionVariancey", "0"},
+            {"startParticleSize", "8"},
+            {"finishParticleSize", "8"},
+            {"startColorRed", "1"},
+            {"startColorGreen", "1"},
+            {"startColorBlue", "1"},
+            {"startColorAlpha", "1"},
+            {"finishColorRed", "1"},
+            {"finishColorGreen", "1"},
+            {"finishColorBlue", "1"},
+            {"finishColorAlpha", "1"},
+            {"blendFuncSource", "770"},
+            {"blendFuncDestination", "1"},
             {"textureFileName", folder_.file("spark.png")},
         };
         for (const auto& o : overrides) keys[o.first] = o.second;
@@ -67,8 +80,10 @@ protected:
     }
 
     engine::ParticleSystem* make(const std::map<std::string, std::string>& overrides) {
-        engine::ParticleSystem* system = engine::ParticleSystem::create(writeSystem("p.plist", overrides));
-        if (system) parent_->addChild(system);
+        engine::ParticleSystem* system =
+            engine::ParticleSystem::create(writeSystem("p.plist", overrides));
+        if (system)
+            parent_->addChild(system);
         return system;
     }
 
@@ -112,8 +127,10 @@ TEST_F(ParticleTest, AFiniteSystemStopsThenLeavesItsParentWhenItsLastParticleDie
     for (int frame = 1; frame <= 120 && removedAt < 0; ++frame) {
         system->update(kFrame);
         const float t = frame * kFrame;
-        if (stoppedAt < 0 && !system->isActive()) stoppedAt = t;
-        if (system->getParent() == nullptr) removedAt = t;
+        if (stoppedAt < 0 && !system->isActive())
+            stoppedAt = t;
+        if (system->getParent() == nullptr)
+            removedAt = t;
     }
     EXPECT_NEAR(stoppedAt, 0.5f, 2 * kFrame);
     // The last particle was emitted just before the stop and lives 0.25 s.
@@ -152,8 +169,10 @@ TEST_F(ParticleTest, ParticlesStayWhereTheyWereEmittedWhenTheSystemMoves) {
     ASSERT_GT(now.size(), early);
     int atOld = 0, atNew = 0;
     for (const engine::Vec2& p : now) {
-        if (p.distance({110, 120}) < 0.01f) ++atOld;
-        if (p.distance({510, 420}) < 0.01f) ++atNew;
+        if (p.distance({110, 120}) < 0.01f)
+            ++atOld;
+        if (p.distance({510, 420}) < 0.01f)
+            ++atNew;
     }
     EXPECT_EQ(atOld, static_cast<int>(early));
     EXPECT_EQ(atNew, static_cast<int>(now.size() - early));
@@ -161,8 +180,8 @@ TEST_F(ParticleTest, ParticlesStayWhereTheyWereEmittedWhenTheSystemMoves) {
 
 TEST_F(ParticleTest, FlightFollowsSpeedAngleAndGravity) {
     // One particle at a time, flying straight up at 100 points a second, then pulled down.
-    engine::ParticleSystem* system = make({{"maxParticles", "1"}, {"particleLifespan", "5"},
-                                           {"speed", "100"}, {"gravityy", "-100"}});
+    engine::ParticleSystem* system = make(
+        {{"maxParticles", "1"}, {"particleLifespan", "5"}, {"speed", "100"}, {"gravityy", "-100"}});
     ASSERT_NE(system, nullptr);
     for (int i = 0; i < 60; ++i) system->update(kFrame);
     std::vector<engine::Vec2> p = positions(system);
@@ -173,9 +192,11 @@ TEST_F(ParticleTest, FlightFollowsSpeedAngleAndGravity) {
 }
 
 TEST_F(ParticleTest, TheSameSeedReplaysTheSameParticles) {
-    const std::map<std::string, std::string> spread = {
-        {"angleVariance", "180"}, {"speed", "80"}, {"speedVariance", "40"},
-        {"particleLifespanVariance", "0.5"}, {"sourcePositionVariancex", "30"}};
+    const std::map<std::string, std::string> spread = {{"angleVariance", "180"},
+                                                       {"speed", "80"},
+                                                       {"speedVariance", "40"},
+                                                       {"particleLifespanVariance", "0.5"},
+                                                       {"sourcePositionVariancex", "30"}};
     auto run = [&](unsigned seed) {
         engine::seedRandom(seed);
         engine::ParticleSystem* system = make(spread);

@@ -86,7 +86,8 @@ TEST_F(RendererTest, QuadsSharingBlendShaderAndMaskGoInOneDrawCall) {
         int quads = 0;
         for (int round = 0; round < c.rounds; ++round) {
             for (const Step& s : c.steps) {
-                const engine::Texture2D* t = s.texture == kNoTexture ? nullptr : textures_[s.texture];
+                const engine::Texture2D* t =
+                    s.texture == kNoTexture ? nullptr : textures_[s.texture];
                 screen().drawQuad(t, rectQuad(0, 0, 10, 10, 255, 255, 255, 255), s.blend);
                 ++quads;
             }
@@ -107,13 +108,15 @@ TEST_F(RendererTest, EachQuadOfAManyTextureCallShowsItsOwnTexture) {
     }
     for (int t = 0; t < units_; ++t) {
         const float x = static_cast<float>(t * 20);
-        screen().drawQuad(colours[static_cast<size_t>(t)], rectQuad(x, 0, x + 20, 20, 255, 255, 255, 255),
+        screen().drawQuad(colours[static_cast<size_t>(t)],
+                          rectQuad(x, 0, x + 20, 20, 255, 255, 255, 255),
                           BlendFunc::premultiplied());
     }
     screen().flush();
     EXPECT_EQ(screen().getDrawCalls(), 1);
     for (int t = 0; t < units_; ++t)
-        EXPECT_PIXEL_NEAR(gltest::pixelAt(t * 20 + 10, 10), (Pixel{t * 30, 255, 255 - t * 30, 255}));
+        EXPECT_PIXEL_NEAR(gltest::pixelAt(t * 20 + 10, 10),
+                          (Pixel{t * 30, 255, 255 - t * 30, 255}));
     engine::AutoreleasePool::drain();
 }
 
@@ -194,7 +197,8 @@ TEST_F(RendererTest, AColourMaskAppliesOnlyToQuadsAfterIt) {
 }
 
 TEST_F(RendererTest, StampsMaskedOneByOneStillShareADrawCall) {
-    screen().drawQuad(nullptr, rectQuad(0, 0, 768, 1024, 255, 0, 0, 255), BlendFunc{GL_ONE, GL_ZERO});
+    screen().drawQuad(nullptr, rectQuad(0, 0, 768, 1024, 255, 0, 0, 255),
+                      BlendFunc{GL_ONE, GL_ZERO});
     const BlendFunc erase = {GL_ZERO, GL_ONE_MINUS_SRC_ALPHA};
     for (int i = 0; i < 100; ++i) {
         screen().setColorMask(false, false, false, true);
@@ -210,7 +214,8 @@ TEST_F(RendererTest, StampsMaskedOneByOneStillShareADrawCall) {
 
 TEST_F(RendererTest, AFanFillsItsPolygonInOneColour) {
     const engine::Vec2 square[] = {{100, 100}, {300, 100}, {300, 300}, {100, 300}};
-    screen().drawColoredFan(square, 4, engine::Color4F{0, 0.5f, 0, 0.5f}, BlendFunc::premultiplied());
+    screen().drawColoredFan(square, 4, engine::Color4F{0, 0.5f, 0, 0.5f},
+                            BlendFunc::premultiplied());
     screen().flush();
     EXPECT_EQ(screen().getDrawCalls(), 1);
     // Half-covering green over black.

@@ -27,7 +27,8 @@ Sprite* solid(int w, int h, engine::Vec2 p, unsigned char r, unsigned char g, un
               unsigned char a = 255) {
     std::vector<unsigned char> rgba;
     for (int i = 0; i < w * h; ++i) rgba.insert(rgba.end(), {r, g, b, a});
-    Sprite* sprite = Sprite::createWithTexture(engine::Texture2D::createWithPixels(rgba.data(), w, h));
+    Sprite* sprite =
+        Sprite::createWithTexture(engine::Texture2D::createWithPixels(rgba.data(), w, h));
     sprite->setPosition(p);
     return sprite;
 }
@@ -59,8 +60,8 @@ TEST_F(RenderTextureTest, CapturesTheWindowCentredRectangleOnePointAPixel) {
         engine::Vec2 point;  // design point of a small red square
     };
     const Case cases[] = {
-        {768, 1024, {384, 512}}, {768, 1024, {20.5f, 1000.5f}}, {100, 100, {384, 512}},
-        {100, 100, {344.5f, 470.5f}}, {768, 1112, {100.5f, 10.5f}}, {200, 50, {400.5f, 530.5f}},
+        {768, 1024, {384, 512}},      {768, 1024, {20.5f, 1000.5f}}, {100, 100, {384, 512}},
+        {100, 100, {344.5f, 470.5f}}, {768, 1112, {100.5f, 10.5f}},  {200, 50, {400.5f, 530.5f}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " at " +
@@ -76,10 +77,13 @@ TEST_F(RenderTextureTest, CapturesTheWindowCentredRectangleOnePointAPixel) {
         ASSERT_TRUE(rt->readPixels(rgba));
         ASSERT_EQ(rgba.size(), static_cast<size_t>(c.w) * c.h * 4);
         const float originX = win.width / 2 - c.w / 2.0f, originY = win.height / 2 - c.h / 2.0f;
-        const int x = static_cast<int>(c.point.x - originX), y = static_cast<int>(c.point.y - originY);
+        const int x = static_cast<int>(c.point.x - originX),
+                  y = static_cast<int>(c.point.y - originY);
         EXPECT_PIXEL_NEAR(texel(rgba, c.w, c.h, x, y), (Pixel{255, 0, 0, 255}));
-        EXPECT_PIXEL_NEAR(texel(rgba, c.w, c.h, x + 4 < c.w ? x + 4 : x - 4, y), (Pixel{0, 0, 0, 0}));
-        EXPECT_PIXEL_NEAR(texel(rgba, c.w, c.h, x, y + 4 < c.h ? y + 4 : y - 4), (Pixel{0, 0, 0, 0}));
+        EXPECT_PIXEL_NEAR(texel(rgba, c.w, c.h, x + 4 < c.w ? x + 4 : x - 4, y),
+                          (Pixel{0, 0, 0, 0}));
+        EXPECT_PIXEL_NEAR(texel(rgba, c.w, c.h, x, y + 4 < c.h ? y + 4 : y - 4),
+                          (Pixel{0, 0, 0, 0}));
     }
 }
 

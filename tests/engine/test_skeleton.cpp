@@ -72,8 +72,9 @@ class SkeletonTest : public gltest::GLTest {
 protected:
     void SetUp() override {
         GLTest::SetUp();
-        const unsigned char page[] = {255, 0, 0, 255, 255, 0, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255,
-                                      255, 0, 0, 255, 255, 0, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255};
+        const unsigned char page[] = {255, 0,   0,   255, 255, 0,   0, 255, 0,   255, 0,
+                                      255, 0,   255, 0,   255, 255, 0, 0,   255, 255, 0,
+                                      0,   255, 0,   255, 0,   255, 0, 255, 0,   255};
         ASSERT_TRUE(engine::savePng(folder_.file("rig.png"), page, 4, 2));
         folder_.write("rig.atlas", kAtlas);
         folder_.write("rig.json", kSkeleton);
@@ -91,7 +92,8 @@ protected:
 
 TEST_F(SkeletonTest, TheAtlasNamesItsPageAndRegions) {
     std::string error;
-    std::unique_ptr<engine::Atlas> atlas = engine::Atlas::createFromFile(folder_.file("rig.atlas"), error);
+    std::unique_ptr<engine::Atlas> atlas =
+        engine::Atlas::createFromFile(folder_.file("rig.atlas"), error);
     ASSERT_NE(atlas, nullptr) << error;
     EXPECT_EQ(atlas->getPagePicture(), "rig.png");
     ASSERT_NE(atlas->getPageTexture(), nullptr);
@@ -107,8 +109,8 @@ TEST_F(SkeletonTest, TheAtlasNamesItsPageAndRegions) {
 }
 
 TEST_F(SkeletonTest, BonesFollowTheAnimationOverTime) {
-    engine::SkeletonAnimation* node =
-        engine::SkeletonAnimation::createWithFiles(folder_.file("rig.json"), folder_.file("rig.atlas"), 1);
+    engine::SkeletonAnimation* node = engine::SkeletonAnimation::createWithFiles(
+        folder_.file("rig.json"), folder_.file("rig.atlas"), 1);
     ASSERT_NE(node, nullptr);
     EXPECT_TRUE(node->getOwnsSkeletonData());
     // Setup pose: the arm 50 to the right of the root.
@@ -148,8 +150,8 @@ TEST_F(SkeletonTest, BonesFollowTheAnimationOverTime) {
 }
 
 TEST_F(SkeletonTest, RotationKeysTurnTheShortWayRound) {
-    engine::SkeletonAnimation* node =
-        engine::SkeletonAnimation::createWithFiles(folder_.file("rig.json"), folder_.file("rig.atlas"), 1);
+    engine::SkeletonAnimation* node = engine::SkeletonAnimation::createWithFiles(
+        folder_.file("rig.json"), folder_.file("rig.atlas"), 1);
     ASSERT_TRUE(node->setAnimation(0, "Wrap", true));
     node->update(0.5f);
     // Half-way from 350 to 10 is 0 (through 360), not 180.
@@ -158,8 +160,8 @@ TEST_F(SkeletonTest, RotationKeysTurnTheShortWayRound) {
 }
 
 TEST_F(SkeletonTest, SlotsDrawTheirRegionsAtTheirBones) {
-    engine::SkeletonAnimation* node =
-        engine::SkeletonAnimation::createWithFiles(folder_.file("rig.json"), folder_.file("rig.atlas"), 1);
+    engine::SkeletonAnimation* node = engine::SkeletonAnimation::createWithFiles(
+        folder_.file("rig.json"), folder_.file("rig.atlas"), 1);
     ASSERT_TRUE(node->setSkin("default"));
     node->setPosition(200, 300);
     engine::Renderer& r = gltest::renderer();
@@ -184,7 +186,8 @@ TEST_F(SkeletonTest, UnreadableFilesGiveTheCallerItsErrorText) {
     EXPECT_EQ(engine::Atlas::createFromFile(folder_.file("absent.atlas"), error), nullptr);
     EXPECT_EQ(error, "Error reading atlas file.");
 
-    std::unique_ptr<engine::Atlas> atlas = engine::Atlas::createFromFile(folder_.file("rig.atlas"), error);
+    std::unique_ptr<engine::Atlas> atlas =
+        engine::Atlas::createFromFile(folder_.file("rig.atlas"), error);
     ASSERT_NE(atlas, nullptr);
     struct Case {
         const char* name;
@@ -194,8 +197,10 @@ TEST_F(SkeletonTest, UnreadableFilesGiveTheCallerItsErrorText) {
     const Case cases[] = {
         {"no file", nullptr, ""},
         {"broken JSON", "{\"bones\": [", "[json.exception.parse_error"},
-        {"unknown parent", R"({"bones": [{"name": "a", "parent": "ghost"}]})", "Parent bone not found: ghost"},
-        {"unknown slot bone", R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "b"}]})",
+        {"unknown parent", R"({"bones": [{"name": "a", "parent": "ghost"}]})",
+         "Parent bone not found: ghost"},
+        {"unknown slot bone",
+         R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "b"}]})",
          "Slot bone not found: b"},
         {"region not in the atlas",
          R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "a"}],
@@ -205,7 +210,8 @@ TEST_F(SkeletonTest, UnreadableFilesGiveTheCallerItsErrorText) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string file = std::string(c.name) + ".json";
-        if (c.json) folder_.write(file, c.json);
+        if (c.json)
+            folder_.write(file, c.json);
         error = "stale";
         EXPECT_EQ(engine::readSkeletonDataFile(*atlas, folder_.file(file), 1, error), nullptr);
         EXPECT_EQ(error.rfind(c.errorStart, 0), 0u) << error;
@@ -217,13 +223,15 @@ TEST_F(SkeletonTest, UnreadableFilesGiveTheCallerItsErrorText) {
 
 TEST_F(SkeletonTest, TheNewerSkinListAndScaleAreRead) {
     std::string error;
-    std::unique_ptr<engine::Atlas> atlas = engine::Atlas::createFromFile(folder_.file("rig.atlas"), error);
+    std::unique_ptr<engine::Atlas> atlas =
+        engine::Atlas::createFromFile(folder_.file("rig.atlas"), error);
     ASSERT_NE(atlas, nullptr);
     engine::SkeletonData* data = engine::readSkeletonData(*atlas, R"({
         "bones": [{"name": "root", "x": 10, "y": 20}],
         "slots": [{"name": "body", "bone": "root", "attachment": "red"}],
         "skins": [{"name": "default", "attachments": {"body": {"red": {"width": 4, "height": 4}}}}]
-    })", 2.0f, error);
+    })",
+                                                          2.0f, error);
     ASSERT_NE(data, nullptr) << error;
     engine::SkeletonAnimation* node = engine::SkeletonAnimation::createWithData(data, false);
     EXPECT_FALSE(node->getOwnsSkeletonData());
@@ -240,8 +248,8 @@ TEST_F(SkeletonTest, TheNewerSkinListAndScaleAreRead) {
 
 TEST_F(SkeletonTest, MissingFilesGiveANodeThatDrawsNothingAndSaysWhy) {
     TraceCapture trace;
-    engine::SkeletonAnimation* node =
-        engine::SkeletonAnimation::createWithFiles(folder_.file("rig.json"), folder_.file("none.atlas"), 1);
+    engine::SkeletonAnimation* node = engine::SkeletonAnimation::createWithFiles(
+        folder_.file("rig.json"), folder_.file("none.atlas"), 1);
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(trace.logs(), std::vector<std::string>{"Error reading atlas file."});
     EXPECT_FALSE(node->setAnimation(1, "Idle", true));
@@ -254,8 +262,8 @@ TEST_F(SkeletonTest, MissingFilesGiveANodeThatDrawsNothingAndSaysWhy) {
 }
 
 TEST_F(SkeletonTest, TheDumpNamesTheFileAndTheAnimation) {
-    engine::SkeletonAnimation* node =
-        engine::SkeletonAnimation::createWithFiles(folder_.file("rig.json"), folder_.file("rig.atlas"), 1);
+    engine::SkeletonAnimation* node = engine::SkeletonAnimation::createWithFiles(
+        folder_.file("rig.json"), folder_.file("rig.atlas"), 1);
     node->setAnimation(1, "Idle", true);
     const std::string dump = node->dumpJson();
     EXPECT_NE(dump.find("\"type\":\"Skeleton\""), std::string::npos) << dump;
@@ -266,10 +274,12 @@ TEST_F(SkeletonTest, TheDumpNamesTheFileAndTheAnimation) {
 TEST_F(SkeletonTest, TheGamesCharacterReadsWithItsIdleAnimation) {
     const std::string assets = VELMORA_ASSETS_DIR;
     std::string error;
-    std::unique_ptr<engine::Atlas> atlas = engine::Atlas::createFromFile(assets + "/character.atlas", error);
+    std::unique_ptr<engine::Atlas> atlas =
+        engine::Atlas::createFromFile(assets + "/character.atlas", error);
     ASSERT_NE(atlas, nullptr) << error;
     ASSERT_NE(atlas->getPageTexture(), nullptr);
-    engine::SkeletonData* data = engine::readSkeletonDataFile(*atlas, assets + "/character.json", 1, error);
+    engine::SkeletonData* data =
+        engine::readSkeletonDataFile(*atlas, assets + "/character.json", 1, error);
     ASSERT_NE(data, nullptr) << error;
     engine::SkeletonAnimation* node = engine::SkeletonAnimation::createWithData(data, true);
     EXPECT_TRUE(node->setAnimation(1, "Idle", true));

@@ -43,8 +43,7 @@ TEST_F(TextureTest, PixelsArePremultipliedOnUploadAndKeptForReload) {
     engine::Texture2D* texture = engine::Texture2D::createWithPixels(pixel, 2, 1);
     ASSERT_NE(texture, nullptr);
     EXPECT_NE(texture->getName(), 0u);
-    EXPECT_EQ(texture->getKeptPixels(),
-              (std::vector<unsigned char>{128, 50, 0, 128, 0, 0, 0, 0}));
+    EXPECT_EQ(texture->getKeptPixels(), (std::vector<unsigned char>{128, 50, 0, 128, 0, 0, 0, 0}));
     EXPECT_EQ(engine::Texture2D::createWithPixels(pixel, 0, 1), nullptr);
     EXPECT_EQ(engine::Texture2D::createWithPixels(nullptr, 1, 1), nullptr);
 }
@@ -86,8 +85,8 @@ TEST_F(TextureTest, SpritesOfAMissingPictureAreEmptyAndTheNameIsLoggedOnce) {
         EXPECT_EQ(sprite->getContentSize(), engine::Size(0, 0));
         EXPECT_EQ(sprite->getTexture(), nullptr);
     }
-    EXPECT_EQ(trace.logs(), std::vector<std::string>{
-                                "Cannot read picture \"lost-picture.png\": file not found"});
+    EXPECT_EQ(trace.logs(),
+              std::vector<std::string>{"Cannot read picture \"lost-picture.png\": file not found"});
     engine::Renderer& r = gltest::renderer();
     r.resetStats();
     first->visit(r, engine::AffineTransform::identity(), true);
