@@ -38,6 +38,13 @@ DressupView* DressupView::create() {
     return layer;
 }
 
+// The global must not outlive the panel; a newer visit that already set its own keeps it.
+DressupView::~DressupView() {
+    if (DressupSetting && DressupSetting->getParent() == this) {
+        DressupSetting = nullptr;
+    }
+}
+
 bool DressupView::init() {
     if (!engine::Layer::init()) {
         return false;

@@ -18,6 +18,7 @@ class DressupView : public engine::Layer {
 public:
     static engine::Scene* scene();
     static DressupView* create();
+    ~DressupView() override;
     bool init() override;
 
     // Arms the back key and touches once the scene has settled.

@@ -47,8 +47,8 @@ extern int temp;
 extern std::shared_ptr<engine::PlistDict> towerPositions;
 
 // The skeletal data cache's slots (SkeletonDataCache::kSlotCount of them, slot 0 unused): null
-// until the cache prepares them, then owned by the cache for the whole process.
-extern std::unique_ptr<SkeletonDataSlot[]> mydata;
+// until the cache prepares them, then owned by the cache until the process ends.
+extern SkeletonDataSlot* mydata;
 
 // Activity numbers held in Which_Character.
 enum Activity { kHairSalon = 1, kSpa = 2, kMakeUp = 3, kDressUp = 4 };

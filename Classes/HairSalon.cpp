@@ -38,6 +38,13 @@ HairSalon* HairSalon::create() {
     return layer;
 }
 
+// The global must not outlive the panel; a newer visit that already set its own keeps it.
+HairSalon::~HairSalon() {
+    if (HairSalonSetting && HairSalonSetting->getParent() == this) {
+        HairSalonSetting = nullptr;
+    }
+}
+
 bool HairSalon::init() {
     if (!engine::Layer::init()) {
         return false;

@@ -19,6 +19,7 @@ class HairSalon : public engine::Layer {
 public:
     static engine::Scene* scene();
     static HairSalon* create();
+    ~HairSalon() override;
     bool init() override;
 
     // Arms the back key and touches once the scene has settled.

@@ -38,6 +38,13 @@ MakeUpView* MakeUpView::create() {
     return layer;
 }
 
+// The global must not outlive the panel; a newer visit that already set its own keeps it.
+MakeUpView::~MakeUpView() {
+    if (MakeupSetting && MakeupSetting->getParent() == this) {
+        MakeupSetting = nullptr;
+    }
+}
+
 bool MakeUpView::init() {
     if (!engine::Layer::init()) {
         return false;

@@ -19,6 +19,7 @@ class MakeUpView : public engine::Layer {
 public:
     static engine::Scene* scene();
     static MakeUpView* create();
+    ~MakeUpView() override;
     bool init() override;
 
     // Arms the back key and touches once the scene has settled.

@@ -8,7 +8,9 @@
 #include "engine/base/Log.h"
 #include "engine/data/SettingsStore.h"
 
-std::unique_ptr<SkeletonDataSlot[]> mydata;
+// Allocated once and never freed: static destructors run in no fixed order, and the data's
+// textures belong to the engine, which may be gone by then. The process end reclaims it.
+SkeletonDataSlot* mydata = nullptr;
 
 namespace {
 
@@ -63,26 +65,22 @@ void storeString(const std::string& key, const std::string& value) {
 // Data that a later slot preparation displaced. Nodes made from it may still be on screen,
 // and nodes never dispose cached data, so it is kept until the process ends.
 std::vector<SkeletonDataSlot>& retiredSlots() {
-    static std::vector<SkeletonDataSlot> retired;
-    return retired;
+    static auto* retired = new std::vector<SkeletonDataSlot>();  // never freed, like mydata
+    return *retired;
 }
 
+// The prepared empty data is never given to a node and can go; data read from files is kept.
 void emptySlot(SkeletonDataSlot& slot) {
-    if (slot.readFromFiles) {
+    if (slot.readFromFiles)
         retiredSlots().push_back(std::move(slot));
-        slot = SkeletonDataSlot();
-    }
-    slot.data.reset();
-    slot.atlas.reset();
-    slot.atlasFile.clear();
-    slot.readFromFiles = false;
+    slot = SkeletonDataSlot();
 }
 
 void prepareSlots() {
     // The table itself exists whatever the store says: a store from elsewhere may claim
     // prepared slots that this process never made.
     if (!mydata) {
-        mydata = std::make_unique<SkeletonDataSlot[]>(SkeletonDataCache::kSlotCount);
+        mydata = new SkeletonDataSlot[SkeletonDataCache::kSlotCount];
     }
     if (store().getBoolForKey(StoreKey::IsAppOpenFirstTimeSpine))
         return;

@@ -40,6 +40,13 @@ SpaView* SpaView::create() {
     return layer;
 }
 
+// The global must not outlive the panel; a newer visit that already set its own keeps it.
+SpaView::~SpaView() {
+    if (SpaSetting && SpaSetting->getParent() == this) {
+        SpaSetting = nullptr;
+    }
+}
+
 bool SpaView::init() {
     if (!engine::Layer::init()) {
         return false;

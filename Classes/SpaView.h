@@ -18,6 +18,7 @@ class SpaView : public engine::Layer {
 public:
     static engine::Scene* scene();
     static SpaView* create();
+    ~SpaView() override;
     bool init() override;
 
     // Arms the back key and touches once the scene has settled.

@@ -2,14 +2,19 @@
 // layouts, its back item and its pulse (no activity uses them yet), the level screen given an
 // activity number outside the chain, and a capture whose picture cannot be saved.
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "DressupView.h"
 #include "GameState.h"
+#include "HairSalon.h"
 #include "LevelScreen.h"
 #include "MainScreen.h"
+#include "MakeUpView.h"
 #include "ScreenScale.h"
 #include "SettingPanel.h"
+#include "SpaView.h"
 #include "engine/base/Log.h"
 #include "engine/data/FileUtils.h"
 #include "engine/render/Renderer.h"
@@ -216,6 +221,43 @@ TEST_F(ScreensTest, ReplaceScreenOutsideTheChainDoesNothing) {
         panel->replaceScreen();
         runFrames(2);
         EXPECT_EQ(director().getRunningScene(), scene) << number;
+    }
+}
+
+// ---- the activities
+
+struct ActivityCase {
+    const char* name;
+    std::function<engine::Layer*()> create;
+    SettingPanel** global;
+};
+
+// A restarted activity builds its new scene before the old one goes; the old one must not take
+// the new panel with it, and the last one leaves no pointer to a freed panel behind.
+TEST_F(ScreensTest, AnActivitysPanelGlobalLastsAsLongAsItsPanel) {
+    const ActivityCase cases[] = {
+        {"HairSalon", [] { return static_cast<engine::Layer*>(HairSalon::create()); },
+         &HairSalonSetting},
+        {"SpaView", [] { return static_cast<engine::Layer*>(SpaView::create()); }, &SpaSetting},
+        {"MakeUpView", [] { return static_cast<engine::Layer*>(MakeUpView::create()); },
+         &MakeupSetting},
+        {"DressupView", [] { return static_cast<engine::Layer*>(DressupView::create()); },
+         &DressupSetting},
+    };
+    for (const ActivityCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Layer* first = c.create();
+        first->retain();
+        ASSERT_NE(*c.global, nullptr);
+        EXPECT_EQ((*c.global)->getParent(), first);
+        engine::Layer* second = c.create();
+        second->retain();
+        engine::AutoreleasePool::drain();
+        first->release();
+        ASSERT_NE(*c.global, nullptr);
+        EXPECT_EQ((*c.global)->getParent(), second);
+        second->release();
+        EXPECT_EQ(*c.global, nullptr);
     }
 }
 

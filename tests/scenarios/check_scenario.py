@@ -6,7 +6,8 @@
 SCENARIO is the path of a scenario without its suffixes (tests/scenarios/frame_launch): its
 scripts NAME.script, or NAME.1.script, NAME.2.script, ... run one after the other with the
 same --data folder; NAME.expect and/or NAME.trace say what the trace must hold. With --twice
-the scenario runs twice from fresh data folders and the two traces must be identical."""
+the scenario runs twice from fresh data folders and the two traces must be identical, and
+another seed must change the trace (so the seed reaches a random source)."""
 
 import argparse
 import difflib
@@ -22,6 +23,8 @@ RUN_MARK = "=== run {}"
 ARGS_PREFIX = "# args:"
 RUN_TIMEOUT_SECONDS = 600
 CONTEXT_LINES = 6
+# Seeds tried by --twice besides the default one (1).
+OTHER_SEEDS = (2, 3, 4, 5)
 
 
 class Failure(Exception):
@@ -60,7 +63,7 @@ def script_arguments(path):
     return args
 
 
-def run_scenario(runner, scripts, work_dir):
+def run_scenario(runner, scripts, work_dir, extra_args=()):
     """The trace of all runs, with a run mark before each run when there are several."""
     data_dir = tempfile.mkdtemp(prefix="velmora-scenario-data-")
     if os.path.isdir(work_dir):
@@ -70,7 +73,7 @@ def run_scenario(runner, scripts, work_dir):
     try:
         for number, script in enumerate(scripts, start=1):
             command = [runner, "--script", os.path.abspath(script), "--data", data_dir]
-            command += script_arguments(script)
+            command += script_arguments(script) + list(extra_args)
             try:
                 done = subprocess.run(command, cwd=work_dir, capture_output=True, text=True,
                                       errors="replace", timeout=RUN_TIMEOUT_SECONDS)
@@ -203,7 +206,8 @@ def main():
     parser.add_argument("--work", help="folder for the runs' current folder and the traces "
                                        "(default: a temporary one)")
     parser.add_argument("--twice", action="store_true",
-                        help="run twice and require identical traces (determinism)")
+                        help="run twice and require identical traces, and a different one "
+                             "from another seed (determinism)")
     parser.add_argument("scenario")
     args = parser.parse_args()
 
@@ -228,7 +232,17 @@ def main():
                                             lineterm="", n=3)
                 raise Failure("two runs with the same seed and script gave different traces:\n"
                               + "\n".join(diff))
-            print(f"{name}: {len(trace)} trace lines, the same twice")
+            # The seed must reach a random source that the trace shows: some other seed
+            # changes it.
+            for seed in OTHER_SEEDS:
+                other = run_scenario(args.runner, scripts, work_dir + f".seed{seed}",
+                                     ["--seed", str(seed)])
+                if other != trace:
+                    break
+            else:
+                raise Failure(f"seeds {', '.join(map(str, OTHER_SEEDS))} give the same trace as "
+                              "the default seed: the seed reaches no random source")
+            print(f"{name}: {len(trace)} trace lines, the same twice; seed {seed} changes them")
             return 0
         expect_path, exact_path = scenario + ".expect", scenario + ".trace"
         if not os.path.exists(expect_path) and not os.path.exists(exact_path):

@@ -1,0 +1,118 @@
+// What launch reads of the four layout files: the category counts that bound the clearing of
+// the choice tables, the strand and pimple counts, and files that are missing.
+#include <fstream>
+
+#include "HairSalonViewConfig.h"
+#include "SpaViewConfig.h"
+#include "gameConfigDressup2.h"
+#include "gameConfigMakeup.h"
+#include "test_frame_fixture.h"
+
+namespace {
+
+std::string plist(const std::string& body) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n" + body +
+           "</dict>\n</plist>\n";
+}
+
+// A dictionary of `count` entries "1".."count" (or from 0), each a number.
+std::string numbered(int first, int count) {
+    std::string out = "<dict>";
+    for (int i = first; i < first + count; i++) {
+        out += "<key>" + std::to_string(i) + "</key><integer>" + std::to_string(100 + i) +
+               "</integer>";
+    }
+    return out + "</dict>";
+}
+
+std::string group(const char* name, int first, int xs, int ys) {
+    return std::string("<key>") + name + "</key><dict><key>PosX</key>" + numbered(first, xs) +
+           "<key>PosY</key>" + numbered(first, ys) + "</dict>\n";
+}
+
+class LayoutTest : public FrameTest {
+protected:
+    void SetUp() override {
+        FrameTest::SetUp();
+        assetsDir_ = dataDir_ + "/assets";
+        std::filesystem::create_directories(assetsDir_);
+        engine::FileUtils::getInstance().setAssetsRoot(assetsDir_);
+    }
+    void write(const std::string& name, const std::string& text) {
+        std::ofstream(assetsDir_ + "/" + name) << text;
+    }
+    std::string assetsDir_;
+};
+
+TEST_F(LayoutTest, MissingMakeUpAndDressUpFilesAreReportedAndCountNothing) {
+    gameConfigMakeup::Initialize();
+    gameConfigDressup2::Initialize();
+    EXPECT_EQ(gameConfigMakeup::getTotalObjectOfMainPanel(), 0);
+    EXPECT_EQ(gameConfigDressup2::getTotalObjectOfMainPanel(), 0);
+    EXPECT_TRUE(
+        traced("log Assertion failed: dict != nullptr: dictionary must be not nill "
+               "(gameConfigMakeup.cpp, Initialize, line 49)"));
+    EXPECT_TRUE(
+        traced("log Assertion failed: dict != nullptr: dictionary must be not nill "
+               "(gameConfigDressup2.cpp, Initialize, line 48)"));
+}
+
+TEST_F(LayoutTest, CategoryCountsComeFromTheMainPanel) {
+    write("MakeUpConfig.plist",
+          plist("<key>MainLabel</key><dict><key>TotalObject</key><integer>7</integer>"
+                "<key>AtATimeVisible</key><integer>5</integer></dict>"));
+    write("DressUpConfig.plist",
+          plist("<key>MainPanel</key><dict><key>TotalObject</key><string>5.9</string></dict>"));
+    gameConfigMakeup::Initialize();
+    gameConfigDressup2::Initialize();
+    EXPECT_EQ(gameConfigMakeup::getTotalObjectOfMainPanel(), 7);
+    EXPECT_EQ(gameConfigDressup2::getTotalObjectOfMainPanel(), 5);  // a leading integer
+    EXPECT_TRUE(linesStartingWith("log Assertion").empty());
+
+    // Each reader reads its own key: the make-up's "MainLabel" is not the dress-up's "MainPanel".
+    write("MakeUpConfig.plist",
+          plist("<key>MainPanel</key><dict><key>TotalObject</key><integer>7</integer></dict>"));
+    gameConfigMakeup::Initialize();
+    EXPECT_EQ(gameConfigMakeup::getTotalObjectOfMainPanel(), 0);
+}
+
+TEST_F(LayoutTest, LoadingAgainReadsTheFileAsItIsNow) {
+    write("DressUpConfig.plist",
+          plist("<key>MainPanel</key><dict><key>TotalObject</key><integer>5</integer></dict>"));
+    gameConfigDressup2::Initialize();
+    write("DressUpConfig.plist",
+          plist("<key>MainPanel</key><dict><key>TotalObject</key><integer>3</integer></dict>"));
+    gameConfigDressup2::Initialize();
+    EXPECT_EQ(gameConfigDressup2::getTotalObjectOfMainPanel(), 3);
+
+    // A file that goes missing leaves nothing of the old one behind.
+    std::filesystem::remove(assetsDir_ + "/DressUpConfig.plist");
+    gameConfigDressup2::Initialize();
+    EXPECT_EQ(gameConfigDressup2::getTotalObjectOfMainPanel(), 0);
+}
+
+TEST_F(LayoutTest, StrandAndPimpleCountsAreTheEntriesOfPosX) {
+    write("SpaConfig.plist", plist(group("Pimple", 1, 3, 4) + group("EyebrowHair", 0, 29, 29)));
+    write("HairSalonConfig.plist",
+          plist(group("FrontHair", 0, 25, 2) + group("BackHair", 0, 0, 3)));
+    SpaViewConfig::Initialize();
+    HairSalonViewConfig::Initialize();
+    EXPECT_EQ(SpaViewConfig::totalPimple(), 3);
+    EXPECT_EQ(SpaViewConfig::totalEyebrowhair(), 29);  // an entry "0" counts too
+    EXPECT_EQ(HairSalonViewConfig::totalFrontHair(), 25);
+    EXPECT_EQ(HairSalonViewConfig::totalBackHair(), 0);
+}
+
+TEST_F(LayoutTest, MissingGroupsAndFilesCountNoItems) {
+    write("SpaConfig.plist",
+          plist("<key>Pimple</key><dict><key>PosY</key>" + numbered(1, 4) + "</dict>"));
+    SpaViewConfig::Initialize();
+    EXPECT_EQ(SpaViewConfig::totalPimple(), 0);
+    EXPECT_EQ(SpaViewConfig::totalEyebrowhair(), 0);
+
+    HairSalonViewConfig::Initialize();  // no file at all
+    EXPECT_EQ(HairSalonViewConfig::totalFrontHair(), 0);
+    EXPECT_EQ(HairSalonViewConfig::totalBackHair(), 0);
+}
+
+}  // namespace
