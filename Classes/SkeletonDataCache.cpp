@@ -138,7 +138,13 @@ engine::SkeletonAnimation* createFromFiles(const std::string& skeletonFile,
     engine::log("IndexNumber ==> %d", store().getIntegerForKey(indexKey(atlasFile)));
     storeInt(StoreKey::SpineIndex, slot + 1);
 
-    const int entry = store().getIntegerForKey(StoreKey::SpineResetData);
+    int entry = store().getIntegerForKey(StoreKey::SpineResetData);
+    if (entry < kFirstRegistryEntry || entry > kLastRegistryEntry) {
+        // A damaged counter: start the registry again (an entry it replaces is only read
+        // from its files once more next run).
+        engine::log("SpineResetData %d is outside the registry, starting it again", entry);
+        entry = kFirstRegistryEntry;
+    }
     storeString(registryEntryKey(entry), atlasFile);
     storeInt(StoreKey::SpineResetData, entry + 1);
 

@@ -18,8 +18,12 @@ constexpr int kTouchId = 0;
 
 }  // namespace
 
-void ScriptRunner::run(const std::vector<ScriptCommand>& commands) {
-    for (const ScriptCommand& command : commands) runCommand(command);
+bool ScriptRunner::run(const std::vector<ScriptCommand>& commands) {
+    for (const ScriptCommand& command : commands) {
+        if (stop_) return false;
+        runCommand(command);
+    }
+    return !stop_;
 }
 
 void ScriptRunner::runCommand(const ScriptCommand& command) {
@@ -91,7 +95,7 @@ void ScriptRunner::runCommand(const ScriptCommand& command) {
 }
 
 void ScriptRunner::runFrames(long long count) {
-    for (long long i = 0; i < count; ++i) app_.frame();
+    for (long long i = 0; i < count && !stop_; ++i) app_.frame();
 }
 
 engine::Vec2 ScriptRunner::toView(float x, float y) const {

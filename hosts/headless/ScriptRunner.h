@@ -2,6 +2,7 @@
 // shell's lifecycle and bridge calls, and the printing commands.
 #pragma once
 
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -15,11 +16,13 @@ namespace hosts {
 
 class ScriptRunner {
 public:
-    ScriptRunner(HeadlessHost& host, HostApp& app) : host_(host), app_(app) {}
+    // `stop` is set (by a signal handler) when the run is to end early.
+    ScriptRunner(HeadlessHost& host, HostApp& app, const volatile std::sig_atomic_t& stop)
+        : host_(host), app_(app), stop_(stop) {}
 
-    // Runs every command in order. A shot that cannot be saved is reported on standard error
-    // and the script goes on.
-    void run(const std::vector<ScriptCommand>& commands);
+    // Runs every command in order; false when stopped before the end. A shot that cannot be
+    // saved is reported on standard error and the script goes on.
+    bool run(const std::vector<ScriptCommand>& commands);
 
 private:
     void runCommand(const ScriptCommand& command);
@@ -31,6 +34,7 @@ private:
 
     HeadlessHost& host_;
     HostApp& app_;
+    const volatile std::sig_atomic_t& stop_;
 };
 
 // One trace line, "T CHANNEL TEXT", T in seconds with three decimals. Line breaks inside the

@@ -2,6 +2,7 @@
 // script, printing what the game does as a trace on standard output.
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -26,6 +27,11 @@
 namespace {
 
 constexpr int kBadInput = 2;
+
+// An interrupted run stops between frames, so that its temporary data folder is removed.
+volatile std::sig_atomic_t g_stopSignal = 0;
+
+void requestStop(int signal) { g_stopSignal = signal; }
 constexpr const char* kUsage =
     "usage: velmora-headless [--script FILE] [--assets DIR] [--data DIR] [--frame WxH]\n"
     "                        [--seed N] [--no-java] [--missing-java CLASS.METHOD]...\n";
@@ -199,12 +205,13 @@ int main(int argc, char** argv) {
     launch.missingJava = options.missingJava;
     app.launch(std::move(launch));
 
-    hosts::ScriptRunner(*host, app).run(commands);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, requestStop);
+    const bool completed = hosts::ScriptRunner(*host, app, g_stopSignal).run(commands);
 
     // What the teardown does is not part of the run.
     std::fflush(stdout);
     engine::setTraceSink(nullptr);
     engine::Director::destroyInstance();
     engine::AudioEngine::getInstance().setBackend(nullptr);
-    return 0;
+    return completed ? 0 : 128 + g_stopSignal;
 }

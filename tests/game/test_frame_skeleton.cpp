@@ -278,6 +278,18 @@ TEST_F(SkeletonCacheTest, UnreadableFilesGiveANodeThatDrawsNothing) {
     }
 }
 
+TEST_F(SkeletonCacheTest, ADamagedResetCounterStartsTheRegistryAgain) {
+    SkeletonDataCache::createSkeleton("dot.json", "dot.atlas", 1.0f);
+    for (int bad : {0, 999, 2147483647}) {
+        SCOPED_TRACE(bad);
+        store().setIntegerForKey(StoreKey::SpineResetData, bad);
+        store().setBoolForKey("SpineDataFlag_other.atlas", false);
+        SkeletonDataCache::createSkeleton("other.json", "other.atlas", 1.0f);
+        EXPECT_EQ(store().getStringForKey("1000"), "other.atlas");
+        EXPECT_EQ(store().getIntegerForKey(StoreKey::SpineResetData), 1001);
+    }
+}
+
 TEST_F(SkeletonCacheTest, ADamagedResetCounterDoesNotStallTheLaunch) {
     // Read as it stands, the counter would mean two billion store writes and flushes.
     store().setIntegerForKey(StoreKey::SpineResetData, 2000000000);
