@@ -6,32 +6,20 @@
 // activity's own play is added on top of this scene.
 #pragma once
 
-#include "engine/scene/Layer.h"
+#include "ActivityLayer.h"
 
 namespace engine {
-class Menu;
-class MenuItemImage;
 class Scene;
-class Sprite;
 }  // namespace engine
 
-class HairSalon : public engine::Layer {
+class HairSalon : public ActivityLayer {
 public:
     static engine::Scene* scene();
     static HairSalon* create();
-    ~HairSalon() override;
     bool init() override;
 
-    // Arms the back key and touches once the scene has settled.
-    void EnableKeyback();
-    // The level button: back to the level screen through a round fade.
-    void method_level();
-    void onBackKey() override;
-
 private:
-    HairSalon() = default;
-
-    engine::Sprite* background = nullptr;
-    engine::MenuItemImage* levelButton = nullptr;
-    engine::Menu* levelMenu = nullptr;
+    HairSalon();
+    template <class T>
+    friend T* engine::createNode();
 };

@@ -6,6 +6,7 @@
 #include "GameState.h"
 #include "GoogleAnalytics.h"
 #include "HairSalon.h"
+#include "LayerFactory.h"
 #include "MainScreen.h"
 #include "MakeUpView.h"
 #include "ScreenScale.h"
@@ -94,21 +95,11 @@ void setFrontScale(engine::Sprite* card) {
 }  // namespace
 
 engine::Scene* LevelScreen::scene() {
-    engine::Scene* scene = engine::Scene::create();
-    if (LevelScreen* layer = LevelScreen::create()) {
-        scene->addChild(layer);
-    }
-    return scene;
+    return sceneWithLayer<LevelScreen>();
 }
 
 LevelScreen* LevelScreen::create() {
-    auto* layer = new LevelScreen();
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::createNode<LevelScreen>();
 }
 
 engine::Scene* LevelScreen::activityScene(int number) {

@@ -37,6 +37,8 @@ public:
 
 private:
     LevelScreen() = default;
+    template <class T>
+    friend T* engine::createNode();
     void storeTouchPoint(const engine::TouchList& touches);
     // Places the cards for Which_Character as the screen opens.
     void arrangeCarousel();

@@ -2,6 +2,7 @@
 
 #include "GameState.h"
 #include "GoogleAnalytics.h"
+#include "LayerFactory.h"
 #include "LevelScreen.h"
 #include "ScreenScale.h"
 #include "SettingPanel.h"
@@ -47,21 +48,11 @@ engine::Vec2 designPoint(float x, float y) {
 }  // namespace
 
 engine::Scene* MainScreen::scene() {
-    engine::Scene* scene = engine::Scene::create();
-    if (MainScreen* layer = MainScreen::create()) {
-        scene->addChild(layer);
-    }
-    return scene;
+    return sceneWithLayer<MainScreen>();
 }
 
 MainScreen* MainScreen::create() {
-    auto* layer = new MainScreen();
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::createNode<MainScreen>();
 }
 
 bool MainScreen::init() {

@@ -41,6 +41,8 @@ public:
 
 private:
     MainScreen() = default;
+    template <class T>
+    friend T* engine::createNode();
     void storeTouchPoint(const engine::TouchList& touches);
     // Stops the panel's previous click before the next one, so clicks never overlap.
     void click();

@@ -6,32 +6,20 @@
 // activity's own play is added on top of this scene.
 #pragma once
 
-#include "engine/scene/Layer.h"
+#include "ActivityLayer.h"
 
 namespace engine {
-class Menu;
-class MenuItemImage;
 class Scene;
-class Sprite;
 }  // namespace engine
 
-class MakeUpView : public engine::Layer {
+class MakeUpView : public ActivityLayer {
 public:
     static engine::Scene* scene();
     static MakeUpView* create();
-    ~MakeUpView() override;
     bool init() override;
 
-    // Arms the back key and touches once the scene has settled.
-    void EnableKeyback();
-    // The level button: back to the level screen through a round fade.
-    void method_level();
-    void onBackKey() override;
-
 private:
-    MakeUpView() = default;
-
-    engine::Sprite* background = nullptr;
-    engine::MenuItemImage* levelButton = nullptr;
-    engine::Menu* levelMenu = nullptr;
+    MakeUpView();
+    template <class T>
+    friend T* engine::createNode();
 };

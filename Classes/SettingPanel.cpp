@@ -27,13 +27,7 @@ constexpr float kPulseHalf = 0.3f;
 }  // namespace
 
 SettingPanel* SettingPanel::create() {
-    auto* panel = new SettingPanel();
-    if (!panel->init()) {
-        panel->release();
-        return nullptr;
-    }
-    panel->autorelease();
-    return panel;
+    return engine::createNode<SettingPanel>();
 }
 
 bool SettingPanel::init() {

@@ -73,6 +73,8 @@ public:
 
 private:
     SettingPanel() = default;
+    template <class T>
+    friend T* engine::createNode();
     void storeTouchPoint(const engine::TouchList& touches);
     // Where the anchor item stands for a corner layout, and where the back and next items go
     // around it (w0 x h0: the anchor's bounding box).

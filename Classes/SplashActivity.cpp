@@ -1,5 +1,6 @@
 #include "SplashActivity.h"
 
+#include "LayerFactory.h"
 #include "MainScreen.h"
 #include "SettingPanel.h"
 #include "demoClass.h"
@@ -10,21 +11,11 @@
 #include "engine/scene/Sprite.h"
 
 engine::Scene* SplashActivity::scene() {
-    engine::Scene* scene = engine::Scene::create();
-    if (SplashActivity* layer = SplashActivity::create()) {
-        scene->addChild(layer);
-    }
-    return scene;
+    return sceneWithLayer<SplashActivity>();
 }
 
 SplashActivity* SplashActivity::create() {
-    auto* layer = new SplashActivity();
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::createNode<SplashActivity>();
 }
 
 // Laid out for a window taller than wide, which the fixed design resolution always gives.

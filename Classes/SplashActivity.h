@@ -22,6 +22,8 @@ public:
 
 private:
     SplashActivity() = default;
+    template <class T>
+    friend T* engine::createNode();
     void storeTouchPoint(const engine::TouchList& touches);
 
     engine::Vec2 touchPoint;

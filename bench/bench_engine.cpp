@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Ref.h"
 #include "engine/data/FileUtils.h"
@@ -167,6 +168,7 @@ void BM_BusyFrame(benchmark::State& state) {
     for (int i = 0; i < 3; ++i) director.mainLoop(kFrame);
     glFinish();
     const double cpuBefore = threadCpuSeconds();
+    const std::size_t allocationsBefore = bench::allocationCount();
     for (auto _ : state) {
         director.mainLoop(kFrame);
         if (mode == kEngineOnly) {
@@ -177,6 +179,10 @@ void BM_BusyFrame(benchmark::State& state) {
     }
     state.counters["thread_cpu_us"] = benchmark::Counter((threadCpuSeconds() - cpuBefore) * 1e6 /
                                                          static_cast<double>(state.iterations()));
+    // Steady frames must not allocate: this stays 0.
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(bench::allocationCount() - allocationsBefore) /
+        static_cast<double>(state.iterations());
     glFinish();
     Renderer& renderer = mode == kEngineOnly ? dropper : director.getRenderer();
     state.counters["draw_calls"] = renderer.getDrawCalls();

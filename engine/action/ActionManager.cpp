@@ -56,6 +56,16 @@ void ActionManager::releaseRemoved(Action* action) {
     }
 }
 
+// stop() may reach game code (a node's setters): the action is out of its slot before it stops.
+void ActionManager::stopAndRemove(Element& element, Action*& slot) {
+    Action* action = slot;
+    slot = nullptr;
+    element.hasHoles = true;
+    needsCompaction_ = true;
+    action->stop();
+    releaseRemoved(action);
+}
+
 void ActionManager::removeAction(Action* action) {
     if (!action)
         return;
@@ -66,11 +76,7 @@ void ActionManager::removeAction(Action* action) {
     auto it = std::find(actions.begin(), actions.end(), action);
     if (it == actions.end())
         return;
-    *it = nullptr;
-    element->hasHoles = true;
-    needsCompaction_ = true;
-    action->stop();
-    releaseRemoved(action);
+    stopAndRemove(*element, *it);
     if (!updating_)
         compact();
 }
@@ -91,16 +97,9 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     Element* element = elementFor(target);
     if (!element)
         return;
-    // stop() may reach game code (a node's setters); take each action out before stopping it.
     for (size_t i = 0; i < element->actions.size(); ++i) {
-        Action* action = element->actions[i];
-        if (!action)
-            continue;
-        element->actions[i] = nullptr;
-        element->hasHoles = true;
-        needsCompaction_ = true;
-        action->stop();
-        releaseRemoved(action);
+        if (element->actions[i])
+            stopAndRemove(*element, element->actions[i]);
     }
     if (!updating_)
         compact();
@@ -197,13 +196,8 @@ void ActionManager::update(float dt) {
             // The step may have removed the action (or all of them) through the node.
             if (element->removed || element->actions[i] != action)
                 continue;
-            if (action->isDone()) {
-                element->actions[i] = nullptr;
-                element->hasHoles = true;
-                needsCompaction_ = true;
-                action->stop();
-                graveyard_.push_back(action);
-            }
+            if (action->isDone())
+                stopAndRemove(*element, element->actions[i]);
         }
         target->release();
     }

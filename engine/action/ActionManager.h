@@ -48,6 +48,8 @@ private:
     };
     Element* elementFor(const Node* target) const;
     void releaseRemoved(Action* action);
+    // Empties the action's slot in `element`, stops the action and releases it.
+    void stopAndRemove(Element& element, Action*& slot);
     void compact();
 
     std::vector<Element*> elements_;  // in the order targets got their first action

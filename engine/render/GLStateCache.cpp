@@ -1,24 +1,36 @@
 #include "engine/render/GLStateCache.h"
 
+#include <array>
+
 namespace engine {
 namespace glstate {
 namespace {
 
+// One piece of GL state as the cache knows it: unknown until it is first set through the cache.
+template <class T>
+struct Known {
+    bool known = false;
+    T value{};
+
+    // True when GL must be told: the state is unknown or differs from `wanted`. From then on
+    // the cache holds `wanted`.
+    bool change(const T& wanted) {
+        if (known && value == wanted)
+            return false;
+        known = true;
+        value = wanted;
+        return true;
+    }
+};
+
 struct Cache {
-    bool activeUnitKnown = false;
-    int activeUnit = 0;
-    bool textureKnown[kMaxTextureUnits] = {};
-    GLuint texture[kMaxTextureUnits] = {};
-    bool framebufferKnown = false;
-    GLuint framebuffer = 0;
-    bool programKnown = false;
-    GLuint program = 0;
-    bool blendKnown = false;
-    GLenum blendSrc = 0, blendDst = 0;
-    bool maskKnown = false;
-    bool mask[4] = {true, true, true, true};
-    bool viewportKnown = false;
-    int viewport[4] = {0, 0, 0, 0};
+    Known<int> activeUnit;
+    Known<GLuint> texture[kMaxTextureUnits];
+    Known<GLuint> framebuffer;
+    Known<GLuint> program;
+    Known<std::array<GLenum, 2>> blend;
+    Known<std::array<bool, 4>> mask;
+    Known<std::array<int, 4>> viewport;
     bool contextReady = false;
 };
 
@@ -43,93 +55,59 @@ void bindTexture(int unit, GLuint name) {
     Cache& c = cache();
     if (unit < 0 || unit >= kMaxTextureUnits)
         return;
-    if (c.textureKnown[unit] && c.texture[unit] == name)
+    if (!c.texture[unit].change(name))
         return;
-    if (!c.activeUnitKnown || c.activeUnit != unit) {
+    if (c.activeUnit.change(unit))
         glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
-        c.activeUnitKnown = true;
-        c.activeUnit = unit;
-    }
     glBindTexture(GL_TEXTURE_2D, name);
-    c.textureKnown[unit] = true;
-    c.texture[unit] = name;
 }
 
 void forgetTexture(GLuint name) {
     Cache& c = cache();
-    for (int unit = 0; unit < kMaxTextureUnits; ++unit)
-        if (c.texture[unit] == name)
-            c.textureKnown[unit] = false;
+    for (Known<GLuint>& texture : c.texture)
+        if (texture.value == name)
+            texture.known = false;
 }
 
 void bindFramebuffer(GLuint fbo) {
-    Cache& c = cache();
-    if (c.framebufferKnown && c.framebuffer == fbo)
-        return;
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    c.framebufferKnown = true;
-    c.framebuffer = fbo;
+    if (cache().framebuffer.change(fbo))
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
 }
 
 GLuint boundFramebuffer() {
-    Cache& c = cache();
-    if (!c.framebufferKnown) {
+    Known<GLuint>& framebuffer = cache().framebuffer;
+    if (!framebuffer.known) {
         GLint fbo = 0;
         glGetIntegerv(GL_FRAMEBUFFER_BINDING, &fbo);
-        c.framebuffer = static_cast<GLuint>(fbo);
-        c.framebufferKnown = true;
+        framebuffer.change(static_cast<GLuint>(fbo));
     }
-    return c.framebuffer;
+    return framebuffer.value;
 }
 
 void useProgram(GLuint program) {
-    Cache& c = cache();
-    if (c.programKnown && c.program == program)
-        return;
-    glUseProgram(program);
-    c.programKnown = true;
-    c.program = program;
+    if (cache().program.change(program))
+        glUseProgram(program);
 }
 
 void forgetProgram(GLuint program) {
-    Cache& c = cache();
-    if (c.program == program)
-        c.programKnown = false;
+    Known<GLuint>& current = cache().program;
+    if (current.value == program)
+        current.known = false;
 }
 
 void blendFunc(GLenum src, GLenum dst) {
-    Cache& c = cache();
-    if (c.blendKnown && c.blendSrc == src && c.blendDst == dst)
-        return;
-    glBlendFunc(src, dst);
-    c.blendKnown = true;
-    c.blendSrc = src;
-    c.blendDst = dst;
+    if (cache().blend.change({src, dst}))
+        glBlendFunc(src, dst);
 }
 
 void colorMask(bool r, bool g, bool b, bool a) {
-    Cache& c = cache();
-    if (c.maskKnown && c.mask[0] == r && c.mask[1] == g && c.mask[2] == b && c.mask[3] == a)
-        return;
-    glColorMask(r, g, b, a);
-    c.maskKnown = true;
-    c.mask[0] = r;
-    c.mask[1] = g;
-    c.mask[2] = b;
-    c.mask[3] = a;
+    if (cache().mask.change({r, g, b, a}))
+        glColorMask(r, g, b, a);
 }
 
 void viewport(int x, int y, int width, int height) {
-    Cache& c = cache();
-    if (c.viewportKnown && c.viewport[0] == x && c.viewport[1] == y && c.viewport[2] == width &&
-        c.viewport[3] == height)
-        return;
-    glViewport(x, y, width, height);
-    c.viewportKnown = true;
-    c.viewport[0] = x;
-    c.viewport[1] = y;
-    c.viewport[2] = width;
-    c.viewport[3] = height;
+    if (cache().viewport.change({x, y, width, height}))
+        glViewport(x, y, width, height);
 }
 
 void setContextReady(bool ready) {

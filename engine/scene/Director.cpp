@@ -262,8 +262,7 @@ void Director::handleTouchesBegin(int id, float x, float y) {
     Touch* touch = touchSlot(id);
     if (touch) {
         // The same finger again without an end: its old touch is over.
-        const int slot = static_cast<int>(touch - touches_);
-        if (touchDispatched_[slot])
+        if (touchDispatched_[slotOf(touch)])
             touchDispatcher_->forgetTouch(*touch);
     } else {
         for (int i = 0; i < kMaxTouches && !touch; ++i) {
@@ -273,7 +272,7 @@ void Director::handleTouchesBegin(int id, float x, float y) {
         if (!touch)
             return;  // more fingers than a phone reports
     }
-    const int slot = static_cast<int>(touch - touches_);
+    const int slot = slotOf(touch);
     touch->id = id;
     touch->locationInView = touch->previousLocationInView = Vec2(x, y);
     touchDown_[slot] = true;
@@ -283,47 +282,39 @@ void Director::handleTouchesBegin(int id, float x, float y) {
 }
 
 void Director::handleTouchesMove(int id, float x, float y) {
-    Touch* touch = touchSlot(id);
-    if (!touch)
-        return;
-    const int slot = static_cast<int>(touch - touches_);
-    touch->previousLocationInView = touch->locationInView;
-    touch->locationInView = Vec2(x, y);
-    if (touchDispatched_[slot] && acceptsInput())
+    Touch* touch = moveTouch(id, x, y);
+    if (touch && touchDispatched_[slotOf(touch)] && acceptsInput())
         touchDispatcher_->touchMoved(*touch);
 }
 
 void Director::handleTouchesEnd(int id, float x, float y) {
-    Touch* touch = touchSlot(id);
-    if (!touch)
-        return;
-    const int slot = static_cast<int>(touch - touches_);
-    touch->previousLocationInView = touch->locationInView;
-    touch->locationInView = Vec2(x, y);
-    touchDown_[slot] = false;
-    if (!touchDispatched_[slot])
-        return;
-    touchDispatched_[slot] = false;
-    if (acceptsInput()) {
-        touchDispatcher_->touchEnded(*touch);
-    } else {
-        touchDispatcher_->forgetTouch(*touch);
-    }
+    liftTouch(id, x, y, &TouchDispatcher::touchEnded);
 }
 
 void Director::handleTouchesCancel(int id, float x, float y) {
+    liftTouch(id, x, y, &TouchDispatcher::touchCancelled);
+}
+
+Touch* Director::moveTouch(int id, float x, float y) {
     Touch* touch = touchSlot(id);
+    if (touch) {
+        touch->previousLocationInView = touch->locationInView;
+        touch->locationInView = Vec2(x, y);
+    }
+    return touch;
+}
+
+void Director::liftTouch(int id, float x, float y, void (TouchDispatcher::*deliver)(Touch&)) {
+    Touch* touch = moveTouch(id, x, y);
     if (!touch)
         return;
-    const int slot = static_cast<int>(touch - touches_);
-    touch->previousLocationInView = touch->locationInView;
-    touch->locationInView = Vec2(x, y);
+    const int slot = slotOf(touch);
     touchDown_[slot] = false;
     if (!touchDispatched_[slot])
         return;
     touchDispatched_[slot] = false;
     if (acceptsInput()) {
-        touchDispatcher_->touchCancelled(*touch);
+        (touchDispatcher_.get()->*deliver)(*touch);
     } else {
         touchDispatcher_->forgetTouch(*touch);
     }

@@ -107,6 +107,13 @@ private:
     void finishTransition(Scene* incoming);
     void releaseScenes();
     Touch* touchSlot(int id);
+    int slotOf(const Touch* touch) const { return static_cast<int>(touch - touches_); }
+    // The finger `id` moved to (x, y); null when no finger with that id is down.
+    Touch* moveTouch(int id, float x, float y);
+    // The finger `id` lifted at (x, y): `deliver` (ended or cancelled) tells the dispatcher,
+    // or the dispatcher forgets the touch while input is dropped. A touch whose beginning was
+    // not dispatched ends unseen.
+    void liftTouch(int id, float x, float y, void (TouchDispatcher::*deliver)(Touch&));
     bool acceptsInput() const { return !paused_ && !isInTransition(); }
 
     std::unique_ptr<GLView> view_;

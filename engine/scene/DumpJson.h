@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 
 namespace engine {
@@ -53,6 +54,20 @@ inline void appendJsonNumber(std::string& out, double value) {
 
 inline void appendJsonBool(std::string& out, bool value) {
     out += value ? "true" : "false";
+}
+
+// [a,b,...] of numbers (colours, boxes, blend factors).
+template <class... Numbers>
+void appendJsonNumbers(std::string& out, Numbers... values) {
+    out.push_back('[');
+    bool first = true;
+    for (double value : {static_cast<double>(values)...}) {
+        if (!first)
+            out.push_back(',');
+        first = false;
+        appendJsonNumber(out, value);
+    }
+    out.push_back(']');
 }
 
 // ,"key": ready for the value.

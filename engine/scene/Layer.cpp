@@ -6,13 +6,7 @@
 namespace engine {
 
 Layer* Layer::create() {
-    auto* layer = new Layer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return createNode<Layer>();
 }
 
 Layer::~Layer() {
@@ -25,10 +19,7 @@ Layer::~Layer() {
 bool Layer::init() {
     if (!Node::init())
         return false;
-    // Full screen, placed by its lower-left corner, turned and scaled about its centre.
-    setContentSize(Director::getInstance().getWinSize());
-    setAnchorPoint(Vec2(0.5f, 0.5f));
-    setIgnoreAnchorPointForPosition(true);
+    coverWindow();
     return true;
 }
 

@@ -119,11 +119,8 @@ Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) {
     auto* menu = new Menu();
     menu->init();
     const Size win = Director::getInstance().getWinSize();
-    // Full screen and placed by its corner at the window centre: item positions are offsets
-    // from the centre.
-    menu->setContentSize(win);
-    menu->setAnchorPoint(Vec2(0.5f, 0.5f));
-    menu->setIgnoreAnchorPointForPosition(true);
+    // Placed by its corner at the window centre: item positions are offsets from the centre.
+    menu->coverWindow();
     menu->setPosition(Vec2(win.width * 0.5f, win.height * 0.5f));
     for (MenuItem* item : items) {
         if (item)

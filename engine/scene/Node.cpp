@@ -48,13 +48,7 @@ private:
 Node::Node() = default;
 
 Node* Node::create() {
-    auto* node = new Node();
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return createNode<Node>();
 }
 
 Node::~Node() {
@@ -73,6 +67,12 @@ Node::~Node() {
 
 bool Node::init() {
     return true;
+}
+
+void Node::coverWindow() {
+    setContentSize(Director::getInstance().getWinSize());
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+    setIgnoreAnchorPointForPosition(true);
 }
 
 // ---- hierarchy
@@ -548,25 +548,11 @@ void Node::dumpInto(std::string& out, const AffineTransform& parentToWorld) cons
     appendJsonKey(out, "opacity");
     appendJsonNumber(out, opacity_);
     appendJsonKey(out, "color");
-    out.push_back('[');
-    appendJsonNumber(out, color_.r);
-    out.push_back(',');
-    appendJsonNumber(out, color_.g);
-    out.push_back(',');
-    appendJsonNumber(out, color_.b);
-    out.push_back(']');
+    appendJsonNumbers(out, color_.r, color_.g, color_.b);
     appendJsonKey(out, "actions");
     appendJsonNumber(out, getNumberOfRunningActions());
     appendJsonKey(out, "box");
-    out.push_back('[');
-    appendJsonNumber(out, box.getMinX());
-    out.push_back(',');
-    appendJsonNumber(out, box.getMinY());
-    out.push_back(',');
-    appendJsonNumber(out, box.getMaxX());
-    out.push_back(',');
-    appendJsonNumber(out, box.getMaxY());
-    out.push_back(']');
+    appendJsonNumbers(out, box.getMinX(), box.getMinY(), box.getMaxX(), box.getMaxY());
 
     std::string extra;
     appendDumpFields(extra);

@@ -152,6 +152,9 @@ public:
 
 protected:
     Node();
+    // For scenes, layers and menus: the window's size, turned and scaled about the centre but
+    // placed by the lower-left corner.
+    void coverWindow();
     // Fields added to the dump by subclasses, without braces: each as ,"key":value (the
     // dump also accepts the first without its comma), or nothing. Overrides append to what
     // the base class wrote. engine/scene/DumpJson.h has the formatting helpers.
@@ -193,6 +196,22 @@ private:
 
     bool running_ = false;
     friend class Director;
+    template <class T>
+    friend T* createNode();
 };
+
+// What a plain create() does: a new T, set up by its init() and handed to the autorelease pool;
+// null, with nothing left behind, when init() fails. A class whose constructor is not public
+// names this a friend.
+template <class T>
+T* createNode() {
+    T* node = new T();
+    if (!node->init()) {
+        node->release();
+        return nullptr;
+    }
+    node->autorelease();
+    return node;
+}
 
 }  // namespace engine

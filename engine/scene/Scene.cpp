@@ -1,27 +1,18 @@
 #include "engine/scene/Scene.h"
 
-#include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 
 namespace engine {
 
 Scene* Scene::create() {
-    auto* scene = new Scene();
-    if (!scene->init()) {
-        delete scene;
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return createNode<Scene>();
 }
 
 bool Scene::init() {
     if (!Node::init())
         return false;
     // The banner squeeze scales the scene about its anchor; its corner stays at its position.
-    setContentSize(Director::getInstance().getWinSize());
-    setAnchorPoint(Vec2(0.5f, 0.5f));
-    setIgnoreAnchorPointForPosition(true);
+    coverWindow();
     return true;
 }
 

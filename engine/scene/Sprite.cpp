@@ -147,11 +147,7 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
 void Sprite::appendDumpFields(std::string& out) const {
     Node::appendDumpFields(out);
     appendJsonKey(out, "blend");
-    out.push_back('[');
-    appendJsonNumber(out, blend_.src);
-    out.push_back(',');
-    appendJsonNumber(out, blend_.dst);
-    out.push_back(']');
+    appendJsonNumbers(out, blend_.src, blend_.dst);
     appendJsonKey(out, "flipX");
     appendJsonBool(out, flippedX_);
 }

@@ -100,21 +100,19 @@ void TransitionRoundFade::update(float dt) {
 void TransitionRoundFade::finish() {
     if (finished_)
         return;
-    finished_ = true;
-    unscheduleUpdate();
-    if (outgoing_) {
-        Scene* outgoing = outgoing_;
-        outgoing_ = nullptr;
-        if (outgoing->isRunning())
-            outgoing->onExit();
-        outgoing->cleanup();
-        outgoing->release();
-    }
+    stopAndReleaseOutgoing();
     // The normal replacement path, so the game's scene rule sees (transition, incoming).
     Director::getInstance().finishTransition(incoming_);
 }
 
 Scene* TransitionRoundFade::handOver() {
+    stopAndReleaseOutgoing();
+    Scene* incoming = incoming_;
+    incoming_ = nullptr;
+    return incoming;
+}
+
+void TransitionRoundFade::stopAndReleaseOutgoing() {
     finished_ = true;
     unscheduleUpdate();
     if (outgoing_) {
@@ -125,9 +123,6 @@ Scene* TransitionRoundFade::handOver() {
         outgoing->cleanup();
         outgoing->release();
     }
-    Scene* incoming = incoming_;
-    incoming_ = nullptr;
-    return incoming;
 }
 
 void TransitionRoundFade::visit(Renderer& renderer, const AffineTransform& /*parentToWorld*/,

@@ -35,6 +35,9 @@ private:
     // The director takes the transition off the screen: the outgoing scene leaves (unless it
     // already has) and the incoming scene is handed over with one reference.
     Scene* handOver();
+    // The end of both ways out: the clock stops and the outgoing scene leaves (unless it
+    // already has), is cleaned up and released.
+    void stopAndReleaseOutgoing();
     void setOutgoing(Scene* outgoing);
     void drawOverlay(Renderer& renderer, float holeRadius) const;
     float duration_ = 0;

@@ -46,11 +46,11 @@ std::unique_ptr<WindowHost> WindowHost::create(const std::string& title, FrameSi
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 
-    const FrameSize size = windowSize.width > 0 && windowSize.height > 0 ? windowSize : fitToScreen();
-    host->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     size.width, size.height,
-                                     SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE |
-                                         SDL_WINDOW_ALLOW_HIGHDPI);
+    const FrameSize size =
+        windowSize.width > 0 && windowSize.height > 0 ? windowSize : fitToScreen();
+    host->window_ = SDL_CreateWindow(
+        title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
+        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!host->window_) {
         error = std::string("no window: ") + SDL_GetError();
         return nullptr;
@@ -72,7 +72,8 @@ WindowHost::~WindowHost() {
         // Every GL name the engine still holds belonged to this context.
         engine::notifyGLContextLost();
     }
-    if (window_) SDL_DestroyWindow(window_);
+    if (window_)
+        SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 

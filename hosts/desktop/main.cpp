@@ -34,14 +34,14 @@ constexpr const char* kUsage =
 
 struct Options {
     std::string assets = VELMORA_ASSETS_DIR;
-    std::string data;                 // empty: the user's data folder
+    std::string data;                   // empty: the user's data folder
     hosts::FrameSize windowSize{0, 0};  // 0 x 0: fitted to the screen
     unsigned int seed = 1;
     bool noJava = false;
     std::vector<std::string> missingJava;
-    bool trace = false;          // the runner's trace on standard output
-    long long frameLimit = -1;   // quit after this many frames
-    std::string screenshot;      // the last frame, saved when the window closes
+    bool trace = false;         // the runner's trace on standard output
+    long long frameLimit = -1;  // quit after this many frames
+    std::string screenshot;     // the last frame, saved when the window closes
 };
 
 bool parseOptions(int argc, char** argv, Options& options, std::string& error, bool& help) {
@@ -63,7 +63,8 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error, b
             error = "unknown option \"" + option + "\"";
             return false;
         }
-        if (!reader.value(value, error)) return false;
+        if (!reader.value(value, error))
+            return false;
         unsigned long long number = 0;
         if (option == "--assets") {
             options.assets = value;
@@ -101,7 +102,8 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error, b
 // The user's data folder for the game, made when missing.
 std::string userDataFolder() {
     char* path = SDL_GetPrefPath("Tarnwick", "Velmora");
-    if (!path) return std::string();
+    if (!path)
+        return std::string();
     std::string folder = path;
     SDL_free(path);
     return folder;
@@ -139,15 +141,17 @@ bool DesktopLoop::run() {
     deadline_ = host_.now();
     for (;;) {
         const bool open = handleEvents();
-        const bool last = !open || (options_.frameLimit > 0 &&
-                                    framesDrawn_ + 1 >= static_cast<unsigned long long>(options_.frameLimit));
+        const bool last =
+            !open || (options_.frameLimit > 0 &&
+                      framesDrawn_ + 1 >= static_cast<unsigned long long>(options_.frameLimit));
         if (inBackground_ && !last) {
             // A minimised app draws nothing; wake up for the event that restores it.
             SDL_WaitEventTimeout(nullptr, 100);
             deadline_ = host_.now();
             continue;
         }
-        if (last && !options_.screenshot.empty()) host_.saveNextFrame(options_.screenshot);
+        if (last && !options_.screenshot.empty())
+            host_.saveNextFrame(options_.screenshot);
         ++framesDrawn_;
         app_.frame();
         if (last) {
@@ -172,26 +176,29 @@ void DesktopLoop::handleEvent(const SDL_Event& event) {
             quit_ = true;
             break;
         case SDL_MOUSEBUTTONDOWN:
-            if (event.button.button != SDL_BUTTON_LEFT) break;
+            if (event.button.button != SDL_BUTTON_LEFT)
+                break;
             fingerAt(event.button.x, event.button.y, x, y);
             fingerDown_ = true;
             native::touchesBegin(kTouchId, x, y);
             break;
         case SDL_MOUSEMOTION:
-            if (!fingerDown_) break;
+            if (!fingerDown_)
+                break;
             fingerAt(event.motion.x, event.motion.y, x, y);
             native::touchesMove(kTouchId, x, y);
             break;
         case SDL_MOUSEBUTTONUP:
-            if (event.button.button != SDL_BUTTON_LEFT || !fingerDown_) break;
+            if (event.button.button != SDL_BUTTON_LEFT || !fingerDown_)
+                break;
             fingerAt(event.button.x, event.button.y, x, y);
             fingerDown_ = false;
             native::touchesEnd(kTouchId, x, y);
             break;
         case SDL_KEYDOWN:
-            if (event.key.repeat == 0 && (event.key.keysym.sym == SDLK_ESCAPE ||
-                                          event.key.keysym.sym == SDLK_BACKSPACE ||
-                                          event.key.keysym.sym == SDLK_AC_BACK)) {
+            if (event.key.repeat == 0 &&
+                (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_BACKSPACE ||
+                 event.key.keysym.sym == SDLK_AC_BACK)) {
                 native::keyBack();
             }
             break;
@@ -272,7 +279,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "velmora: cannot start SDL: %s\n", SDL_GetError());
         return 1;
     }
-    if (options.data.empty()) options.data = userDataFolder();
+    if (options.data.empty())
+        options.data = userDataFolder();
     if (options.data.empty()) {
         std::fprintf(stderr, "velmora: no folder to keep the settings in: %s\n", SDL_GetError());
         SDL_Quit();
@@ -311,7 +319,8 @@ int main(int argc, char** argv) {
             };
         }
         app.launch(std::move(launch));
-        if (!loop.run()) status = 1;
+        if (!loop.run())
+            status = 1;
 
         std::fflush(stdout);
         engine::setTraceSink(nullptr);

@@ -21,7 +21,9 @@ public:
     GLuint screenFramebuffer() const override { return context_->screenFramebuffer(); }
     bool makeCurrent() override { return context_->makeCurrent(); }
     void beginFrame() override { ++framesBegun_; }
-    void present() override {}
+    // Hands the frame to the GL driver, as a swap would: the software renderer otherwise
+    // keeps queueing frames it has not drawn yet.
+    void present() override { glFlush(); }
     // Frames begun times the frame interval: what happens during a frame carries the time the
     // engine's clock reaches in it (its timers fire by that clock); between frames, the time
     // of the frames run so far. Launch is at 0.

@@ -22,7 +22,9 @@ constexpr NativeName kNativeNames[] = {
     {"AdColonyVideoShown", NativeEntry::AdColonyVideoShown},
 };
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
 
 std::string trim(const std::string& text) {
     size_t begin = 0, end = text.size();
@@ -38,7 +40,8 @@ std::vector<std::string> splitWords(const std::string& text) {
         while (i < text.size() && isBlank(text[i])) ++i;
         const size_t start = i;
         while (i < text.size() && !isBlank(text[i])) ++i;
-        if (i > start) words.push_back(text.substr(start, i - start));
+        if (i > start)
+            words.push_back(text.substr(start, i - start));
     }
     return words;
 }
@@ -51,7 +54,8 @@ std::string restAfterWord(const std::string& line, const std::string& word) {
 
 // A plain decimal number: digits, a point, a sign, an exponent; no hex, inf or nan.
 bool parseNumber(const std::string& word, double& value) {
-    if (word.empty() || word.find_first_not_of("+-.0123456789eE") != std::string::npos) return false;
+    if (word.empty() || word.find_first_not_of("+-.0123456789eE") != std::string::npos)
+        return false;
     errno = 0;
     char* end = nullptr;
     value = std::strtod(word.c_str(), &end);
@@ -59,7 +63,8 @@ bool parseNumber(const std::string& word, double& value) {
 }
 
 bool parseWhole(const std::string& word, long long& value) {
-    if (word.empty() || word.find_first_not_of("+0123456789") != std::string::npos) return false;
+    if (word.empty() || word.find_first_not_of("+0123456789") != std::string::npos)
+        return false;
     errno = 0;
     char* end = nullptr;
     value = std::strtoll(word.c_str(), &end, 10);
@@ -79,9 +84,12 @@ public:
             Kind kind;
         };
         static const Simple kNoArguments[] = {
-            {"back", Kind::Back},   {"background", Kind::Background},
-            {"foreground", Kind::Foreground}, {"dump", Kind::Dump},
-            {"state", Kind::State}, {"settings", Kind::Settings},
+            {"back", Kind::Back},
+            {"background", Kind::Background},
+            {"foreground", Kind::Foreground},
+            {"dump", Kind::Dump},
+            {"state", Kind::State},
+            {"settings", Kind::Settings},
         };
         for (const Simple& simple : kNoArguments) {
             if (word == simple.word) {
@@ -89,25 +97,36 @@ public:
                 return expectCount(0, "", reason);
             }
         }
-        if (word == "wait") return readWait(reason);
-        if (word == "frames") return readFrameCount(reason);
-        if (word == "down") return readPoint(Kind::Down, reason);
-        if (word == "move") return readPoint(Kind::Move, reason);
-        if (word == "up") return readPoint(Kind::Up, reason);
-        if (word == "tap") return readPoint(Kind::Tap, reason);
-        if (word == "drag") return readDrag(reason);
-        if (word == "surface") return readSurface(reason);
-        if (word == "native") return readNative(reason);
-        if (word == "shot") return readShot(reason);
+        if (word == "wait")
+            return readWait(reason);
+        if (word == "frames")
+            return readFrameCount(reason);
+        if (word == "down")
+            return readPoint(Kind::Down, reason);
+        if (word == "move")
+            return readPoint(Kind::Move, reason);
+        if (word == "up")
+            return readPoint(Kind::Up, reason);
+        if (word == "tap")
+            return readPoint(Kind::Tap, reason);
+        if (word == "drag")
+            return readDrag(reason);
+        if (word == "surface")
+            return readSurface(reason);
+        if (word == "native")
+            return readNative(reason);
+        if (word == "shot")
+            return readShot(reason);
         reason = "unknown command \"" + word + "\"";
         return false;
     }
 
 private:
     bool expectCount(size_t count, const char* usage, std::string& reason) {
-        if (words_.size() - 1 == count) return true;
-        reason = words_[0] + (count == 0 ? std::string(" takes no argument")
-                                         : std::string(" needs ") + usage);
+        if (words_.size() - 1 == count)
+            return true;
+        reason = words_[0] +
+                 (count == 0 ? std::string(" takes no argument") : std::string(" needs ") + usage);
         return false;
     }
 
@@ -136,7 +155,8 @@ private:
 
     bool readWait(std::string& reason) {
         command_.kind = Kind::Wait;
-        if (!expectCount(1, "the seconds to wait", reason)) return false;
+        if (!expectCount(1, "the seconds to wait", reason))
+            return false;
         double seconds = 0;
         if (!parseNumber(words_[1], seconds)) {
             reason = "\"" + words_[1] + "\" is not a number of seconds";
@@ -192,7 +212,8 @@ private:
         const std::string& name = words_[1];
         const NativeName* known = nullptr;
         for (const NativeName& entry : kNativeNames) {
-            if (name == entry.name) known = &entry;
+            if (name == entry.name)
+                known = &entry;
         }
         if (!known) {
             reason = "unknown native entry \"" + name + "\"";
@@ -236,7 +257,8 @@ bool parseScript(const std::string& text, std::vector<ScriptCommand>& commands,
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
+        if (end == std::string::npos)
+            end = text.size();
         std::string line = text.substr(start, end - start);
         start = end + 1;
         ++lineNumber;
@@ -246,9 +268,11 @@ bool parseScript(const std::string& text, std::vector<ScriptCommand>& commands,
             return false;
         }
         const size_t comment = line.find('#');
-        if (comment != std::string::npos) line.erase(comment);
+        if (comment != std::string::npos)
+            line.erase(comment);
         std::vector<std::string> words = splitWords(line);
-        if (words.empty()) continue;
+        if (words.empty())
+            continue;
 
         ScriptCommand command;
         command.line = lineNumber;

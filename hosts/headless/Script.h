@@ -8,7 +8,12 @@
 namespace hosts {
 
 // The natives of the shell's bridge class a script may call.
-enum class NativeEntry { ScaleMyView, SaveShareCallback, IsAdColonyAdAvailable, AdColonyVideoShown };
+enum class NativeEntry {
+    ScaleMyView,
+    SaveShareCallback,
+    IsAdColonyAdAvailable,
+    AdColonyVideoShown
+};
 
 struct ScriptCommand {
     enum class Kind {
@@ -46,7 +51,6 @@ constexpr int kMaxSurfaceSide = 16384;
 
 // Reads every line. False, with "line N: reason" in `error`, at the first line that cannot
 // be read; `commands` is then incomplete and must not be run.
-bool parseScript(const std::string& text, std::vector<ScriptCommand>& commands,
-                 std::string& error);
+bool parseScript(const std::string& text, std::vector<ScriptCommand>& commands, std::string& error);
 
 }  // namespace hosts

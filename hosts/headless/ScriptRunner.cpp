@@ -20,7 +20,8 @@ constexpr int kTouchId = 0;
 
 bool ScriptRunner::run(const std::vector<ScriptCommand>& commands) {
     for (const ScriptCommand& command : commands) {
-        if (stop_) return false;
+        if (stop_)
+            return false;
         runCommand(command);
     }
     return !stop_;
@@ -141,7 +142,8 @@ void printTraceLine(std::FILE* out, double seconds, const char* channel, const s
     size_t from = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
-        if (c != '\n' && c != '\r') continue;
+        if (c != '\n' && c != '\r')
+            continue;
         std::fwrite(text.data() + from, 1, i - from, out);
         std::fputs(c == '\n' ? "\\n" : "\\r", out);
         from = i + 1;

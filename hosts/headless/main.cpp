@@ -27,14 +27,16 @@
 namespace {
 
 constexpr int kBadInput = 2;
+constexpr const char* kUsage =
+    "usage: velmora-headless [--script FILE] [--assets DIR] [--data DIR] [--frame WxH]\n"
+    "                        [--seed N] [--no-java] [--missing-java CLASS.METHOD]...\n";
 
 // An interrupted run stops between frames, so that its temporary data folder is removed.
 volatile std::sig_atomic_t g_stopSignal = 0;
 
-void requestStop(int signal) { g_stopSignal = signal; }
-constexpr const char* kUsage =
-    "usage: velmora-headless [--script FILE] [--assets DIR] [--data DIR] [--frame WxH]\n"
-    "                        [--seed N] [--no-java] [--missing-java CLASS.METHOD]...\n";
+void requestStop(int signal) {
+    g_stopSignal = signal;
+}
 
 struct Options {
     std::string script = "-";
@@ -65,7 +67,8 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error, b
             error = "unknown option \"" + option + "\"";
             return false;
         }
-        if (!reader.value(value, error)) return false;
+        if (!reader.value(value, error))
+            return false;
         if (option == "--script") {
             options.script = value;
         } else if (option == "--assets") {
@@ -91,8 +94,10 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error, b
             options.seed = static_cast<unsigned int>(seed);
         } else {
             if (!hosts::isClassDotMethod(value)) {
-                error = "--missing-java wants CLASS.METHOD, e.g. "
-                        "com/tarnwick/velmora/Velmora.showMore, not \"" + value + "\"";
+                error =
+                    "--missing-java wants CLASS.METHOD, e.g. "
+                    "com/tarnwick/velmora/Velmora.showMore, not \"" +
+                    value + "\"";
                 return false;
             }
             options.missingJava.push_back(value);
@@ -107,7 +112,8 @@ bool readScript(const std::string& path, std::string& text) {
         return !std::cin.bad();
     }
     std::ifstream file(path, std::ios::binary);
-    if (!file) return false;
+    if (!file)
+        return false;
     std::ostringstream content;
     content << file.rdbuf();
     text = content.str();
@@ -120,7 +126,8 @@ public:
     bool create(std::string& error) {
         std::error_code code;
         std::filesystem::path base = std::filesystem::temp_directory_path(code);
-        if (code) base = "/tmp";
+        if (code)
+            base = "/tmp";
         std::string pattern = (base / "velmora-data-XXXXXX").string();
         if (!mkdtemp(pattern.data())) {
             error = "cannot make a temporary data folder in " + base.string();
@@ -130,7 +137,8 @@ public:
         return true;
     }
     ~TemporaryFolder() {
-        if (path_.empty()) return;
+        if (path_.empty())
+            return;
         std::error_code ignored;
         std::filesystem::remove_all(path_, ignored);
     }
@@ -164,15 +172,21 @@ int main(int argc, char** argv) {
     // The whole script is read and checked before anything of it runs.
     std::string scriptText;
     if (!readScript(options.script, scriptText)) {
-        std::fprintf(stderr, "velmora-headless: cannot read the script %s\n", options.script.c_str());
+        std::fprintf(stderr, "velmora-headless: cannot read the script %s\n",
+                     options.script.c_str());
         return kBadInput;
     }
     std::vector<hosts::ScriptCommand> commands;
     if (!hosts::parseScript(scriptText, commands, error)) {
         std::fprintf(stderr, "velmora-headless: %s: %s\n",
-                     options.script == "-" ? "standard input" : options.script.c_str(), error.c_str());
+                     options.script == "-" ? "standard input" : options.script.c_str(),
+                     error.c_str());
         return kBadInput;
     }
+
+    // From here on a stop signal ends the run between two frames, and the temporary folder
+    // goes with it.
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, requestStop);
 
     TemporaryFolder temporaryData;
     if (options.data.empty()) {
@@ -205,7 +219,6 @@ int main(int argc, char** argv) {
     launch.missingJava = options.missingJava;
     app.launch(std::move(launch));
 
-    for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, requestStop);
     const bool completed = hosts::ScriptRunner(*host, app, g_stopSignal).run(commands);
 
     // What the teardown does is not part of the run.

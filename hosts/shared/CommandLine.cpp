@@ -7,7 +7,8 @@
 namespace hosts {
 
 bool OptionReader::next() {
-    if (++index_ >= argc_) return false;
+    if (++index_ >= argc_)
+        return false;
     name_ = argv_[index_];
     hasInlineValue_ = false;
     const size_t equals = name_.find('=');
@@ -34,7 +35,8 @@ bool OptionReader::value(std::string& out, std::string& error) {
 
 bool parseFrameSize(const std::string& text, int maxSide, FrameSize& size) {
     const size_t x = text.find('x');
-    if (x == std::string::npos) return false;
+    if (x == std::string::npos)
+        return false;
     unsigned long long width = 0, height = 0;
     const auto max = static_cast<unsigned long long>(maxSide);
     if (!parseWholeNumber(text.substr(0, x), max, width) ||
@@ -46,7 +48,8 @@ bool parseFrameSize(const std::string& text, int maxSide, FrameSize& size) {
 }
 
 bool parseWholeNumber(const std::string& text, unsigned long long max, unsigned long long& value) {
-    if (text.empty() || text.size() > 20 || text.find_first_not_of("0123456789") != std::string::npos)
+    if (text.empty() || text.size() > 20 ||
+        text.find_first_not_of("0123456789") != std::string::npos)
         return false;
     errno = 0;
     value = std::strtoull(text.c_str(), nullptr, 10);

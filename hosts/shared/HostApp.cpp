@@ -15,7 +15,8 @@ void HostApp::launch(LaunchSettings settings) {
     // aside) is in it.
     engine::setTraceSink(std::move(settings.trace));
     native::setPaths(settings.assetsDir, settings.writableDir);
-    engine::AudioEngine::getInstance().setBackend(settings.makeAudio ? settings.makeAudio() : nullptr);
+    engine::AudioEngine::getInstance().setBackend(settings.makeAudio ? settings.makeAudio()
+                                                                     : nullptr);
     engine::seedRandom(settings.seed);
 
     engine::SimulatedShell& shell = engine::SimulatedShell::getInstance();
