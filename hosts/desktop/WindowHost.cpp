@@ -61,8 +61,9 @@ std::unique_ptr<WindowHost> WindowHost::create(const std::string& title, FrameSi
         error = std::string("no OpenGL ES 2.0 context: ") + SDL_GetError();
         return nullptr;
     }
-    // Vertical sync where there is one; the loop paces itself to 60 frames a second anyway.
-    SDL_GL_SetSwapInterval(1);
+    // The loop paces itself to fixed 1/60 s steps; waiting for the display's vertical sync as
+    // well would drift against that pace and drop a frame now and then.
+    SDL_GL_SetSwapInterval(0);
     return host;
 }
 
