@@ -162,24 +162,21 @@ void SettingPanel::HideSettingPanel() {
 }
 
 void SettingPanel::EnabledPanel() {
-    if (!menu) {
-        return;
-    }
-    menu->setTouchEnabled(true);
-    menu->setEnabled(true);
-    for (int i = 1; i < kSettingItemCount; ++i) {
-        settingItems[i]->setEnabled(true);
-    }
+    setPanelEnabled(true);
 }
 
 void SettingPanel::DisabledPanel() {
+    setPanelEnabled(false);
+}
+
+void SettingPanel::setPanelEnabled(bool enabled) {
     if (!menu) {
         return;
     }
-    menu->setTouchEnabled(false);
-    menu->setEnabled(false);
+    menu->setTouchEnabled(enabled);
+    menu->setEnabled(enabled);
     for (int i = 1; i < kSettingItemCount; ++i) {
-        settingItems[i]->setEnabled(false);
+        settingItems[i]->setEnabled(enabled);
     }
 }
 

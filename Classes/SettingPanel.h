@@ -80,6 +80,8 @@ private:
     // around it (w0 x h0: the anchor's bounding box).
     engine::Vec2 anchorPosition(int layoutMode) const;
     void placeAroundAnchor(int layoutMode);
+    // The menu and the settings items 1001-1004; the toggle (1000) is left as it is.
+    void setPanelEnabled(bool enabled);
     // Next and back share every step but the log line, the direction and the done button.
     void leaveActivity(bool forward);
 

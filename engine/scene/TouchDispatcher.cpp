@@ -194,26 +194,25 @@ void TouchDispatcher::touchMoved(Touch& touch) {
 }
 
 void TouchDispatcher::touchEnded(Touch& touch) {
-    ++dispatching_;
-    Menu* menu = nullptr;
-    if (takeClaim(touch.id, menu)) {
-        Hold hold(menu);
-        menu->touchEnded(touch);
-    } else {
-        dispatchToLayers(touch, Phase::Ended);
-    }
-    --dispatching_;
-    compact();
+    lastEvent(touch, Phase::Ended);
 }
 
 void TouchDispatcher::touchCancelled(Touch& touch) {
+    lastEvent(touch, Phase::Cancelled);
+}
+
+void TouchDispatcher::lastEvent(Touch& touch, Phase phase) {
     ++dispatching_;
     Menu* menu = nullptr;
     if (takeClaim(touch.id, menu)) {
         Hold hold(menu);
-        menu->touchCancelled(touch);
+        if (phase == Phase::Ended) {
+            menu->touchEnded(touch);
+        } else {
+            menu->touchCancelled(touch);
+        }
     } else {
-        dispatchToLayers(touch, Phase::Cancelled);
+        dispatchToLayers(touch, phase);
     }
     --dispatching_;
     compact();

@@ -48,6 +48,9 @@ public:
 private:
     enum class Phase { Began, Moved, Ended, Cancelled };
     void dispatchToLayers(Touch& touch, Phase phase);
+    // The end or the cancel of a touch: the menu that claimed it lets it go, or else the
+    // layers get it.
+    void lastEvent(Touch& touch, Phase phase);
     bool takeClaim(int touchId, Menu*& menu);
     void compact();
 
