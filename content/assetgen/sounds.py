@@ -53,13 +53,13 @@ INSTRUMENTS = {
 
 
 def synth_note(instrument, frequency, seconds):
-    spec = INSTRUMENTS[instrument]
-    total = seconds + spec["ring"]
+    voice = INSTRUMENTS[instrument]
+    total = seconds + voice["ring"]
     n = int(total * RATE)
-    attack = max(1, int(spec["attack"] * RATE))
-    release = max(1, int(spec["release"] * RATE))
+    attack = max(1, int(voice["attack"] * RATE))
+    release = max(1, int(voice["release"] * RATE))
     out = [0.0] * n
-    for ratio, level, decay in spec["partials"]:
+    for ratio, level, decay in voice["partials"]:
         step = 2 * math.pi * frequency * ratio / RATE
         if frequency * ratio > RATE * 0.45:
             continue  # above what the rate can carry

@@ -14,7 +14,7 @@ namespace {
 
 using testsupport::ScratchFolder;
 
-struct PngSpec {
+struct PngLayout {
     int colorType;
     int bitDepth;
     std::vector<unsigned char> rows;  // one row of two pixels in the file's own layout
@@ -23,30 +23,30 @@ struct PngSpec {
     bool grayKey = false;  // a tRNS entry marking gray 0 as transparent
 };
 
-void writePng(const std::string& path, const PngSpec& spec) {
+void writePng(const std::string& path, const PngLayout& layout) {
     FILE* f = std::fopen(path.c_str(), "wb");
     ASSERT_NE(f, nullptr);
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     png_init_io(png, f);
-    png_set_IHDR(png, info, 2, 1, spec.bitDepth, spec.colorType, PNG_INTERLACE_NONE,
+    png_set_IHDR(png, info, 2, 1, layout.bitDepth, layout.colorType, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (!spec.palette.empty())
-        png_set_PLTE(png, info, spec.palette.data(), static_cast<int>(spec.palette.size()));
-    if (!spec.paletteAlpha.empty())
-        png_set_tRNS(png, info, spec.paletteAlpha.data(),
-                     static_cast<int>(spec.paletteAlpha.size()), nullptr);
+    if (!layout.palette.empty())
+        png_set_PLTE(png, info, layout.palette.data(), static_cast<int>(layout.palette.size()));
+    if (!layout.paletteAlpha.empty())
+        png_set_tRNS(png, info, layout.paletteAlpha.data(),
+                     static_cast<int>(layout.paletteAlpha.size()), nullptr);
     png_color_16 key{};
-    if (spec.grayKey)
+    if (layout.grayKey)
         png_set_tRNS(png, info, nullptr, 0, &key);
     png_write_info(png, info);
-    png_write_row(png, spec.rows.data());
+    png_write_row(png, layout.rows.data());
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     std::fclose(f);
 }
 
-PngSpec png(int colorType, int bitDepth, std::vector<unsigned char> rows,
+PngLayout png(int colorType, int bitDepth, std::vector<unsigned char> rows,
             std::vector<png_color> palette = {}, std::vector<png_byte> paletteAlpha = {},
             bool grayKey = false) {
     return {colorType, bitDepth, std::move(rows), std::move(palette), std::move(paletteAlpha),
@@ -55,7 +55,7 @@ PngSpec png(int colorType, int bitDepth, std::vector<unsigned char> rows,
 
 struct ColorTypeCase {
     const char* name;
-    PngSpec spec;
+    PngLayout layout;
     std::vector<unsigned char> expected;  // two RGBA pixels
 };
 
@@ -90,7 +90,7 @@ TEST(ImageFile, EveryPngColorTypeReadsAsStraightRgba) {
     for (const ColorTypeCase& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = folder.file(std::string(c.name) + ".png");
-        writePng(path, c.spec);
+        writePng(path, c.layout);
         std::vector<unsigned char> rgba;
         int w = 0, h = 0;
         std::string error;
