@@ -23,11 +23,8 @@ void NotificationCenter::removeObserver(const void* target, const std::string& n
         if (o.target == target && o.name == name)
             o.removed = true;
     }
-    if (posting_ == 0) {
-        observers_.erase(std::remove_if(observers_.begin(), observers_.end(),
-                                        [](const Observer& o) { return o.removed; }),
-                         observers_.end());
-    }
+    if (posting_ == 0)
+        dropRemoved();
 }
 
 void NotificationCenter::removeAllObservers(const void* target) {
@@ -35,11 +32,8 @@ void NotificationCenter::removeAllObservers(const void* target) {
         if (o.target == target)
             o.removed = true;
     }
-    if (posting_ == 0) {
-        observers_.erase(std::remove_if(observers_.begin(), observers_.end(),
-                                        [](const Observer& o) { return o.removed; }),
-                         observers_.end());
-    }
+    if (posting_ == 0)
+        dropRemoved();
 }
 
 void NotificationCenter::postNotification(const std::string& name, Ref* object) {
@@ -53,11 +47,14 @@ void NotificationCenter::postNotification(const std::string& name, Ref* object) 
         Handler handler = observers_[i].handler;
         handler(object);
     }
-    if (--posting_ == 0) {
-        observers_.erase(std::remove_if(observers_.begin(), observers_.end(),
-                                        [](const Observer& o) { return o.removed; }),
-                         observers_.end());
-    }
+    if (--posting_ == 0)
+        dropRemoved();
+}
+
+void NotificationCenter::dropRemoved() {
+    observers_.erase(std::remove_if(observers_.begin(), observers_.end(),
+                                    [](const Observer& o) { return o.removed; }),
+                     observers_.end());
 }
 
 int NotificationCenter::observerCount(const std::string& name) const {

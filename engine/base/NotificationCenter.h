@@ -30,6 +30,9 @@ private:
         Handler handler;
         bool removed;
     };
+    // Observers are only marked while a post runs; they leave the list once none does.
+    void dropRemoved();
+
     std::vector<Observer> observers_;
     int posting_ = 0;
 };

@@ -23,10 +23,6 @@ float clamp01(float v) {
     return v < 0 ? 0 : (v > 1 ? 1 : v);
 }
 
-unsigned char toByte(float v) {
-    return static_cast<unsigned char>(clamp01(v) * 255.0f + 0.5f);
-}
-
 Color4F readColor(const PlistDict& d, const char* prefix) {
     const std::string p(prefix);
     return {plistToFloat(d.valueForKey(p + "Red")), plistToFloat(d.valueForKey(p + "Green")),
@@ -252,8 +248,8 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld
         const AffineTransform corner = AffineTransform::translation(centre.x, centre.y) * linear *
                                        AffineTransform::rotation(-p.rotation * kPi / 180.0f);
         const float a = clamp01(p.color.a);
-        const unsigned char r = toByte(p.color.r * a), g = toByte(p.color.g * a),
-                            b = toByte(p.color.b * a), alpha = toByte(a);
+        const unsigned char r = colorByte(p.color.r * a), g = colorByte(p.color.g * a),
+                            b = colorByte(p.color.b * a), alpha = colorByte(a);
         auto vertex = [&](float x, float y, float u, float v) {
             const Vec2 q = corner.apply(Vec2(x, y));
             return QuadVertex{q.x, q.y, u, v, r, g, b, alpha};

@@ -23,6 +23,9 @@ constexpr GLuint kTexCoordAttribute = 1;
 constexpr GLuint kColorAttribute = 2;
 constexpr GLuint kTextureSlotAttribute = 3;
 constexpr unsigned char kAllChannels = 0xF;
+// The design area the screen is drawn in when no target is open.
+constexpr float kScreenDesignWidth = 768.0f;
+constexpr float kScreenDesignHeight = 1024.0f;
 
 unsigned char maskBits(bool r, bool g, bool b, bool a) {
     return static_cast<unsigned char>((r ? 1 : 0) | (g ? 2 : 0) | (b ? 4 : 0) | (a ? 8 : 0));
@@ -139,14 +142,6 @@ GLuint linkProgram(const char* vertexSource, const char* fragmentSource) {
     return program;
 }
 
-unsigned char toByte(float v) {
-    if (v <= 0.0f)
-        return 0;
-    if (v >= 1.0f)
-        return 255;
-    return static_cast<unsigned char>(v * 255.0f + 0.5f);
-}
-
 }  // namespace
 
 void notifyGLContextLost() {
@@ -207,9 +202,13 @@ struct Renderer::Impl {
     Target targets[kMaxTargetDepth];
     int targetDepth = 0;
     // Projection of the current target: ndc = design * scale + offset.
-    float projection[4] = {2.0f / 768.0f, 2.0f / 1024.0f, -1.0f, -1.0f};
+    float projection[4] = {};
 
-    Impl() : quads(kMaxQuads) {}
+    Impl() : quads(kMaxQuads) { setScreenProjection(); }
+
+    void setScreenProjection() {
+        setProjection(Rect(0, 0, kScreenDesignWidth, kScreenDesignHeight), false);
+    }
 
     void setProjection(const Rect& design, bool topRowFirst) {
         const float w = design.size.width > 0 ? design.size.width : 1.0f;
@@ -377,7 +376,7 @@ void Renderer::endTarget() {
             // Whatever a frame left restricted, the context goes back to writing everything.
             glstate::colorMask(true, true, true, true);
         }
-        m.setProjection(Rect(0, 0, 768, 1024), false);
+        m.setScreenProjection();
     }
 }
 
@@ -443,8 +442,8 @@ int Renderer::getTexturesPerDrawCall() const {
 void Renderer::drawColoredFan(const Vec2* points, int count, Color4F color, BlendFunc blend) {
     if (!points || count < 3)
         return;
-    const unsigned char r = toByte(color.r), g = toByte(color.g), b = toByte(color.b),
-                        a = toByte(color.a);
+    const unsigned char r = colorByte(color.r), g = colorByte(color.g), b = colorByte(color.b),
+                        a = colorByte(color.a);
     auto corner = [&](Vec2 p) { return QuadVertex{p.x, p.y, 0, 0, r, g, b, a}; };
     // Each triangle of the fan rides in a quad whose last corner repeats its third.
     for (int i = 1; i + 1 < count; ++i) {

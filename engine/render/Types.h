@@ -31,4 +31,13 @@ struct Quad {
     QuadVertex bl, br, tl, tr;
 };
 
+// A colour channel of 0 to 1 as a vertex byte; values outside are clamped.
+inline unsigned char colorByte(float v) {
+    if (v <= 0.0f)
+        return 0;
+    if (v >= 1.0f)
+        return 255;
+    return static_cast<unsigned char>(v * 255.0f + 0.5f);
+}
+
 }  // namespace engine

@@ -89,19 +89,6 @@ void MenuItemImage::setColor(Color3B color) {
         selected_->setColor(color);
 }
 
-void MenuItemImage::selected() {
-    MenuItem::selected();
-}
-
-void MenuItemImage::unselected() {
-    MenuItem::unselected();
-}
-
-void MenuItemImage::visit(Renderer& renderer, const AffineTransform& parentToWorld,
-                          bool parentDirty) {
-    Node::visit(renderer, parentToWorld, parentDirty);
-}
-
 void MenuItemImage::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     Sprite* image = isSelected() && selected_ ? selected_ : normal_;
     // The pictures are not children: they follow the item's transform as it is now.

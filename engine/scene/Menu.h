@@ -51,9 +51,6 @@ public:
 
     void setOpacity(unsigned char opacity) override;
     void setColor(Color3B color) override;
-    void selected() override;
-    void unselected() override;
-    void visit(Renderer& renderer, const AffineTransform& parentToWorld, bool parentDirty) override;
     // The selected picture while selected (when there is one), else the normal one.
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
 

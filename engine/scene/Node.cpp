@@ -126,10 +126,10 @@ void Node::insertChild(Node* child, int z) {
 void Node::removeChild(Node* child, bool cleanup) {
     if (!child || child->parent_ != this)
         return;
-    detachChild(child, cleanup, true);
+    detachChild(child, cleanup);
 }
 
-void Node::detachChild(Node* child, bool cleanup, bool notifyParentIndex) {
+void Node::detachChild(Node* child, bool cleanup) {
     if (child->running_)
         child->onExit();
     if (cleanup)
@@ -138,8 +138,7 @@ void Node::detachChild(Node* child, bool cleanup, bool notifyParentIndex) {
     if (child->parent_ != this)
         return;
     child->parent_ = nullptr;
-    if (notifyParentIndex)
-        unindexTag(child);
+    unindexTag(child);
     // Removing all children goes from the back: search from there.
     auto found = std::find(children_.rbegin(), children_.rend(), child);
     if (found != children_.rend())
@@ -159,7 +158,7 @@ void Node::removeAllChildren(bool cleanup) {
             children_.pop_back();
             continue;
         }
-        detachChild(child, cleanup, true);
+        detachChild(child, cleanup);
     }
     childrenByTag_.clear();
     childrenNeedSort_ = false;

@@ -167,7 +167,7 @@ private:
     void sortChildrenIfNeeded() const;
     void indexTag(Node* child);
     void unindexTag(Node* child);
-    void detachChild(Node* child, bool cleanup, bool notifyParentIndex);
+    void detachChild(Node* child, bool cleanup);
 
     std::string name_;
     Node* parent_ = nullptr;

@@ -48,10 +48,7 @@ void Scheduler::add(Node* target, Kind kind, const std::string& key, Callback ca
         if (!callback)
             return;
         // One timer per key: Once and Repeat share the name space.
-        if (Timer* old = find(target, Kind::Repeat, key))
-            remove(old);
-        if (Timer* old = find(target, Kind::Once, key))
-            remove(old);
+        unschedule(target, key);
     }
     auto* timer = new Timer{target, kind, key, std::move(callback), interval, 0.0, false};
     timers_.push_back(timer);

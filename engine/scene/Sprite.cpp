@@ -19,6 +19,14 @@ std::string pictureNameOf(const Texture2D* texture) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The whole picture, in texture pixels; nothing for no texture.
+Rect wholePictureOf(const Texture2D* texture) {
+    if (!texture)
+        return Rect();
+    return Rect(0, 0, static_cast<float>(texture->getWidth()),
+                static_cast<float>(texture->getHeight()));
+}
+
 unsigned char premultiply(unsigned char channel, unsigned char alpha) {
     return static_cast<unsigned char>((channel * alpha + 127) / 255);
 }
@@ -35,11 +43,8 @@ Sprite::~Sprite() {
 }
 
 Sprite* Sprite::create(const std::string& picture) {
-    auto* sprite = new Sprite();
-    Texture2D* texture = Director::getInstance().getTextureCache().addImage(picture);
-    sprite->initWithTexture(texture, Rect(), true);
+    Sprite* sprite = createWithTexture(Director::getInstance().getTextureCache().addImage(picture));
     sprite->setName(picture);
-    sprite->autorelease();
     return sprite;
 }
 
@@ -65,23 +70,22 @@ bool Sprite::initWithTexture(Texture2D* texture, const Rect& rectInPixels, bool 
     if (texture)
         texture->retain();
     texture_ = texture;
-    if (!texture) {
-        setTextureRect(Rect());
-    } else if (wholeTexture) {
-        setTextureRect(Rect(0, 0, static_cast<float>(texture->getWidth()),
-                            static_cast<float>(texture->getHeight())));
-    } else {
-        setTextureRect(rectInPixels);
-    }
+    setTextureRect(!texture || wholeTexture ? wholePictureOf(texture) : rectInPixels);
     return true;
 }
 
 void Sprite::setTexture(const std::string& picture) {
-    setTexture(Director::getInstance().getTextureCache().addImage(picture));
+    // Frame animations come through here: name it once, without working out a name to discard.
+    replacePicture(Director::getInstance().getTextureCache().addImage(picture));
     setName(picture);
 }
 
 void Sprite::setTexture(Texture2D* texture) {
+    replacePicture(texture);
+    setName(pictureNameOf(texture));
+}
+
+void Sprite::replacePicture(Texture2D* texture) {
     if (texture != texture_) {
         if (texture)
             texture->retain();
@@ -89,14 +93,8 @@ void Sprite::setTexture(Texture2D* texture) {
             texture_->release();
         texture_ = texture;
     }
-    setName(pictureNameOf(texture));
     // The new picture's size; placement, colour and opacity stay.
-    if (texture) {
-        setTextureRect(Rect(0, 0, static_cast<float>(texture->getWidth()),
-                            static_cast<float>(texture->getHeight())));
-    } else {
-        setTextureRect(Rect());
-    }
+    setTextureRect(wholePictureOf(texture));
 }
 
 void Sprite::setTextureRect(const Rect& rectInPixels) {

@@ -43,6 +43,8 @@ protected:
     void appendDumpFields(std::string& out) const override;
 
 private:
+    void replacePicture(Texture2D* texture);
+
     Texture2D* texture_ = nullptr;  // retained
     Rect textureRect_;
     bool flippedX_ = false;

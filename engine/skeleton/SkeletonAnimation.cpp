@@ -590,7 +590,6 @@ struct SkeletonAnimation::Pose {
     std::vector<Local> local;
     std::vector<AffineTransform> world;               // bone to node space
     std::vector<const RegionAttachment*> attachment;  // per slot, null: nothing shown
-    const Skin* skin = nullptr;
     const Animation* animation = nullptr;
 };
 
@@ -640,7 +639,6 @@ void SkeletonAnimation::initWithData(SkeletonData* data, bool ownsSkeletonData) 
     pose_->world.resize(data_->bones.size());
     pose_->attachment.assign(data_->slots.size(), nullptr);
     setName(data_->file);
-    pose_->skin = data_->findSkin(kDefaultSkin);
     setSkin(kDefaultSkin);
     applyPose();
 }
@@ -651,7 +649,6 @@ bool SkeletonAnimation::setSkin(const std::string& skin) {
         log("Skeleton \"%s\" has no skin \"%s\"", getName().c_str(), skin.c_str());
         return false;
     }
-    pose_->skin = found;
     // Attachments come from the chosen skin, then from the default skin.
     const Skin* fallback = data_->findSkin(kDefaultSkin);
     for (size_t i = 0; i < data_->slots.size(); ++i) {

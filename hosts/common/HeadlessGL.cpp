@@ -222,7 +222,9 @@ void HeadlessGLContext::resize(int width, int height) {
     width_ = width;
     height_ = height;
     std::string error;
-    createFramebuffer(error);
+    if (!createFramebuffer(error))
+        std::fprintf(stderr, "Cannot resize the headless frame to %d x %d: %s\n", width, height,
+                     error.c_str());
     // The engine's cache may still think the old framebuffer is bound.
     engine::forgetGLState();
 }
