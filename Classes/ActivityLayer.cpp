@@ -63,13 +63,13 @@ void ActivityLayer::addSettingPanel(bool withBack, bool withNext) {
     }
 }
 
-void ActivityLayer::addLevelButton(engine::Vec2 designPoint, float scaleYFactor) {
+void ActivityLayer::addLevelButton(engine::Vec2 point, float scaleYFactor) {
     levelButton = engine::MenuItemImage::create(SettingPicture::Level, SettingPicture::Level,
                                                 [this](engine::Node*) { method_level(); });
     levelButton->setScale(POSX(), POSY() * scaleYFactor);
     levelButton->setTag(kSettingLevelTag);
     levelMenu = engine::Menu::createWithArray({levelButton});
-    levelMenu->setPosition(designPoint.x * POSX(), designPoint.y * POSY());
+    levelMenu->setPosition(designPoint(point.x, point.y));
     addChild(levelMenu, kLevelMenuZ);
 }
 

@@ -39,9 +39,9 @@ protected:
     // z 5000, its five settings items moved out of reach. A back button, where one is made,
     // exists but stays out of play.
     void addSettingPanel(bool withBack, bool withNext);
-    // `levelButton` alone in `levelMenu` at the design point, the menu at z 1000; the button is
+    // `levelButton` alone in `levelMenu` at design `point`, the menu at z 1000; the button is
     // scaled (POSX, POSY x scaleYFactor).
-    void addLevelButton(engine::Vec2 designPoint, float scaleYFactor = 1.0f);
+    void addLevelButton(engine::Vec2 point, float scaleYFactor = 1.0f);
 
     engine::Sprite* background = nullptr;
     engine::MenuItemImage* levelButton = nullptr;

@@ -12,6 +12,7 @@
 #include "ScreenScale.h"
 #include "SettingPanel.h"
 #include "SpaView.h"
+#include "TouchPoint.h"
 #include "demoClass.h"
 #include "engine/action/Actions.h"
 #include "engine/audio/AudioEngine.h"
@@ -40,10 +41,6 @@ constexpr int kUnchanged = -1;
 
 const char* const kCardPictures[4] = {"Level_HairView.png", "Level_SpaView.png",
                                       "Level_MakeUpView.png", "Level_DressUp_View.png"};
-
-engine::Vec2 designPoint(float x, float y) {
-    return {x * POSX(), y * POSY()};
-}
 
 // The carousel's four spots, in design points.
 enum Spot { kFront, kLeft, kRight, kBack };
@@ -315,17 +312,9 @@ void LevelScreen::Open_Level() {
         engine::TransitionRoundFade::create(kOpenFade, activity));
 }
 
-void LevelScreen::storeTouchPoint(const engine::TouchList& touches) {
-    if (touches.empty()) {
-        return;
-    }
-    const engine::Director& director = engine::Director::getInstance();
-    touchPoint = convertToNodeSpace(director.convertToGL(touches.front()->getLocationInView()));
-}
-
 // The screen acts when a finger goes down, not when it lifts.
 void LevelScreen::onTouchesBegan(const engine::TouchList& touches) {
-    storeTouchPoint(touches);
+    storeTouchPoint(*this, touches, touchPoint);
     if (isTouchReady != 1) {
         return;
     }
@@ -359,11 +348,11 @@ void LevelScreen::onTouchesBegan(const engine::TouchList& touches) {
 }
 
 void LevelScreen::onTouchesMoved(const engine::TouchList& touches) {
-    storeTouchPoint(touches);
+    storeTouchPoint(*this, touches, touchPoint);
 }
 
 void LevelScreen::onTouchesEnded(const engine::TouchList& touches) {
-    storeTouchPoint(touches);
+    storeTouchPoint(*this, touches, touchPoint);
     engine::log("X==%f ,%f", touchPoint.x, touchPoint.y);
     engine::log("out");
     engine::log("ccp(POSX*%2.0f,POSY*%2.0f)", touchPoint.x, touchPoint.y);

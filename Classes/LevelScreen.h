@@ -39,7 +39,6 @@ private:
     LevelScreen() = default;
     template <class T>
     friend T* engine::createNode();
-    void storeTouchPoint(const engine::TouchList& touches);
     // Places the cards for Which_Character as the screen opens.
     void arrangeCarousel();
     // One step forward (+1) or back (-1).

@@ -7,6 +7,7 @@
 #include "ScreenScale.h"
 #include "SettingPanel.h"
 #include "SkeletonDataCache.h"
+#include "TouchPoint.h"
 #include "demoClass.h"
 #include "engine/action/Actions.h"
 #include "engine/audio/AudioEngine.h"
@@ -28,7 +29,6 @@ namespace {
 
 constexpr const char* kMusic = "MAIN SCREEN.mp3";
 constexpr const char* kTitleVoice = "VELMORA .mp3";
-constexpr const char* kCaptureFile = "Image_Save.png";
 
 constexpr float kTitleUnlockDelay = 4.0f;
 constexpr float kTitleRelockTime = 2.5f;
@@ -40,10 +40,6 @@ constexpr float kLevelFade = 0.5f;
 
 // Where the four panel items rest, stacked under the toggle, in the menu's coordinates.
 constexpr float kPanelItemX = 55, kPanelItemY = 700;
-
-engine::Vec2 designPoint(float x, float y) {
-    return {x * POSX(), y * POSY()};
-}
 
 }  // namespace
 
@@ -321,10 +317,10 @@ void MainScreen::captureAndShare() {
             target->visit(getParent());
         }
         target->end();
-        if (target->saveToFile(kCaptureFile, engine::RenderTexture::Format::PNG)) {
+        if (target->saveToFile(kSharedPicture, engine::RenderTexture::Format::PNG)) {
             engine::log("Image Captured Successfully");
         } else {
-            engine::log("Image Capture Failed: %s could not be saved", kCaptureFile);
+            engine::log("Image Capture Failed: %s could not be saved", kSharedPicture);
         }
 
         // 6.
@@ -397,24 +393,16 @@ void MainScreen::Open_LevelScreen() {
         engine::TransitionRoundFade::create(kLevelFade, LevelScreen::scene()));
 }
 
-void MainScreen::storeTouchPoint(const engine::TouchList& touches) {
-    if (touches.empty()) {
-        return;
-    }
-    const engine::Director& director = engine::Director::getInstance();
-    touchPoint = convertToNodeSpace(director.convertToGL(touches.front()->getLocationInView()));
-}
-
 void MainScreen::onTouchesBegan(const engine::TouchList& touches) {
-    storeTouchPoint(touches);
+    storeTouchPoint(*this, touches, touchPoint);
 }
 
 void MainScreen::onTouchesMoved(const engine::TouchList& touches) {
-    storeTouchPoint(touches);
+    storeTouchPoint(*this, touches, touchPoint);
 }
 
 void MainScreen::onTouchesEnded(const engine::TouchList& touches) {
-    storeTouchPoint(touches);
+    storeTouchPoint(*this, touches, touchPoint);
     const float mx = myscaleX;
     if (playButton->getBoundingBox().containsPoint(touchPoint)) {
         // 1. A short bounce, then the fade to the level screen.

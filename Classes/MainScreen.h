@@ -43,7 +43,6 @@ private:
     MainScreen() = default;
     template <class T>
     friend T* engine::createNode();
-    void storeTouchPoint(const engine::TouchList& touches);
     // Stops the panel's previous click before the next one, so clicks never overlap.
     void click();
     void openPanel();

@@ -18,3 +18,7 @@ float POSY() {
 float POSM() {
     return (POSX() + POSY()) / 2.0f;
 }
+
+engine::Vec2 designPoint(float x, float y) {
+    return {x * POSX(), y * POSY()};
+}

@@ -250,7 +250,7 @@ void SettingPanel::storeTouchPoint(const engine::TouchList& touches) {
     if (touches.empty()) {
         return;
     }
-    touchPoint = engine::Director::getInstance().convertToGL(touches.front()->getLocationInView());
+    touchPoint = touches.front()->getLocation();
 }
 
 void SettingPanel::onTouchesBegan(const engine::TouchList& touches) {

@@ -3,6 +3,7 @@
 #include "LayerFactory.h"
 #include "MainScreen.h"
 #include "SettingPanel.h"
+#include "TouchPoint.h"
 #include "demoClass.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
@@ -50,24 +51,16 @@ bool SplashActivity::init() {
     return true;
 }
 
-void SplashActivity::storeTouchPoint(const engine::TouchList& touches) {
-    if (touches.empty()) {
-        return;
-    }
-    const engine::Director& director = engine::Director::getInstance();
-    touchPoint = convertToNodeSpace(director.convertToGL(touches.front()->getLocationInView()));
-}
-
 void SplashActivity::onTouchesBegan(const engine::TouchList& touches) {
-    storeTouchPoint(touches);
+    storeTouchPoint(*this, touches, touchPoint);
 }
 
 void SplashActivity::onTouchesMoved(const engine::TouchList& touches) {
-    storeTouchPoint(touches);
+    storeTouchPoint(*this, touches, touchPoint);
 }
 
 void SplashActivity::onTouchesEnded(const engine::TouchList& touches) {
-    storeTouchPoint(touches);
+    storeTouchPoint(*this, touches, touchPoint);
     if (playButton->getBoundingBox().containsPoint(touchPoint) && isPressed == 0) {
         isPressed = 1;
         engine::AudioEngine::getInstance().playEffect(kClickSound, false);

@@ -24,7 +24,6 @@ private:
     SplashActivity() = default;
     template <class T>
     friend T* engine::createNode();
-    void storeTouchPoint(const engine::TouchList& touches);
 
     engine::Vec2 touchPoint;
     engine::Size winSize;

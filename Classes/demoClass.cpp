@@ -18,8 +18,6 @@ constexpr const char* kNoArgSignature = "()V";
 
 // The one language column the game has.
 constexpr const char* kLanguageColumn = "13";
-// The picture the main screen and the dress-up save for sharing.
-constexpr const char* kSharedPicture = "Image_Save.png";
 
 // Fire and forget: a shell that lacks the method simply does not get the call.
 void callStatic(const char* className, const char* method, const char* signature,

@@ -3,6 +3,9 @@
 
 #include <string>
 
+// The picture the main screen and the dress-up save for sharing; the shell shares it by name.
+constexpr const char* kSharedPicture = "Image_Save.png";
+
 class demoClass {
 public:
     static void getInstance();

@@ -102,16 +102,16 @@ double WindowHost::now() const {
            static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
-float WindowHost::pixelsPerWindowUnitX() const {
+void WindowHost::windowToPixels(int windowX, int windowY, float& x, float& y) const {
     int width = 0, height = 0;
     SDL_GetWindowSize(window_, &width, &height);
-    return width > 0 ? static_cast<float>(frameSize().width) / static_cast<float>(width) : 1.0f;
-}
-
-float WindowHost::pixelsPerWindowUnitY() const {
-    int width = 0, height = 0;
-    SDL_GetWindowSize(window_, &width, &height);
-    return height > 0 ? static_cast<float>(frameSize().height) / static_cast<float>(height) : 1.0f;
+    const FrameSize pixels = frameSize();
+    const float perUnitX =
+        width > 0 ? static_cast<float>(pixels.width) / static_cast<float>(width) : 1.0f;
+    const float perUnitY =
+        height > 0 ? static_cast<float>(pixels.height) / static_cast<float>(height) : 1.0f;
+    x = static_cast<float>(windowX) * perUnitX;
+    y = static_cast<float>(windowY) * perUnitY;
 }
 
 bool WindowHost::saveBackBuffer(const std::string& path) {

@@ -28,9 +28,9 @@ public:
     void present() override;
     double now() const override;
 
-    // Drawable pixels per window unit: mouse positions come in window units.
-    float pixelsPerWindowUnitX() const;
-    float pixelsPerWindowUnitY() const;
+    // A mouse position, which comes in window units, in drawable pixels: the game's view
+    // coordinates.
+    void windowToPixels(int windowX, int windowY, float& x, float& y) const;
     // The next frame presented is also saved as a PNG, just before it goes on screen.
     void saveNextFrame(const std::string& path) { savePath_ = path; }
     // Whether the last frame to be saved was (true when none was asked for).

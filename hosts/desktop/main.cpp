@@ -124,7 +124,6 @@ private:
     bool handleEvents();
     void handleEvent(const SDL_Event& event);
     void handleWindowEvent(const SDL_WindowEvent& event);
-    void fingerAt(int windowX, int windowY, float& x, float& y) const;
     void waitForNextFrame();
 
     hosts::WindowHost& host_;
@@ -178,20 +177,20 @@ void DesktopLoop::handleEvent(const SDL_Event& event) {
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button != SDL_BUTTON_LEFT)
                 break;
-            fingerAt(event.button.x, event.button.y, x, y);
+            host_.windowToPixels(event.button.x, event.button.y, x, y);
             fingerDown_ = true;
             native::touchesBegin(kTouchId, x, y);
             break;
         case SDL_MOUSEMOTION:
             if (!fingerDown_)
                 break;
-            fingerAt(event.motion.x, event.motion.y, x, y);
+            host_.windowToPixels(event.motion.x, event.motion.y, x, y);
             native::touchesMove(kTouchId, x, y);
             break;
         case SDL_MOUSEBUTTONUP:
             if (event.button.button != SDL_BUTTON_LEFT || !fingerDown_)
                 break;
-            fingerAt(event.button.x, event.button.y, x, y);
+            host_.windowToPixels(event.button.x, event.button.y, x, y);
             fingerDown_ = false;
             native::touchesEnd(kTouchId, x, y);
             break;
@@ -235,19 +234,13 @@ void DesktopLoop::handleWindowEvent(const SDL_WindowEvent& event) {
                 int wx = 0, wy = 0;
                 SDL_GetMouseState(&wx, &wy);
                 float x = 0, y = 0;
-                fingerAt(wx, wy, x, y);
+                host_.windowToPixels(wx, wy, x, y);
                 native::touchesCancel(kTouchId, x, y);
             }
             break;
         default:
             break;
     }
-}
-
-// Mouse positions come in window units; the game's view coordinates are drawable pixels.
-void DesktopLoop::fingerAt(int windowX, int windowY, float& x, float& y) const {
-    x = static_cast<float>(windowX) * host_.pixelsPerWindowUnitX();
-    y = static_cast<float>(windowY) * host_.pixelsPerWindowUnitY();
 }
 
 // Every frame is one fixed step of 1/60 s; the loop sleeps for what is left of it.

@@ -26,10 +26,7 @@ void HostApp::launch(LaunchSettings settings) {
     engine::setMessageBoxPresenter(std::move(settings.messageBoxes));
 
     native::onLoad(nullptr);
-    host_.makeCurrent();
-    useHostFramebuffer();
-    const FrameSize size = host_.frameSize();
-    native::rendererInit(size.width, size.height);
+    initRenderer();
 }
 
 void HostApp::frame() {
@@ -39,10 +36,7 @@ void HostApp::frame() {
 }
 
 void HostApp::surfaceRecreated() {
-    host_.makeCurrent();
-    useHostFramebuffer();
-    const FrameSize size = host_.frameSize();
-    native::rendererInit(size.width, size.height);
+    initRenderer();
 }
 
 void HostApp::surfaceResized() {
@@ -53,8 +47,11 @@ void HostApp::surfaceResized() {
 }
 
 // The library draws into whatever the renderer calls the screen; the host says what that is.
-void HostApp::useHostFramebuffer() {
+void HostApp::initRenderer() {
+    host_.makeCurrent();
     engine::Director::getInstance().getRenderer().setScreenFramebuffer(host_.screenFramebuffer());
+    const FrameSize size = host_.frameSize();
+    native::rendererInit(size.width, size.height);
 }
 
 }  // namespace hosts

@@ -50,7 +50,8 @@ public:
     void surfaceResized();
 
 private:
-    void useHostFramebuffer();
+    // The host's surface as the screen, then a renderer initialisation at its frame size.
+    void initRenderer();
 
     Host& host_;
 };
