@@ -15,6 +15,7 @@
 #include "engine/data/FileUtils.h"
 #include "engine/data/SettingsStore.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/scene/Director.h"
 #include "hosts/common/HeadlessGL.h"
 
@@ -140,6 +141,9 @@ void keyBack() {
 }
 
 void onPause() {
+    // In the background the shell may lose the GL context; keep what the render textures hold
+    // so they come back with it.
+    engine::RenderTexture::keepAllContents();
     if (engine::Application* app = engine::Application::getInstance()) {
         app->applicationDidEnterBackground();
     }
