@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,7 +74,23 @@ protected:
         for (int i = 0; i < frames; i++) engine::Director::getInstance().mainLoop(1.0f / 60.0f);
     }
 
+    // Content from a scratch folder inside the writable one, for tests that write their own files.
+    void useScratchAssets() {
+        assetsDir_ = dataDir_ + "/assets";
+        std::filesystem::create_directories(assetsDir_);
+        engine::FileUtils::getInstance().setAssetsRoot(assetsDir_);
+    }
+    void write(const std::string& name, const std::string& text) {
+        std::ofstream(assetsDir_ + "/" + name) << text;
+    }
+    void writeBytes(const std::string& name, const unsigned char* bytes, size_t size) {
+        std::ofstream(assetsDir_ + "/" + name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes), static_cast<std::streamsize>(size));
+    }
+    void remove(const std::string& name) { std::filesystem::remove(assetsDir_ + "/" + name); }
+
     std::string dataDir_;
+    std::string assetsDir_;
 
 private:
     std::vector<std::string> lines_;

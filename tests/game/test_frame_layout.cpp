@@ -34,14 +34,8 @@ class LayoutTest : public FrameTest {
 protected:
     void SetUp() override {
         FrameTest::SetUp();
-        assetsDir_ = dataDir_ + "/assets";
-        std::filesystem::create_directories(assetsDir_);
-        engine::FileUtils::getInstance().setAssetsRoot(assetsDir_);
+        useScratchAssets();
     }
-    void write(const std::string& name, const std::string& text) {
-        std::ofstream(assetsDir_ + "/" + name) << text;
-    }
-    std::string assetsDir_;
 };
 
 TEST_F(LayoutTest, MissingMakeUpAndDressUpFilesAreReportedAndCountNothing) {

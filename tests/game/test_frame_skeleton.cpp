@@ -46,9 +46,7 @@ class SkeletonCacheTest : public FrameTest {
 protected:
     void SetUp() override {
         FrameTest::SetUp();
-        assetsDir_ = dataDir_ + "/assets";
-        std::filesystem::create_directories(assetsDir_);
-        engine::FileUtils::getInstance().setAssetsRoot(assetsDir_);
+        useScratchAssets();
         writeBytes("dot.png", kOnePixelPng, sizeof kOnePixelPng);
         for (const char* name : {"dot", "other", "third"}) {
             write(std::string(name) + ".atlas", kAtlasText);
@@ -57,23 +55,12 @@ protected:
         clearLines();
     }
 
-    void write(const std::string& name, const std::string& text) {
-        std::ofstream(assetsDir_ + "/" + name) << text;
-    }
-    void writeBytes(const std::string& name, const unsigned char* bytes, size_t size) {
-        std::ofstream(assetsDir_ + "/" + name, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes), static_cast<std::streamsize>(size));
-    }
-    void remove(const std::string& name) { std::filesystem::remove(assetsDir_ + "/" + name); }
-
     // What launch stores after the reset (the registry's start values).
     static void storeLaunchValues() {
         store().setIntegerForKey(StoreKey::SpineIndex, 1);
         store().setBoolForKey(StoreKey::IsAppOpenFirstTimeSpine, false);
         store().setIntegerForKey(StoreKey::SpineResetData, SkeletonDataCache::kFirstRegistryEntry);
     }
-
-    std::string assetsDir_;
 };
 
 TEST_F(SkeletonCacheTest, FirstConstructionReadsTheFilesAndRegistersTheAtlas) {
