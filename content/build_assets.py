@@ -10,6 +10,8 @@ in which the jobs ran. Outputs whose recipe did not change since the last run ar
 
 import argparse
 import concurrent.futures
+import glob
+import importlib.util
 import os
 import sys
 import time
@@ -44,9 +46,22 @@ class Context:
         return Job(name, outputs, key, make)
 
 
+def activity_recipes():
+    """Each activity's own recipes (its sounds, particle files, anything not a picture of its
+    table or a plist): content/ACTIVITY/recipes.py with a jobs(ctx) function."""
+    modules = []
+    for path in sorted(glob.glob(os.path.join(CONTENT_DIR, "*", "recipes.py"))):
+        folder = os.path.basename(os.path.dirname(path))
+        spec = importlib.util.spec_from_file_location(f"assetgen_{folder}_recipes", path)
+        module = importlib.util.module_from_spec(spec)
+        spec.loader.exec_module(module)
+        modules.append(module)
+    return modules
+
+
 def collect_jobs(ctx):
     jobs = []
-    for module in (pictures, skeleton, plists, sounds, fixtures):
+    for module in (pictures, skeleton, plists, sounds, fixtures, *activity_recipes()):
         jobs.extend(module.jobs(ctx))
     seen = {}
     for job in jobs:

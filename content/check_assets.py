@@ -138,7 +138,7 @@ def check_pictures(c, assets):
         c.check(size == (picture.width, picture.height),
                 f"{picture.name} is {picture.width} x {picture.height} (is {size[0]} x {size[1]})")
         if picture.source.endswith(".svg"):
-            box = svg_view_box(os.path.join(CONTENT_DIR, picture.source))
+            box = svg_view_box(os.path.join(picture.folder, picture.source))
             view_w, view_h = picture.view_size()
             c.check(box is not None and abs(box[2] - view_w) <= 0.02 * view_w + 1
                     and abs(box[3] - view_h) <= 0.02 * view_h + 1,
@@ -172,7 +172,9 @@ def check_mp3(c, path, rate):
 
 
 def check_sounds(c, assets):
-    for name in sounds.FILES:
+    # the frame's own sounds must exist; every other mp3 (an activity's) must be well made
+    made = sorted(f for f in os.listdir(assets) if f.endswith(".mp3"))
+    for name in sorted(set(sounds.FILES) | set(made)):
         check_mp3(c, os.path.join(assets, name), sounds.RATE)
 
 

@@ -6,6 +6,7 @@ the generator gives it the table's pixel size with preserveAspectRatio="none", s
 picture that a screen shows squeezed (the main screen shows its items at 0.902 x 0.7) is
 stored pre-stretched and looks right where it is used."""
 
+import glob
 import os
 import re
 
@@ -15,13 +16,14 @@ TABLE = "pictures.tsv"
 
 
 class Picture:
-    def __init__(self, name, width, height, source, shown_at, note):
+    def __init__(self, name, width, height, source, shown_at, note, folder):
         self.name = name
         self.width = width
         self.height = height
         self.source = source
         self.shown_at = shown_at  # "SXxSY": the scale the screens draw it at
         self.note = note
+        self.folder = folder  # the folder of the table that names it; SVG paths start there
 
     def view_size(self):
         """The size the picture has on screen, in design points: the SVG is drawn in it."""
@@ -29,9 +31,29 @@ class Picture:
         return self.width * sx, self.height * sy
 
 
+def tables(content_dir):
+    """The picture tables: content/pictures.tsv (the frame's screens) and one pictures.tsv in
+    each activity's folder (content/hair/, content/spa/, ...)."""
+    own = [os.path.join(content_dir, TABLE)]
+    return own + sorted(glob.glob(os.path.join(content_dir, "*", TABLE)))
+
+
 def read_table(content_dir):
-    """The rows of pictures.tsv; ValueError with the line number for a bad row."""
-    path = os.path.join(content_dir, TABLE)
+    """The rows of every picture table; ValueError with the file and line for a bad row or a
+    name that two rows give."""
+    pictures = []
+    named = {}
+    for path in tables(content_dir):
+        for picture in _read_one(path):
+            if picture.name in named:
+                raise ValueError(f"{picture.name} is in both {named[picture.name]} and {path}")
+            named[picture.name] = path
+            pictures.append(picture)
+    return pictures
+
+
+def _read_one(path):
+    folder = os.path.dirname(path)
     pictures = []
     with open(path, encoding="utf-8") as f:
         for number, line in enumerate(f, 1):
@@ -44,7 +66,8 @@ def read_table(content_dir):
                                  f"shown at[, note] separated by tabs")
             name, width, height, source, shown_at = fields[:5]
             note = fields[5] if len(fields) > 5 else ""
-            pictures.append(Picture(name, int(width), int(height), source, shown_at, note))
+            pictures.append(Picture(name, int(width), int(height), source, shown_at, note,
+                                    folder))
     return pictures
 
 
@@ -107,7 +130,7 @@ def render_svg(svg_text, width, height, output):
 def source_svg(ctx, picture):
     """(SVG text, files it was made from) for a table row."""
     if picture.source.endswith(".svg"):
-        path = os.path.join(ctx.content_dir, picture.source)
+        path = os.path.join(picture.folder, picture.source)
         with open(path, encoding="utf-8") as f:
             return f.read(), [path]
     return templates.render(ctx, picture)

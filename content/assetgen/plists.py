@@ -1,4 +1,5 @@
-"""Property lists: every plists/NAME.json becomes NAME.plist in the assets folder.
+"""Property lists: every plists/NAME.json (content/plists/ and each activity's own
+content/ACTIVITY/plists/) becomes NAME.plist in the assets folder.
 
 JSON numbers written with a decimal point or exponent become <real>, the others
 <integer>; strings, booleans, objects and arrays map one to one. Key order is kept."""
@@ -22,7 +23,9 @@ def convert(source, output):
 
 def jobs(ctx):
     result = []
-    for source in sorted(glob.glob(os.path.join(ctx.content_dir, "plists", "*.json"))):
+    sources = glob.glob(os.path.join(ctx.content_dir, "plists", "*.json"))
+    sources += glob.glob(os.path.join(ctx.content_dir, "*", "plists", "*.json"))
+    for source in sorted(sources):
         name = os.path.splitext(os.path.basename(source))[0] + ".plist"
         output = os.path.join(ctx.assets_dir, name)
         key = cache.recipe_key(__file__, plist.__file__, source)
