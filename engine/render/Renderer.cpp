@@ -23,6 +23,12 @@ constexpr GLuint kTexCoordAttribute = 1;
 constexpr GLuint kColorAttribute = 2;
 constexpr GLuint kTextureSlotAttribute = 3;
 constexpr unsigned char kAllChannels = 0xF;
+// A batch that mixes textures runs a program that samples each of them for every fragment (GL
+// ES 2.0 picks a sampler only by constants), so it pays for every texture over every pixel it
+// covers; a draw call of its own costs about as much as this many pixels sampled once more. A
+// batch mixes textures while the target pixels it covers stay within this; a batch of one
+// texture grows without bound and draws with the one-sampler program.
+constexpr float kMixedBatchPixels = 128.0f * 128.0f;
 // The design area the screen is drawn in when no target is open.
 constexpr float kScreenDesignWidth = 768.0f;
 constexpr float kScreenDesignHeight = 1024.0f;
@@ -50,13 +56,18 @@ void main() {
 }
 )";
 
-// One draw call may use several textures, one per unit, each quad naming its slot. GL ES 2.0
-// indexes samplers only with constants, hence the chain. No mipmaps: sampling inside a branch
-// is well defined.
+// A draw call of `units` textures, one per unit, each quad naming its slot; one unit needs no
+// choice at all. GL ES 2.0 indexes samplers only with constants, hence the chain. No mipmaps:
+// sampling inside a branch is well defined. Texture coordinates are highp where the GPU has it:
+// in mediump an atlas page of 2,048 pixels would be sampled a texel off.
 std::string texturedFragmentShader(int units) {
     std::string src =
         "precision mediump float;\n"
+        "#ifdef GL_FRAGMENT_PRECISION_HIGH\n"
+        "varying highp vec2 v_texCoord;\n"
+        "#else\n"
         "varying vec2 v_texCoord;\n"
+        "#endif\n"
         "varying vec4 v_color;\n"
         "varying float v_textureSlot;\n";
     for (int i = 0; i < units; ++i)
@@ -158,8 +169,31 @@ unsigned int currentGLGeneration() {
     return g_glGeneration;
 }
 
+// Whether a quad whose colours are all zero leaves the target as it was under this blend:
+// the source adds nothing, so the destination factor must keep the destination whole.
+bool zeroSourceKeepsDestination(BlendFunc blend) {
+    return blend.dst == GL_ONE || blend.dst == GL_ONE_MINUS_SRC_ALPHA ||
+           blend.dst == GL_ONE_MINUS_SRC_COLOR;
+}
+
+bool allCornersTransparentBlack(const Quad& quad) {
+    for (const QuadVertex* v : {&quad.bl, &quad.br, &quad.tl, &quad.tr}) {
+        if (v->r | v->g | v->b | v->a)
+            return false;
+    }
+    return true;
+}
+
 struct Renderer::Impl {
-    enum Shader { Textured = 0, ColorOnly = 1, ShaderCount };
+    enum Shader { Textured = 0, ColorOnly = 1 };
+
+    // A linked program and the projection it was last given.
+    struct Program {
+        GLuint name = 0;
+        GLint projectionUniform = -1;
+        float projection[4] = {};
+        bool projectionKnown = false;
+    };
 
     struct Batch {
         BlendFunc blend;
@@ -167,6 +201,7 @@ struct Renderer::Impl {
         unsigned char colorMask;  // bits r, g, b, a
         int firstQuad;
         int quadCount;
+        float pixels;      // target pixels its quads' bounds cover, overlaps counted again
         int textureCount;  // textures[i] goes on unit i
         GLuint textures[glstate::kMaxTextureUnits];
     };
@@ -180,12 +215,13 @@ struct Renderer::Impl {
 
     bool initialized = false;
     unsigned int generation = 0;
-    GLuint programs[ShaderCount] = {0, 0};
-    GLint projectionUniform[ShaderCount] = {-1, -1};
+    Program colorProgram;
+    // textured[k] samples k textures; made when a batch of k textures first draws.
+    Program textured[glstate::kMaxTextureUnits + 1];
     int textureUnits = 1;  // per draw call
-    // The projection each program was last given; compared against the current target's.
-    float programProjection[ShaderCount][4] = {};
-    bool programProjectionKnown[ShaderCount] = {false, false};
+    // Every textured batch with the program of all units and batches mixing textures whatever
+    // they cover, as the renderer once drew: the baseline benchmarks compare against.
+    bool chainAllUnits = false;
     GLuint vertexBuffer = 0;
     GLuint indexBuffer = 0;
 
@@ -203,11 +239,16 @@ struct Renderer::Impl {
     int targetDepth = 0;
     // Projection of the current target: ndc = design * scale + offset.
     float projection[4] = {};
+    // The current target's design rectangle, and its pixels per square design point.
+    Rect view;
+    float pixelsPerDesignArea = 1.0f;
 
     Impl() : quads(kMaxQuads) { setScreenProjection(); }
 
     void setScreenProjection() {
         setProjection(Rect(0, 0, kScreenDesignWidth, kScreenDesignHeight), false);
+        view = Rect(0, 0, kScreenDesignWidth, kScreenDesignHeight);
+        pixelsPerDesignArea = 1.0f;
     }
 
     void setProjection(const Rect& design, bool topRowFirst) {
@@ -225,16 +266,54 @@ struct Renderer::Impl {
         }
     }
 
+    void setView(const Target& t) {
+        view = t.design;
+        const float area = t.design.size.width * t.design.size.height;
+        pixelsPerDesignArea = area > 0 ? static_cast<float>(t.pixelWidth) *
+                                             static_cast<float>(t.pixelHeight) / area
+                                       : 1.0f;
+    }
+
     void applyTarget(const Target& t) {
         glstate::bindFramebuffer(t.fbo);
         glstate::viewport(0, 0, t.pixelWidth, t.pixelHeight);
         setProjection(t.design, t.topRowFirst);
     }
 
+    // The program sampling `units` textures, linked on first use; 0 when it cannot be built.
+    Program& texturedProgram(int units) {
+        Program& p = textured[units];
+        if (p.name || !initialized)
+            return p;
+        const std::string source = texturedFragmentShader(units);
+        p.name = linkProgram(kVertexShader, source.c_str());
+        if (!p.name)
+            return p;
+        p.projectionUniform = glGetUniformLocation(p.name, "u_projection");
+        glstate::useProgram(p.name);
+        for (int i = 0; i < units; ++i) {
+            const std::string sampler = "u_texture" + std::to_string(i);
+            glUniform1i(glGetUniformLocation(p.name, sampler.c_str()), i);
+        }
+        return p;
+    }
+
+    void deletePrograms() {
+        for (Program* p = textured; p != textured + glstate::kMaxTextureUnits + 1; ++p) {
+            if (p->name) {
+                glstate::forgetProgram(p->name);
+                glDeleteProgram(p->name);
+            }
+        }
+        if (colorProgram.name) {
+            glstate::forgetProgram(colorProgram.name);
+            glDeleteProgram(colorProgram.name);
+        }
+    }
+
     void forgetObjects() {
-        for (GLuint& p : programs) p = 0;
-        for (GLint& u : projectionUniform) u = -1;
-        for (bool& k : programProjectionKnown) k = false;
+        for (Program& p : textured) p = Program();
+        colorProgram = Program();
         vertexBuffer = 0;
         indexBuffer = 0;
         quadCount = 0;
@@ -248,12 +327,7 @@ Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 Renderer::~Renderer() {
     // Objects of a lost context are gone already; deleting their names could hit new objects.
     if (impl_->initialized && impl_->generation == g_glGeneration) {
-        for (GLuint p : impl_->programs) {
-            if (!p)
-                continue;
-            glstate::forgetProgram(p);
-            glDeleteProgram(p);
-        }
+        impl_->deletePrograms();
         glDeleteBuffers(1, &impl_->vertexBuffer);
         glDeleteBuffers(1, &impl_->indexBuffer);
     }
@@ -267,10 +341,7 @@ void Renderer::initGL() {
     Impl& m = *impl_;
     if (m.initialized && m.generation == g_glGeneration) {
         // Same context: start again from fresh objects rather than leak the old ones.
-        for (GLuint p : m.programs) {
-            if (p)
-                glDeleteProgram(p);
-        }
+        m.deletePrograms();
         glDeleteBuffers(1, &m.vertexBuffer);
         glDeleteBuffers(1, &m.indexBuffer);
     }
@@ -281,21 +352,16 @@ void Renderer::initGL() {
     GLint units = 0;
     glGetIntegerv(GL_MAX_TEXTURE_IMAGE_UNITS, &units);
     m.textureUnits = std::max(1, std::min<int>(units, glstate::kMaxTextureUnits));
-    const std::string textured = texturedFragmentShader(m.textureUnits);
-    m.programs[Impl::Textured] = linkProgram(kVertexShader, textured.c_str());
-    m.programs[Impl::ColorOnly] = linkProgram(kVertexShader, kColorFragmentShader);
-    if (!m.programs[Impl::Textured] || !m.programs[Impl::ColorOnly]) {
+    // The programs every screen needs now; those of several textures when a batch needs them.
+    m.initialized = true;
+    m.colorProgram.name = linkProgram(kVertexShader, kColorFragmentShader);
+    if (!m.colorProgram.name || !m.texturedProgram(1).name) {
         log("The renderer cannot draw: its shaders did not build");
+        m.deletePrograms();
         m.forgetObjects();
         return;
     }
-    for (int s = 0; s < Impl::ShaderCount; ++s)
-        m.projectionUniform[s] = glGetUniformLocation(m.programs[s], "u_projection");
-    glstate::useProgram(m.programs[Impl::Textured]);
-    for (int i = 0; i < m.textureUnits; ++i) {
-        const std::string name = "u_texture" + std::to_string(i);
-        glUniform1i(glGetUniformLocation(m.programs[Impl::Textured], name.c_str()), i);
-    }
+    m.colorProgram.projectionUniform = glGetUniformLocation(m.colorProgram.name, "u_projection");
 
     glGenBuffers(1, &m.vertexBuffer);
     glBindBuffer(GL_ARRAY_BUFFER, m.vertexBuffer);
@@ -357,6 +423,7 @@ void Renderer::beginTarget(GLuint fbo, int pixelWidth, int pixelHeight, const Re
     }
     Impl::Target& t = m.targets[m.targetDepth++];
     t = {fbo, pixelWidth, pixelHeight, designRect, topRowFirst};
+    m.setView(t);
     if (m.initialized)
         m.applyTarget(t);
 }
@@ -368,6 +435,7 @@ void Renderer::endTarget() {
         return;
     --m.targetDepth;
     if (m.targetDepth > 0) {
+        m.setView(m.targets[m.targetDepth - 1]);
         if (m.initialized)
             m.applyTarget(m.targets[m.targetDepth - 1]);
     } else {
@@ -384,32 +452,59 @@ int Renderer::getTargetDepth() const {
     return impl_->targetDepth;
 }
 
+bool Renderer::drawsCurrentTarget() const {
+    if (screenDrawing_)
+        return true;
+    const Impl& m = *impl_;
+    const GLuint fbo = m.targetDepth > 0 ? m.targets[m.targetDepth - 1].fbo : screenFbo_;
+    return fbo != screenFbo_;
+}
+
 void Renderer::drawQuad(const Texture2D* texture, const Quad& quad, BlendFunc blend) {
     Impl& m = *impl_;
+    // Nothing to draw: transparent black that the blend adds nowhere, or wholly outside the
+    // target (a quad that only touches its edge covers no pixel either).
+    if (allCornersTransparentBlack(quad) && zeroSourceKeepsDestination(blend))
+        return;
+    float minX = quad.bl.x, maxX = quad.bl.x, minY = quad.bl.y, maxY = quad.bl.y;
+    for (const QuadVertex* v : {&quad.br, &quad.tl, &quad.tr}) {
+        minX = std::min(minX, v->x);
+        maxX = std::max(maxX, v->x);
+        minY = std::min(minY, v->y);
+        maxY = std::max(maxY, v->y);
+    }
+    if (maxX <= m.view.getMinX() || minX >= m.view.getMaxX() || maxY <= m.view.getMinY() ||
+        minY >= m.view.getMaxY())
+        return;
+
     GLuint name = 0;
     Impl::Shader shader = Impl::ColorOnly;
+    // A picture in an atlas page draws from the page, its coordinates carried into its region.
+    float uScale = 1, uOffset = 0, vScale = 1, vOffset = 0;
     if (texture) {
         name = texture->nameForDrawing();
         // A texture with no GL picture (no context yet) has nothing to show.
         if (!name)
             return;
         shader = Impl::Textured;
+        texture->regionMapping(uScale, uOffset, vScale, vOffset);
     }
     if (m.quadCount == kMaxQuads)
         flush();
+    const float pixels = (maxX - minX) * (maxY - minY) * m.pixelsPerDesignArea;
     Impl::Batch* last = m.batchCount ? &m.batches[m.batchCount - 1] : nullptr;
     int slot = 0;
     bool fits =
         last && last->blend == blend && last->shader == shader && last->colorMask == m.colorMask;
     if (fits && shader == Impl::Textured) {
-        slot = 0;
         while (slot < last->textureCount && last->textures[slot] != name) ++slot;
-        if (slot == last->textureCount) {
-            if (slot < m.textureUnits)
-                last->textures[last->textureCount++] = name;
-            else
-                fits = false;
-        }
+        const bool mixes = last->textureCount > 1 || slot == last->textureCount;
+        if (mixes && !m.chainAllUnits && last->pixels + pixels > kMixedBatchPixels)
+            fits = false;  // cheaper as a draw call of its own than sampled again everywhere
+        else if (slot == last->textureCount && slot == m.textureUnits)
+            fits = false;
+        else if (slot == last->textureCount)
+            last->textures[last->textureCount++] = name;
     }
     if (!fits) {
         if (m.batchCount == kMaxBatches)
@@ -420,6 +515,7 @@ void Renderer::drawQuad(const Texture2D* texture, const Quad& quad, BlendFunc bl
         b.colorMask = m.colorMask;
         b.firstQuad = m.quadCount;
         b.quadCount = 0;
+        b.pixels = 0;
         b.textureCount = shader == Impl::Textured ? 1 : 0;
         b.textures[0] = name;
         slot = 0;
@@ -429,14 +525,21 @@ void Renderer::drawQuad(const Texture2D* texture, const Quad& quad, BlendFunc bl
     const QuadVertex* in[4] = {&quad.bl, &quad.br, &quad.tl, &quad.tr};
     for (int c = 0; c < 4; ++c) {
         const QuadVertex& v = *in[c];
-        out.corners[c] = {v.x, v.y, v.u, v.v, v.r, v.g, v.b, v.a, static_cast<float>(slot)};
+        out.corners[c] = {v.x, v.y, v.u * uScale + uOffset, v.v * vScale + vOffset,
+                          v.r, v.g, v.b, v.a, static_cast<float>(slot)};
     }
     ++last->quadCount;
+    last->pixels += pixels;
     ++quads_;
 }
 
 int Renderer::getTexturesPerDrawCall() const {
     return impl_->textureUnits;
+}
+
+void Renderer::setChainAllUnits(bool chain) {
+    flush();
+    impl_->chainAllUnits = chain;
 }
 
 void Renderer::drawColoredFan(const Vec2* points, int count, Color4F color, BlendFunc blend) {
@@ -462,7 +565,7 @@ void Renderer::setColorMask(bool r, bool g, bool b, bool a) {
 
 void Renderer::clear(float r, float g, float b, float a) {
     flush();
-    if (!impl_->initialized)
+    if (!impl_->initialized || !drawsCurrentTarget())
         return;
     glstate::colorMask(true, true, true, true);
     glClearColor(r, g, b, a);
@@ -473,7 +576,10 @@ void Renderer::flush() {
     Impl& m = *impl_;
     if (m.batchCount == 0)
         return;
-    if (!m.initialized) {
+    if (!m.initialized || !drawsCurrentTarget()) {
+        // Built and batched all the same; only GL never sees them.
+        if (m.initialized)
+            drawCalls_ += m.batchCount;
         m.quadCount = 0;
         m.batchCount = 0;
         return;
@@ -500,12 +606,18 @@ void Renderer::flush() {
 
     for (int i = 0; i < m.batchCount; ++i) {
         const Impl::Batch& b = m.batches[i];
-        glstate::useProgram(m.programs[b.shader]);
-        if (!m.programProjectionKnown[b.shader] ||
-            std::memcmp(m.programProjection[b.shader], m.projection, sizeof(m.projection)) != 0) {
-            glUniform4fv(m.projectionUniform[b.shader], 1, m.projection);
-            std::memcpy(m.programProjection[b.shader], m.projection, sizeof(m.projection));
-            m.programProjectionKnown[b.shader] = true;
+        Impl::Program& program =
+            b.shader == Impl::ColorOnly
+                ? m.colorProgram
+                : m.texturedProgram(m.chainAllUnits ? m.textureUnits : b.textureCount);
+        if (!program.name)
+            continue;
+        glstate::useProgram(program.name);
+        if (!program.projectionKnown ||
+            std::memcmp(program.projection, m.projection, sizeof(m.projection)) != 0) {
+            glUniform4fv(program.projectionUniform, 1, m.projection);
+            std::memcpy(program.projection, m.projection, sizeof(m.projection));
+            program.projectionKnown = true;
         }
         for (int unit = 0; unit < b.textureCount; ++unit)
             glstate::bindTexture(unit, b.textures[unit]);

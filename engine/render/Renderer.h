@@ -1,6 +1,8 @@
 // The GL ES 2.0 renderer. Nodes hand it textured quads in world (design) coordinates; it
 // batches consecutive quads that share blend function, shader and colour mask into one draw
 // call, with up to getTexturesPerDrawCall() different textures in it (one per texture unit).
+// Quads that cannot change a pixel (transparent black under a blend that keeps the target, or
+// wholly outside it) are dropped before batching.
 #pragma once
 
 #include <GLES2/gl2.h>
@@ -55,8 +57,19 @@ public:
     // Draws everything pending: one draw call per run of quads sharing texture, blend and shader.
     void flush();
 
-    // Different textures one draw call can hold (texture units used, at most 8).
+    // Different textures one draw call can hold (texture units used, at most 8). A batch of
+    // one texture draws with a program that samples only it; a batch mixes textures only
+    // while it covers few pixels, since each of its fragments samples every texture it holds.
     int getTexturesPerDrawCall() const;
+    // For measuring against the renderer as it once was: every textured batch samples all
+    // units, and batches mix textures whatever they cover. Off by default.
+    void setChainAllUnits(bool chain);
+
+    // Whether what is drawn on the screen reaches GL (on by default). Off, every quad is still
+    // built, batched and counted, but the screen is neither cleared nor drawn on: a host whose
+    // frames nobody looks at saves the rasterising. Render textures always draw.
+    void setScreenDrawing(bool on) { screenDrawing_ = on; }
+    bool isScreenDrawing() const { return screenDrawing_; }
 
     // Statistics of the current frame (reset by resetStats).
     int getDrawCalls() const { return drawCalls_; }
@@ -67,9 +80,13 @@ public:
     }
 
 private:
+    // False while the screen is the target and screen drawing is off.
+    bool drawsCurrentTarget() const;
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
     GLuint screenFbo_ = 0;
+    bool screenDrawing_ = true;
     int drawCalls_ = 0;
     int quads_ = 0;
 };

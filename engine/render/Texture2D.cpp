@@ -26,6 +26,8 @@ Texture2D::Texture2D() {
 
 Texture2D::~Texture2D() {
     deleteGLTexture();
+    if (page_)
+        page_->release();
     auto& live = registry();
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }
@@ -53,6 +55,37 @@ Texture2D* Texture2D::createWithPixels(const unsigned char* rgba, int width, int
     return texture;
 }
 
+Texture2D* Texture2D::createWithPremultipliedPixels(const unsigned char* rgba, int width,
+                                                    int height) {
+    if (!rgba || width <= 0 || height <= 0)
+        return nullptr;
+    auto* texture = new Texture2D();
+    texture->width_ = width;
+    texture->height_ = height;
+    texture->pixels_.assign(rgba, rgba + static_cast<size_t>(width) * height * 4);
+    texture->upload();
+    texture->autorelease();
+    return texture;
+}
+
+Texture2D* Texture2D::createRegion(Texture2D* page, int x, int y, int width, int height) {
+    if (!page || page->page_ || width <= 0 || height <= 0 || x < 0 || y < 0 ||
+        x > page->width_ - width || y > page->height_ - height)
+        return nullptr;
+    auto* region = new Texture2D();
+    region->width_ = width;
+    region->height_ = height;
+    page->retain();
+    region->page_ = page;
+    const float pw = static_cast<float>(page->width_), ph = static_cast<float>(page->height_);
+    region->uScale_ = static_cast<float>(width) / pw;
+    region->uOffset_ = static_cast<float>(x) / pw;
+    region->vScale_ = static_cast<float>(height) / ph;
+    region->vOffset_ = static_cast<float>(y) / ph;
+    region->autorelease();
+    return region;
+}
+
 void Texture2D::deleteGLTexture() {
     // A name from a lost context may already belong to another object of the new one.
     if (name_ && glGeneration_ == currentGLGeneration() && glstate::isContextReady()) {
@@ -63,6 +96,8 @@ void Texture2D::deleteGLTexture() {
 }
 
 bool Texture2D::upload() {
+    if (page_)
+        return page_->upload();
     deleteGLTexture();
     if (!glstate::isContextReady() || width_ <= 0 || height_ <= 0)
         return false;
@@ -91,6 +126,8 @@ void Texture2D::reload() {
 }
 
 GLuint Texture2D::nameForDrawing() const {
+    if (page_)
+        return page_->nameForDrawing();
     if (name_ && glGeneration_ == currentGLGeneration())
         return name_;
     // Made before the context existed, or the context was lost since: upload now.
@@ -165,7 +202,8 @@ void TextureCache::removeAllTextures() {
 
 void TextureCache::reloadAllTextures() {
     for (Texture2D* texture : registry()) {
-        if (!texture->renderTarget_)
+        // A region has no GL texture of its own: its page is in the registry too.
+        if (!texture->renderTarget_ && !texture->page_)
             texture->reload();
     }
 }

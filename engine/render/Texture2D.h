@@ -1,4 +1,6 @@
-// A GL texture with premultiplied alpha, re-creatable from its source after a lost context.
+// A GL texture with premultiplied alpha, re-creatable from its source after a lost context. A
+// texture may also be a region of another one (a picture in an atlas page): it has the
+// picture's size and draws from the page.
 #pragma once
 
 #include <GLES2/gl2.h>
@@ -14,9 +16,15 @@ class Texture2D : public Ref {
 public:
     // From straight-alpha RGBA pixels, top row first; they are premultiplied on upload.
     static Texture2D* createWithPixels(const unsigned char* rgba, int width, int height);
+    // From pixels already premultiplied (an atlas page), top row first.
+    static Texture2D* createWithPremultipliedPixels(const unsigned char* rgba, int width,
+                                                    int height);
+    // The w x h pixels of `page` from (x, y), counted from its top left, as a texture of their
+    // own: a sprite of it shows that part. Null when the rectangle leaves the page.
+    static Texture2D* createRegion(Texture2D* page, int x, int y, int width, int height);
     ~Texture2D() override;
 
-    GLuint getName() const { return name_; }
+    GLuint getName() const { return page_ ? page_->getName() : name_; }
     int getWidth() const { return width_; }
     int getHeight() const { return height_; }
     // The file it was read from ("" when made from pixels or a render texture).
@@ -27,8 +35,20 @@ public:
     void reload();
     // The GL name to draw with; uploads first when the texture has none in the current context.
     GLuint nameForDrawing() const;
-    // Pixels kept for reload, premultiplied, top row first (empty for render textures).
+    // Pixels kept for reload, premultiplied, top row first (empty for render textures, and
+    // for regions: their page keeps them).
     const std::vector<unsigned char>& getKeptPixels() const { return pixels_; }
+
+    // The texture a region draws from; null for a texture of its own.
+    Texture2D* getPage() const { return page_; }
+    // Carries texture coordinates of this texture (0 to 1 over its width and height) into
+    // those of the GL texture it draws from: u' = u * uScale + uOffset, the same for v.
+    void regionMapping(float& uScale, float& uOffset, float& vScale, float& vOffset) const {
+        uScale = uScale_;
+        uOffset = uOffset_;
+        vScale = vScale_;
+        vOffset = vOffset_;
+    }
 
     // Every texture alive now, cached or not (for reloading after a lost context).
     static std::vector<Texture2D*> liveTextures();
@@ -46,6 +66,8 @@ protected:
     int height_ = 0;
     std::string sourcePath_;
     std::vector<unsigned char> pixels_;  // premultiplied, kept for reload
+    Texture2D* page_ = nullptr;          // retained; a region draws from it
+    float uScale_ = 1, uOffset_ = 0, vScale_ = 1, vOffset_ = 0;
     friend class TextureCache;
     friend class RenderTexture;
 };

@@ -3,6 +3,7 @@
 #include "GameState.h"
 #include "engine/base/Trace.h"
 #include "engine/data/SettingsStore.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "jni/NativeEntries.h"
@@ -16,13 +17,43 @@ constexpr float kDesignHeight = 1024;
 // Scripts move one finger.
 constexpr int kTouchId = 0;
 
+// Whether a command runs at least one frame.
+bool runsFrames(const ScriptCommand& command) {
+    using Kind = ScriptCommand::Kind;
+    switch (command.kind) {
+        case Kind::Wait:
+        case Kind::Frames:
+            return command.frames > 0;
+        case Kind::Tap:
+        case Kind::Drag:
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
+std::vector<bool> shotsAfterCommands(const std::vector<ScriptCommand>& commands) {
+    std::vector<bool> shotAfter(commands.size(), false);
+    bool shotAhead = false;
+    for (size_t i = commands.size(); i-- > 0;) {
+        shotAfter[i] = shotAhead;
+        if (commands[i].kind == ScriptCommand::Kind::Shot)
+            shotAhead = true;
+        else if (runsFrames(commands[i]))
+            shotAhead = false;
+    }
+    return shotAfter;
+}
+
 bool ScriptRunner::run(const std::vector<ScriptCommand>& commands) {
-    for (const ScriptCommand& command : commands) {
+    const std::vector<bool> shotAfter = shotsAfterCommands(commands);
+    for (size_t i = 0; i < commands.size(); ++i) {
         if (stop_)
             return false;
-        runCommand(command);
+        shotAfterCommand_ = shotAfter[i];
+        runCommand(commands[i]);
     }
     return !stop_;
 }
@@ -50,7 +81,7 @@ void ScriptRunner::runCommand(const ScriptCommand& command) {
             touch(Kind::Down, command.x1, command.y1);
             const double n = static_cast<double>(command.frames);
             for (long long i = 1; i <= command.frames; ++i) {
-                runFrames(1);
+                runFrames(1, false);
                 const double f = static_cast<double>(i) / n;
                 touch(Kind::Move, static_cast<float>(command.x1 + (command.x2 - command.x1) * f),
                       static_cast<float>(command.y1 + (command.y2 - command.y1) * f));
@@ -95,8 +126,13 @@ void ScriptRunner::runCommand(const ScriptCommand& command) {
     }
 }
 
-void ScriptRunner::runFrames(long long count) {
-    for (long long i = 0; i < count && !stop_; ++i) app_.frame();
+void ScriptRunner::runFrames(long long count, bool endsCommand) {
+    engine::Renderer& renderer = engine::Director::getInstance().getRenderer();
+    for (long long i = 0; i < count && !stop_; ++i) {
+        const bool read = endsCommand && i == count - 1 && shotAfterCommand_;
+        renderer.setScreenDrawing(drawEveryFrame_ || read);
+        app_.frame();
+    }
 }
 
 engine::Vec2 ScriptRunner::toView(float x, float y) const {

@@ -20,13 +20,20 @@ public:
     ScriptRunner(HeadlessHost& host, HostApp& app, const volatile std::sig_atomic_t& stop)
         : host_(host), app_(app), stop_(stop) {}
 
+    // With `all`, every frame is rasterised. Without it (the default) a frame is rasterised on
+    // the screen only when a `shot` will read it: the last frame before a shot. Every other
+    // frame still updates, builds and batches its draws, and render textures always draw, so
+    // the trace is the same either way.
+    void setDrawEveryFrame(bool all) { drawEveryFrame_ = all; }
+
     // Runs every command in order; false when stopped before the end. A shot that cannot be
     // saved is reported on standard error and the script goes on.
     bool run(const std::vector<ScriptCommand>& commands);
 
 private:
     void runCommand(const ScriptCommand& command);
-    void runFrames(long long count);
+    // `endsCommand`: the last of the command's frames, the one a following shot would see.
+    void runFrames(long long count, bool endsCommand = true);
     // Design points (origin bottom left) to view coordinates of the current frame.
     engine::Vec2 toView(float x, float y) const;
     void touch(ScriptCommand::Kind phase, float x, float y);
@@ -35,7 +42,14 @@ private:
     HeadlessHost& host_;
     HostApp& app_;
     const volatile std::sig_atomic_t& stop_;
+    bool drawEveryFrame_ = false;
+    // Whether the command running now ends with a frame that a shot reads.
+    bool shotAfterCommand_ = false;
 };
+
+// For each command: whether a `shot` comes after it before any other frame runs, so the last
+// frame the command runs is what that shot saves.
+std::vector<bool> shotsAfterCommands(const std::vector<ScriptCommand>& commands);
 
 // One trace line, "T CHANNEL TEXT", T in seconds with three decimals. Line breaks inside the
 // text are written as \n so that every event stays on one line.

@@ -29,7 +29,8 @@ namespace {
 constexpr int kBadInput = 2;
 constexpr const char* kUsage =
     "usage: velmora-headless [--script FILE] [--assets DIR] [--data DIR] [--frame WxH]\n"
-    "                        [--seed N] [--no-java] [--missing-java CLASS.METHOD]...\n";
+    "                        [--seed N] [--draw needed|all] [--no-java]\n"
+    "                        [--missing-java CLASS.METHOD]...\n";
 
 // An interrupted run stops between frames, so that its temporary data folder is removed.
 volatile std::sig_atomic_t g_stopSignal = 0;
@@ -44,6 +45,8 @@ struct Options {
     std::string data;  // empty: a new temporary folder
     hosts::FrameSize frame{768, 1024};
     unsigned int seed = 1;
+    // Rasterise every frame, not only those a shot reads.
+    bool drawAll = false;
     bool noJava = false;
     std::vector<std::string> missingJava;
 };
@@ -63,7 +66,8 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error, b
             continue;
         }
         if (option != "--script" && option != "--assets" && option != "--data" &&
-            option != "--frame" && option != "--seed" && option != "--missing-java") {
+            option != "--frame" && option != "--seed" && option != "--draw" &&
+            option != "--missing-java") {
             error = "unknown option \"" + option + "\"";
             return false;
         }
@@ -92,6 +96,12 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error, b
                 return false;
             }
             options.seed = static_cast<unsigned int>(seed);
+        } else if (option == "--draw") {
+            if (value != "needed" && value != "all") {
+                error = "--draw wants needed or all, not \"" + value + "\"";
+                return false;
+            }
+            options.drawAll = value == "all";
         } else {
             if (!hosts::isClassDotMethod(value)) {
                 error =
@@ -219,7 +229,9 @@ int main(int argc, char** argv) {
     launch.missingJava = options.missingJava;
     app.launch(std::move(launch));
 
-    const bool completed = hosts::ScriptRunner(*host, app, g_stopSignal).run(commands);
+    hosts::ScriptRunner runner(*host, app, g_stopSignal);
+    runner.setDrawEveryFrame(options.drawAll);
+    const bool completed = runner.run(commands);
 
     // What the teardown does is not part of the run.
     std::fflush(stdout);

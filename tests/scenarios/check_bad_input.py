@@ -40,6 +40,8 @@ BAD_COMMAND_LINES = [
     (["--frame", "600by800"], "--frame"),
     (["--seed", "-1"], "--seed"),
     (["--seed", "x"], "--seed"),
+    (["--draw", "some"], "--draw"),
+    (["--draw"], "--draw"),
     (["--missing-java", "showMore"], "--missing-java"),
     (["--script"], "--script"),
     (["--bogus"], "--bogus"),

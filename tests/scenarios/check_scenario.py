@@ -7,7 +7,11 @@ SCENARIO is the path of a scenario without its suffixes (tests/scenarios/frame_l
 scripts NAME.script, or NAME.1.script, NAME.2.script, ... run one after the other with the
 same --data folder; NAME.expect and/or NAME.trace say what the trace must hold. With --twice
 the scenario runs twice from fresh data folders and the two traces must be identical, and
-another seed must change the trace (so the seed reaches a random source)."""
+another seed must change the trace (so the seed reaches a random source).
+
+Stored pictures: for each pictures/NAME/FILE.png the shot FILE.png the scripts wrote (relative
+to the runner's folder) must look like it (shot_pictures.py says how closely). With
+--update-pictures the scripts' shots are stored there instead, replacing what was."""
 
 import argparse
 import difflib
@@ -18,6 +22,9 @@ import shutil
 import subprocess
 import sys
 import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import shot_pictures  # noqa: E402
 
 RUN_MARK = "=== run {}"
 ARGS_PREFIX = "# args:"
@@ -200,6 +207,44 @@ def check_exact(path, trace):
         raise Failure("the trace differs from " + os.path.basename(path) + ":\n" + "\n".join(diff))
 
 
+def pictures_folder(scenario):
+    return os.path.join(os.path.dirname(os.path.abspath(scenario)), "pictures",
+                        os.path.basename(scenario))
+
+
+def check_pictures(scenario, work_dir):
+    folder = pictures_folder(scenario)
+    if not os.path.isdir(folder):
+        return
+    for name in sorted(os.listdir(folder)):
+        if not name.endswith(".png"):
+            continue
+        shot = os.path.join(work_dir, name)
+        if not os.path.exists(shot):
+            raise Failure(f"the scripts wrote no shot {name}, which pictures/"
+                          f"{os.path.basename(scenario)}/{name} stores")
+        stored = shot_pictures.read_rgb(os.path.join(folder, name))
+        problem = shot_pictures.differences(stored, shot_pictures.thumbnail(shot))
+        if problem:
+            raise Failure(f"the shot {name} does not look like the stored one: {problem}\n"
+                          f"shot: {shot}\nstored: {os.path.join(folder, name)}\n"
+                          "(if the screen changed on purpose: check_scenario.py "
+                          "--update-pictures)")
+
+
+def store_pictures(scenario, work_dir):
+    folder = pictures_folder(scenario)
+    os.makedirs(folder, exist_ok=True)
+    for name in os.listdir(folder):
+        if name.endswith(".png"):
+            os.remove(os.path.join(folder, name))
+    shots = sorted(n for n in os.listdir(work_dir) if n.endswith(".png"))
+    for name in shots:
+        width, height, rows = shot_pictures.thumbnail(os.path.join(work_dir, name))
+        shot_pictures.write_rgb(os.path.join(folder, name), width, height, rows)
+    print(f"stored {len(shots)} pictures in {folder}")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--runner", required=True, help="the velmora-headless executable")
@@ -208,6 +253,8 @@ def main():
     parser.add_argument("--twice", action="store_true",
                         help="run twice and require identical traces, and a different one "
                              "from another seed (determinism)")
+    parser.add_argument("--update-pictures", action="store_true",
+                        help="store the shots as the scenario's pictures")
     parser.add_argument("scenario")
     args = parser.parse_args()
 
@@ -251,6 +298,10 @@ def main():
             check_expect(read_expectations(expect_path), trace)
         if os.path.exists(exact_path):
             check_exact(exact_path, trace)
+        if args.update_pictures:
+            store_pictures(scenario, work_dir)
+        else:
+            check_pictures(scenario, work_dir)
     except Failure as failure:
         print(f"FAIL {name}\n{failure}", file=sys.stderr)
         if os.path.exists(actual_path):
