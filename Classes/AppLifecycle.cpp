@@ -4,7 +4,7 @@
 
 #include "GameState.h"
 #include "GoogleAnalytics.h"
-#include "HairSalonViewConfig.h"
+#include "hair/HairSalonViewConfig.h"
 #include "SceneReplacement.h"
 #include "SkeletonDataCache.h"
 #include "SpaViewConfig.h"

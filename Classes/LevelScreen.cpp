@@ -5,7 +5,7 @@
 #include "DressupView.h"
 #include "GameState.h"
 #include "GoogleAnalytics.h"
-#include "HairSalon.h"
+#include "hair/HairSalon.h"
 #include "LayerFactory.h"
 #include "MainScreen.h"
 #include "MakeUpView.h"

@@ -2,7 +2,7 @@
 // the choice tables, the strand and pimple counts, and files that are missing.
 #include <fstream>
 
-#include "HairSalonViewConfig.h"
+#include "hair/HairSalonViewConfig.h"
 #include "SpaViewConfig.h"
 #include "gameConfigDressup2.h"
 #include "gameConfigMakeup.h"

@@ -8,7 +8,7 @@
 
 #include "DressupView.h"
 #include "GameState.h"
-#include "HairSalon.h"
+#include "hair/HairSalon.h"
 #include "LevelScreen.h"
 #include "MainScreen.h"
 #include "MakeUpView.h"
