@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "DressupView.h"
+#include "dressup/DressupView.h"
 #include "GameState.h"
 #include "GoogleAnalytics.h"
 #include "hair/HairSalon.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "DressupView.h"
+#include "dressup/DressupView.h"
 #include "GameState.h"
 #include "hair/HairSalon.h"
 #include "LevelScreen.h"

@@ -1,0 +1,133 @@
+// Done: the panels leave, the picture of the dressed princess is taken, and share comes in.
+#include "GameState.h"
+#include "ScreenScale.h"
+#include "SettingPanel.h"
+#include "demoClass.h"
+#include "dressup/DressupView.h"
+#include "engine/action/Actions.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/Sprite.h"
+
+using namespace dressup;
+
+namespace {
+
+constexpr float kButtonStagger = 0.1f;
+constexpr float kButtonsLeave = 1.0f;
+constexpr float kPanelLeave = 0.5f;
+constexpr float kShareComes = 0.5f;
+constexpr float kPictureDelay = 1.5f;
+constexpr float kShareLock = 1.0f;
+constexpr float kLeaveDistance = 512.0f;
+// The level button of the settings panel goes far out of the window.
+constexpr float kPanelLevelParkX = -51546464.0f;
+// Tall layouts are 88 points taller than the window.
+constexpr int kTallExtra = 88;
+
+}  // namespace
+
+void DressupView::DoneAction() {
+    // 1. the settings panel goes, its level item far out of the window
+    if (DressupSetting) {
+        DressupSetting->HideSettingPanel();
+        if (engine::MenuItemImage* item = DressupSetting->getSettingItem(kSettingLevelTag)) {
+            item->stopAllActions();
+            item->setPosition(kPanelLevelParkX * POSX(), 0);
+            item->setScale(0);
+        }
+    }
+
+    // 2.
+    doneMenu->setVisible(false);
+    engine::AudioEngine::getInstance().playEffect(kClickSound, false);
+
+    // 3. the category buttons shoot off to the left one after the other
+    for (int i = 0; i < totalCategories; i++) {
+        categoryButtons[i]->setEnabled(false);
+        categoryButtons[i]->runAction(engine::Sequence::create(
+            {engine::DelayTime::create(i * kButtonStagger),
+             engine::EaseBackIn::create(
+                 engine::MoveBy::create(kButtonsLeave, {-kLeaveDistance * POSX(), 0}))}));
+    }
+
+    // 4.-5. the sub panel leaves to the right; share comes in only if a panel was open
+    const engine::Vec2 toTheRight(kLeaveDistance * POSX(), 0);
+    for (engine::Menu* arrow : {itemPanel.prevMenu(), itemPanel.nextMenu()}) {
+        if (!arrow)
+            continue;
+        arrow->setEnabled(false);
+        arrow->runAction(
+            engine::EaseBackIn::create(engine::MoveBy::create(kButtonsLeave, toTheRight)));
+    }
+    // A panel closed before done leaves nothing to move, and share stays out of sight.
+    if (itemPanel.isOpen()) {
+        shareMenu->runAction(engine::MoveTo::create(
+            kShareComes, engine::Vec2(250 * POSX(), I5_Height + 994 * POSY())));
+        itemPanel.panel()->runAction(engine::MoveBy::create(kPanelLeave, toTheRight));
+    }
+
+    // 6.
+    scheduleOnce(
+        "EntryEffect", [this](float) { EntryEffect(); }, kPictureDelay);
+}
+
+// The picture of the scene at the scale of the design, a little taller than the window.
+void DressupView::EntryEffect() {
+    // 1. pictures on screen keep their textures
+    engine::Director& director = engine::Director::getInstance();
+    director.getTextureCache().removeAllTextures();
+
+    // 2.
+    const engine::Size win = director.getWinSize();
+    int width = static_cast<int>(win.width);
+    int height = static_cast<int>(win.height);
+    if (isIphone5) {
+        if (win.height >= win.width)
+            height += kTallExtra;
+        else
+            width += kTallExtra;
+    }
+    engine::RenderTexture* target = engine::RenderTexture::create(width, height);
+    if (!target) {
+        engine::log("Image Capture Failed: no render target");
+        return;
+    }
+    target->setPosition(win.width / 2, win.height / 2);
+
+    // 3. drawn unsqueezed
+    const float sx = getScaleX();
+    const float sy = getScaleY();
+    setScale(1.0f, 1.0f);
+    target->begin();
+    target->visit(this);
+    target->end();
+    setScale(sx, sy);
+
+    // 4. JPEG data under the name the share sheet is given
+    pictureSaved = target->saveToFile(kSharedPicture, engine::RenderTexture::Format::JPEG);
+    if (pictureSaved) {
+        engine::log("Image Captured Successfully");
+        shareMenu->setTouchEnabled(true);
+    } else {
+        engine::log("Image Capture Failed: %s could not be saved", kSharedPicture);
+    }
+}
+
+void DressupView::ShareAction() {
+    scheduleOnce(
+        "ShareBouttonEnable", [this](float) { ShareBouttonEnable(); }, kShareLock);
+    shareMenu->setTouchEnabled(false);
+    engine::AudioEngine::getInstance().playEffect(kClickSound, false);
+    // A picture that was not written is not shared: the folder may hold an older one.
+    if (pictureSaved)
+        demoClass::Open_Share_Sheet();
+}
+
+void DressupView::ShareBouttonEnable() {
+    shareMenu->setTouchEnabled(pictureSaved);
+}

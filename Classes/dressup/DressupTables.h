@@ -1,0 +1,59 @@
+// The wardrobe's fixed tables: the princess's parts, the spoken prompts and compliments, the
+// overlays' drawing order, and the small pure rules the scene applies with them.
+#pragma once
+
+#include "engine/base/Geometry.h"
+
+namespace dressup {
+
+// The tables of the scene: 20 category buttons, 100 items a category, the 50-entry choice
+// tables of the game state.
+constexpr int kMaxCategories = 20;
+constexpr int kMaxItems = 100;
+
+// Tags.
+constexpr int kFlyingCopyTag = 3001;  // + category
+constexpr int kItemTag = 2000;        // + item number (from 1)
+constexpr int kDoneMenuTag = 33334;
+constexpr int kLevelButtonTag = 1001;
+
+// Pictures built from numbers.
+constexpr const char* kButtonPicture = "Dressup_Button%d.png";           // c + 1
+constexpr const char* kThumbPicture = "DV_ThumbImage_%d_Iteam_%d.png";   // c + 1, k
+constexpr const char* kBigPicture = "DV_BigImage_%d_Iteam_%d.png";       // c + 1, k (0: none)
+constexpr const char* kEyeBallPicture = "DV_EyeBall_%d.png";
+constexpr const char* kEyeShadowPicture = "DV_EyeShadow_%d.png";
+constexpr const char* kEyeLashPicture = "DV_EyeLash_%d.png";
+constexpr const char* kLipPicture = "DV_Lip_%d.png";
+constexpr const char* kBlushPicture = "DV_EyeBlush_%d.png";
+
+// Sounds.
+constexpr const char* kOpeningLine = "I NEED TO DRESS UP NOW.mp3";
+constexpr const char* kTapSound = "MV_Tap_Button.mp3";
+constexpr const char* kCategorySound = "MV_MainPanel_Sound%d.mp3";  // c + 1
+constexpr const char* kInvitationSound = "particle.mp3";
+constexpr const char* kSparkle = "MV_ToolCompleteParticle.plist";
+constexpr const char* kInvitationSparkle = "PhaseCompleteParticle.plist";
+
+// The spoken prompt for a tap on category c with the random number r (non-negative), or null
+// when that draw says nothing.
+const char* promptFor(int category, int r);
+// The compliment for the random number r (non-negative), or null (one draw in ten).
+const char* complimentFor(int r);
+
+// Where overlay c is drawn: above the body and the make-up (0, 1, 3), above the hand (2), or
+// at the order of adding (4 and higher).
+int overlayZ(int category);
+
+// How far the eye balls follow a finger at `p` (the scene layer's space), around the centre of
+// the face; the window is `win`, the vertical position factor `posY`.
+engine::Vec2 eyeFollowOffset(engine::Vec2 p, engine::Size win, float posY);
+
+// The glance: left by 2 points on an even draw, right on an odd one (times POSX).
+float glanceShift(int r, float posX);
+
+// "FORMAT" with one or two numbers, into a buffer of the caller's.
+const char* formatName(char* buffer, int size, const char* format, int a);
+const char* formatName(char* buffer, int size, const char* format, int a, int b);
+
+}  // namespace dressup
