@@ -7,7 +7,7 @@
 #include "hair/HairSalonViewConfig.h"
 #include "SceneReplacement.h"
 #include "SkeletonDataCache.h"
-#include "SpaViewConfig.h"
+#include "spa/SpaViewConfig.h"
 #include "SplashActivity.h"
 #include "demoClass.h"
 #include "engine/audio/AudioEngine.h"

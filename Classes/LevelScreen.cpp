@@ -11,7 +11,7 @@
 #include "MakeUpView.h"
 #include "ScreenScale.h"
 #include "SettingPanel.h"
-#include "SpaView.h"
+#include "spa/SpaView.h"
 #include "TouchPoint.h"
 #include "demoClass.h"
 #include "engine/action/Actions.h"

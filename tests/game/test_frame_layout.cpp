@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "hair/HairSalonViewConfig.h"
-#include "SpaViewConfig.h"
+#include "spa/SpaViewConfig.h"
 #include "gameConfigDressup2.h"
 #include "gameConfigMakeup.h"
 #include "test_frame_fixture.h"

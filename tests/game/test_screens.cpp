@@ -14,7 +14,7 @@
 #include "MakeUpView.h"
 #include "ScreenScale.h"
 #include "SettingPanel.h"
-#include "SpaView.h"
+#include "spa/SpaView.h"
 #include "engine/base/Log.h"
 #include "engine/data/FileUtils.h"
 #include "engine/render/Renderer.h"

@@ -2,12 +2,20 @@
 // Loaded at launch and again each time a spa scene is built.
 #pragma once
 
+#include "engine/base/Geometry.h"
+
 class SpaViewConfig {
 public:
     // Loads the file; a new load replaces the dictionary held. A missing or malformed file
-    // leaves no dictionary (the file loader logs why): every count is then 0.
+    // leaves no dictionary (the file loader logs why): every count is then 0 and every point
+    // (0, 0).
     static void Initialize();
+    // (PosX x POSX, PosY x POSY) of a face part or layer; a missing entry reads as 0.
+    static engine::Vec2 PositionOfObject(const char* name);
     // Entries of the "PosX" dictionary of "Pimple" / "EyebrowHair" (0 when the group is missing).
     static int totalPimple();
     static int totalEyebrowhair();
+    // Item `index` (from 1) of the group, scaled like PositionOfObject.
+    static engine::Vec2 PositionOfPimple(int index);
+    static engine::Vec2 PositionOfEyebrow(int index);
 };

@@ -1,0 +1,277 @@
+// Coverage on the hidden markers, finishing a mask, the sub-tasks with their sparkle, the
+// completion watcher and the reset that prepares each stage.
+#include "GameState.h"
+#include "ScreenScale.h"
+#include "SettingPanel.h"
+#include "engine/action/Actions.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/particle/ParticleSystem.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Sprite.h"
+#include "spa/SpaView.h"
+
+using namespace spa;
+
+namespace {
+
+constexpr float kHomeSeconds = 0.3f;
+constexpr float kPadSeconds = 0.4f;
+// The face area the finished mask is filled over: 30 x 30 stamps, 15 apart.
+constexpr float kFillLeft = 191, kFillBottom = 301, kFillStep = 15;
+constexpr int kFillSteps = 30;
+constexpr int kStatelessTool = 12;  // never marks: every marker is shown for it
+
+}  // namespace
+
+engine::Vec2 SpaView::windowCentre() {
+    const engine::Size win = engine::Director::getInstance().getWinSize();
+    return {win.width / 2, win.height / 2};
+}
+
+// ---- the markers
+
+void SpaView::Arrange_Hidden_Points() {
+    hiddenPointMarks.reset(kHiddenPointCount);
+    for (int i = 0; i < kHiddenPointCount; ++i) {
+        const engine::Vec2 point = kHiddenPointTable[i];
+        engine::Sprite* marker = engine::Sprite::create("SV_Pimple1.png");
+        marker->setPosition(point.x * POSX(), point.y * POSY() + 60 * POSY());
+        marker->setScale(POSX(), POSY());
+        marker->setOpacity(0);
+        addChild(marker, 20);
+        hiddenPointSprites[i] = marker;
+        // Markers never move: their boxes are read once.
+        hiddenPointMarks.setBox(i, marker->getBoundingBox());
+    }
+}
+
+// The markers' visibility carries their state: a marker not shown counts as covered.
+void SpaView::syncMarkerSprites() {
+    for (int i = 0; i < hiddenPointMarks.count(); ++i)
+        hiddenPointSprites[i]->setVisible(hiddenPointMarks.isShown(i));
+}
+
+void SpaView::InterSect_Hidden_Points(engine::Sprite* brush) {
+    hiddenPointMarks.intersect(brush->getBoundingBox(), currentTool);
+    syncMarkerSprites();
+}
+
+void SpaView::InterSect_Hidden_Points2(engine::Sprite* brush, int toolId) {
+    hiddenPointMarks.unmark(brush->getBoundingBox(), toolId);
+}
+
+void SpaView::Reset_Hidden_Points(int toolId) {
+    hiddenPointMarks.showFor(toolId);
+    syncMarkerSprites();
+}
+
+bool SpaView::Check_Hidden_Points() {
+    const int covered = hiddenPointMarks.coveredCount();
+    engine::log("%d of %lu", covered, static_cast<unsigned long>(hiddenPointMarks.count()));
+    return covered == hiddenPointMarks.count();
+}
+
+// ---- sub-tasks
+
+void SpaView::setSubtask(int n) {
+    subtaskDone[n] = 1;
+}
+
+void SpaView::completeSubtask(int n) {
+    setSubtask(n);
+    ParticleOnScreen(windowCentre());
+}
+
+void SpaView::ParticleOnScreen(engine::Vec2 point) {
+    engine::AudioEngine::getInstance().playEffect("sparkleshort.mp3", false);
+    if (engine::ParticleSystem* sparkle = engine::ParticleSystem::create("clean.plist")) {
+        sparkle->setPosition(point);
+        sparkle->setScale(POSX(), POSY());
+        addChild(sparkle, 50);
+    }
+}
+
+// Once every sub-task is done: the fanfare, the next button's pulse and the big effect. The
+// flags are cleared, and the finished work stays finished, so it plays once a visit.
+void SpaView::method_zoom_in_zoom_out() {
+    for (int n = 1; n <= kSubtaskCount; ++n) {
+        if (!subtaskDone[n])
+            return;
+    }
+    engine::AudioEngine::getInstance().playEffect("PARTICLE 1.mp3", false);
+    if (SpaSetting)
+        SpaSetting->NextButtonEffect();
+    if (engine::ParticleSystem* effect =
+            engine::ParticleSystem::create("PhaseCompleteParticle.plist")) {
+        effect->setScale(POSX(), POSY());
+        effect->setPosition(designPoint(384, 512));
+        addChild(effect, 5000);
+    }
+    for (unsigned char& flag : subtaskDone)
+        flag = 0;
+}
+
+// ---- a finished mask
+
+void SpaView::Mask_Done() {
+    // 1. the whole face area of the texture, with the tool's own brush: an erasing tool shows
+    //    its mask everywhere, a restoring one takes it away
+    if (isPaintingTool(currentTool)) {
+        revealTexture->begin();
+        revealTexture->setColorMask(false, false, false, true);
+        for (int col = 0; col < kFillSteps; ++col) {
+            for (int row = 0; row < kFillSteps; ++row) {
+                stampBrush->setPosition(kFillLeft + kFillStep * col, kFillBottom + kFillStep * row);
+                revealTexture->visit(stampBrush);
+            }
+        }
+        revealTexture->setColorMask(true, true, true, true);
+        revealTexture->end();
+    }
+    // 2. the tool goes home
+    engine::AudioEngine& audio = engine::AudioEngine::getInstance();
+    auto home = [this](PanelTool which) {
+        engine::Sprite* sprite = tool(which);
+        sprite->runAction(engine::MoveTo::create(kHomeSeconds, toolHome));
+        sprite->setLocalZOrder(5);
+    };
+    if (stage == 1 && currentTool == kBubbleBrush) {
+        home(PanelTool::bubbleBrush);
+        openEyes();
+        audio.stopEffect(brushSoundId);
+        brushSoundGate = false;
+    } else if (stage == 1 && currentTool == kShower1) {
+        tool(PanelTool::shower1)->setTexture("SV_Panel_Shower_Use.png");
+        home(PanelTool::shower1);
+        park(showerParticle, parked::showerParticle);
+        audio.stopEffect(machineSoundId);
+        openEyes();
+    } else if (stage == 2 && currentTool == kSnowBrush) {
+        home(PanelTool::snowBrush);
+        audio.stopEffect(brushSoundId);
+        brushSoundGate = false;
+        // a slice on an eye keeps them shut
+        if (cucumberTargets[0]->getRotation() == 0 && cucumberTargets[1]->getRotation() == 0)
+            openEyes();
+    } else if (stage == 2 && currentTool == kShower2) {
+        openEyes();
+        tool(PanelTool::shower2)->setTexture("SV_Panel_Shower_Use.png");
+        home(PanelTool::shower2);
+        park(showerParticle, parked::showerParticle);
+        audio.stopEffect(machineSoundId);
+    } else if (stage == 5 && currentTool == kSpray) {
+        openEyes();
+        home(PanelTool::spray);
+        audio.stopEffect(machineSoundId);
+        park(sprayParticle, parked::sprayParticle);
+    }
+    // 3. the hand is empty
+    currentTool = kNoTool;
+}
+
+// ---- the eye pads
+
+void SpaView::Check_EyeMarkRemover_Complete() {
+    if (eyePadTargets[0]->getRotation() != 1 || eyePadTargets[1]->getRotation() != 1)
+        return;
+    runAction(engine::Sequence::create(
+        {engine::DelayTime::create(kPadSeconds),
+         engine::CallFunc::create([this] { Check_EyeMarkRemover_Complete2(); })}));
+    if (eyeDirt->isVisible()) {
+        engine::log("Visible.....");
+        completeSubtask(7);
+    }
+    eyeDirt->setVisible(false);
+    park(eyeDirt, parked::eyeDirt);
+    // a blink
+    openEyes();
+    eyeState->setVisible(false);
+    eyeState->runAction(engine::Sequence::create(
+        {engine::DelayTime::create(kPadSeconds), engine::Show::create()}));
+    engine::Sprite* icons[2] = {tool(PanelTool::eyePadIcon0), tool(PanelTool::eyePadIcon1)};
+    const engine::Vec2 gone = parked::itemWashed.point;
+    for (int i = 0; i < 2; ++i) {
+        engine::Sprite* pad = eyePads[i];
+        if (pad->getNumberOfRunningActions() != 0)
+            continue;
+        pad->runAction(engine::Spawn::create(
+            {engine::FadeOut::create(kPadSeconds),
+             engine::Sequence::create({engine::DelayTime::create(kPadSeconds),
+                                       engine::FadeTo::create(0, 255), engine::Place::create(gone)})}));
+        icons[i]->runAction(engine::Sequence::create(
+            {engine::DelayTime::create(kPadSeconds), engine::Show::create()}));
+        eyePadTargets[i]->setRotation(0);
+        pad->setLocalZOrder(9);
+    }
+}
+
+void SpaView::Check_EyeMarkRemover_Complete2() {
+    eyePads[0]->setTexture("SV_Panel_EyeMarkRemover_L_Use.png");
+    eyePads[1]->setTexture("SV_Panel_EyeMarkRemover_R_Use.png");
+}
+
+// ---- the stage reset
+
+void SpaView::Clear_Texture() {
+    revealTexture->clear(0, 0, 0, 0);
+}
+
+// The stage has already changed. Progress survives; only the mask layer, the placed items and
+// the targets start over.
+void SpaView::ResetAllTools() {
+    // 1-3. no mask layer by default; the nose dirt back among the face parts
+    Clear_Texture();
+    park(pickBrush, parked::pickBrush);
+    park(revealTexture, parked::revealTexture);
+    noseDirt->setLocalZOrder(3);
+    // 4. the stages that paint take a fresh snapshot with their mask
+    switch (stage) {
+    case 1:
+        revealTexture->setPosition(windowCentre());
+        takeSnapshot(bubbleMask);
+        break;
+    case 2:
+        revealTexture->setPosition(windowCentre());
+        takeSnapshot(creamSnowMask);
+        break;
+    case 5:
+        // drawn above the texture, so out of the snapshot
+        noseDirt->setLocalZOrder(4);
+        Reset_Hidden_Points(kStatelessTool);
+        revealTexture->setPosition(windowCentre());
+        takeSnapshot(sprayMask);
+        break;
+    default: break;
+    }
+    // 5. eyes open
+    openEyes();
+    // 6-7. cucumbers and eye pads back on their plates, every target free
+    resetPlacedItems();
+}
+
+void SpaView::resetPlacedItems() {
+    engine::Sprite* cucumberIcons[2] = {tool(PanelTool::cucumberIcon0), tool(PanelTool::cucumberIcon1)};
+    engine::Sprite* padIcons[2] = {tool(PanelTool::eyePadIcon0), tool(PanelTool::eyePadIcon1)};
+    for (int i = 0; i < 2; ++i) {
+        cucumberTargets[i]->setVisible(false);
+        cucumberTargets[i]->setPosition(designPoint(kCucumberTargets[i].x, kCucumberTargets[i].y));
+        cucumberTargets[i]->setOpacity(255);
+        cucumberIcons[i]->setVisible(true);
+        park(cucumbers[i], parked::itemAtReset);
+        cucumberTargets[i]->setRotation(0);
+        cucumbers[i]->setLocalZOrder(9);
+    }
+    for (int i = 0; i < 2; ++i) {
+        eyePadTargets[i]->setVisible(false);
+        eyePadTargets[i]->setPosition(designPoint(kEyePadTargets[i].x, kEyePadTargets[i].y));
+        eyePadTargets[i]->setOpacity(255);
+        padIcons[i]->setVisible(true);
+        park(eyePads[i], parked::itemAtReset);
+        eyePadTargets[i]->setRotation(0);
+        eyePads[i]->setLocalZOrder(9);
+    }
+    eyePads[0]->setTexture("SV_Panel_EyeMarkRemover_L_Use.png");
+    eyePads[1]->setTexture("SV_Panel_EyeMarkRemover_R_Use.png");
+}

@@ -1,0 +1,233 @@
+// The spa's tables: the tools and their ids, the panel each stage shows, the order in which a
+// touch tests them, and the far-off places where retired objects are parked.
+#pragma once
+
+#include "engine/base/Geometry.h"
+
+namespace spa {
+
+// The value of SpaView::currentTool; 0 is an empty hand.
+enum ToolId : int {
+    kNoTool = 0,
+    kBubbleBrush = 1,
+    kShower1 = 2,
+    kSnowBrush = 3,
+    kShower2 = 4,
+    kCucumberLeft = 5,
+    kCucumberRight = 6,
+    kPimpleRemover = 7,
+    kSmoother = 8,
+    kEyePadLeft = 9,
+    kEyePadRight = 10,
+    kEyebrowRemover = 11,
+    kNoseRemover = 12,
+    kSteamer = 13,
+    kSpray = 14,
+    kGlowBrush = 15,
+    kShinerBrush = 16,
+};
+constexpr int kToolIdSlots = 40;  // SpaView::toolDone
+constexpr int kRubCounterSlots = 50;
+
+// Every object of the six tool panels, in panel order.
+enum class PanelTool : int {
+    bubbleStand,
+    bubbleBrush,
+    shower1,
+    snowStand,
+    snowBrush,
+    cucumberPlate,
+    cucumberIcon0,
+    cucumberIcon1,
+    shower2,
+    pimpleRemover,
+    smootherBottle,
+    smoother,
+    eyePadPlate,
+    eyePadIcon0,
+    eyePadIcon1,
+    eyebrowRemover,
+    noseRemover,
+    steamer,
+    spray,
+    glowBottle,
+    glowBrush,
+    shinerBottle,
+    shinerBrush,
+    count
+};
+constexpr int kPanelToolCount = static_cast<int>(PanelTool::count);
+constexpr int kStageCount = 6;
+constexpr int kToolShadowCount = 10;
+
+struct PanelToolRow {
+    PanelTool tool;
+    int stage;
+    const char* picture;
+    engine::Vec2 position;  // design units in the panel
+    bool shadow;
+    engine::Vec2 anchor = {0.5f, 0.5f};
+    bool shrunk = false;  // scale 0: never seen, never hit
+};
+
+// The ten shadows belong to the rows with `shadow`, in this order.
+constexpr PanelToolRow kPanelTools[kPanelToolCount] = {
+    {PanelTool::bubbleStand, 1, "SV_Panel_BubbleStand.png", {214, 128}, true},
+    {PanelTool::bubbleBrush, 1, "SV_Panel_BubbleBrush.png", {261, 161}, false},
+    {PanelTool::shower1, 1, "SV_Panel_Shower_Use.png", {570, 131}, false, {0.5f, 0.9f}},
+    {PanelTool::snowStand, 2, "SV_Panel_SnowMaskStand.png", {181.44f, 130}, true},
+    {PanelTool::snowBrush, 2, "SV_Panel_SnowMaskBrush.png", {252, 147}, false},
+    {PanelTool::cucumberPlate, 2, "SV_Panel_SnowMaskCucumberPlate.png", {439, 82}, false},
+    {PanelTool::cucumberIcon0, 2, "SV_Panel_SnowMaskCucumber.png", {400, 86}, false},
+    {PanelTool::cucumberIcon1, 2, "SV_Panel_SnowMaskCucumber.png", {482, 86}, false},
+    {PanelTool::shower2, 2, "SV_Panel_Shower_Use.png", {604, 131}, false, {0.3f, 0.9f}},
+    {PanelTool::pimpleRemover, 3, "SV_Panel_PimpleRemover_Use.png", {235, 85}, true},
+    {PanelTool::smootherBottle, 3, "SV_PimpleSmootherBottle.png", {600, 148}, false, {0.5f, 0.5f},
+     true},
+    {PanelTool::smoother, 3, "SV_PimpleSmoother_Use.png", {551, 80}, true},
+    {PanelTool::eyePadPlate, 4, "SV_Panel_SnowMaskCucumberPlate.png", {242, 77}, false},
+    {PanelTool::eyePadIcon0, 4, "SV_Panel_EyeMarkRemover_L.png", {210, 90}, false},
+    {PanelTool::eyePadIcon1, 4, "SV_Panel_EyeMarkRemover_R.png", {265, 69}, false},
+    {PanelTool::eyebrowRemover, 4, "SV_Panel_EyebrowRemover_Use.png", {552, 91}, true},
+    {PanelTool::noseRemover, 5, "SV_Panel_NoseMaskRemover.png", {184, 88}, true},
+    {PanelTool::steamer, 5, "SV_Panel_Steamer.png", {384, 170}, true},
+    {PanelTool::spray, 5, "SV_Panel_Spray.png", {605, 157}, true},
+    {PanelTool::glowBottle, 6, "SV_Panel_GlowBottle.png", {150, 152}, true},
+    {PanelTool::glowBrush, 6, "SV_Panel_GlowBrush.png", {260, 90}, false},
+    {PanelTool::shinerBottle, 6, "SV_Panel_ShinerBottle.png", {458, 98}, true},
+    {PanelTool::shinerBrush, 6, "SV_Panel_ShinerBrush.png", {580, 90}, false},
+};
+
+// What a touch that begins on a panel object does.
+enum class TouchKind {
+    Hop,   // a stand or bottle: its brush hops, no tool is taken
+    Take,  // the tool `id` is taken
+};
+
+struct TouchTarget {
+    PanelTool object;
+    TouchKind kind;
+    int id;            // the tool taken (Take)
+    PanelTool brush;   // the brush that hops (Hop)
+    bool mustBeShown;  // the object must also be visible
+};
+
+// Per stage, the objects a beginning touch tests, in order; the first hit acts.
+constexpr int kMaxStageTargets = 5;
+struct StageTargets {
+    int count;
+    TouchTarget targets[kMaxStageTargets];
+};
+
+constexpr StageTargets kStageTargets[kStageCount] = {
+    {3,
+     {{PanelTool::bubbleStand, TouchKind::Hop, kNoTool, PanelTool::bubbleBrush, false},
+      {PanelTool::bubbleBrush, TouchKind::Take, kBubbleBrush, PanelTool::count, false},
+      {PanelTool::shower1, TouchKind::Take, kShower1, PanelTool::count, false}}},
+    {5,
+     {{PanelTool::snowStand, TouchKind::Hop, kNoTool, PanelTool::snowBrush, false},
+      {PanelTool::snowBrush, TouchKind::Take, kSnowBrush, PanelTool::count, false},
+      {PanelTool::shower2, TouchKind::Take, kShower2, PanelTool::count, false},
+      {PanelTool::cucumberIcon0, TouchKind::Take, kCucumberLeft, PanelTool::count, true},
+      {PanelTool::cucumberIcon1, TouchKind::Take, kCucumberRight, PanelTool::count, true}}},
+    {3,
+     {{PanelTool::smootherBottle, TouchKind::Hop, kNoTool, PanelTool::smoother, false},
+      {PanelTool::pimpleRemover, TouchKind::Take, kPimpleRemover, PanelTool::count, false},
+      {PanelTool::smoother, TouchKind::Take, kSmoother, PanelTool::count, false}}},
+    {3,
+     {{PanelTool::eyePadIcon0, TouchKind::Take, kEyePadLeft, PanelTool::count, true},
+      {PanelTool::eyePadIcon1, TouchKind::Take, kEyePadRight, PanelTool::count, true},
+      {PanelTool::eyebrowRemover, TouchKind::Take, kEyebrowRemover, PanelTool::count, true}}},
+    {3,
+     {{PanelTool::noseRemover, TouchKind::Take, kNoseRemover, PanelTool::count, true},
+      {PanelTool::steamer, TouchKind::Take, kSteamer, PanelTool::count, true},
+      {PanelTool::spray, TouchKind::Take, kSpray, PanelTool::count, false}}},
+    {4,
+     {{PanelTool::glowBottle, TouchKind::Hop, kNoTool, PanelTool::glowBrush, false},
+      {PanelTool::shinerBottle, TouchKind::Hop, kNoTool, PanelTool::shinerBrush, false},
+      {PanelTool::glowBrush, TouchKind::Take, kGlowBrush, PanelTool::count, false},
+      {PanelTool::shinerBrush, TouchKind::Take, kShinerBrush, PanelTool::count, false}}},
+};
+
+// The panel object that is the tool `id` in the hand (the painting, picking and rubbing tools).
+constexpr PanelTool panelToolOf(int id) {
+    switch (id) {
+    case kBubbleBrush: return PanelTool::bubbleBrush;
+    case kShower1: return PanelTool::shower1;
+    case kSnowBrush: return PanelTool::snowBrush;
+    case kShower2: return PanelTool::shower2;
+    case kCucumberLeft: return PanelTool::cucumberIcon0;
+    case kCucumberRight: return PanelTool::cucumberIcon1;
+    case kPimpleRemover: return PanelTool::pimpleRemover;
+    case kSmoother: return PanelTool::smoother;
+    case kEyePadLeft: return PanelTool::eyePadIcon0;
+    case kEyePadRight: return PanelTool::eyePadIcon1;
+    case kEyebrowRemover: return PanelTool::eyebrowRemover;
+    case kNoseRemover: return PanelTool::noseRemover;
+    case kSteamer: return PanelTool::steamer;
+    case kSpray: return PanelTool::spray;
+    case kGlowBrush: return PanelTool::glowBrush;
+    case kShinerBrush: return PanelTool::shinerBrush;
+    default: return PanelTool::count;
+    }
+}
+
+// Painting tools stamp the reveal texture; their stroke offset from the finger.
+constexpr bool isPaintingTool(int id) {
+    return id == kBubbleBrush || id == kShower1 || id == kSnowBrush || id == kShower2 ||
+           id == kSpray;
+}
+constexpr engine::Vec2 strokeOffset(int id) {
+    switch (id) {
+    case kBubbleBrush:
+    case kSnowBrush: return {-20, 130};
+    case kShower1:
+    case kShower2: return {-20, 80};
+    case kSpray: return {-30, 70};
+    default: return {0, 0};
+    }
+}
+
+// Far outside the window. Retired objects go here instead of being removed; `scaled` places
+// are multiplied by POSX and POSY, raw ones are not.
+struct ParkedPlace {
+    engine::Vec2 point;
+    bool scaled;
+};
+namespace parked {
+constexpr ParkedPlace stampBrushAtStart{{100000, 100000}, false};
+constexpr ParkedPlace stampBrush{{64654, 456564}, false};
+constexpr ParkedPlace particleAtStart{{5855565, 155558}, true};  // and the steam on release
+constexpr ParkedPlace showerParticle{{645564, 45564}, false};
+constexpr ParkedPlace sprayParticle{{123456, 123456}, false};
+constexpr ParkedPlace rubParticle{{65464, 64654}, false};  // glow and shine
+constexpr ParkedPlace leftItemAtStart{{30564652, 561}, true};
+constexpr ParkedPlace rightItemAtStart{{32161502, 561}, true};
+constexpr ParkedPlace itemAtReset{{54564, 6569565}, false};
+constexpr ParkedPlace itemWashed{{54564, 564564}, false};  // and the pads once done
+constexpr ParkedPlace itemReturned{{64564564, 64654}, false};
+constexpr ParkedPlace pickBrushAtStart{{456585, 561}, true};
+constexpr ParkedPlace pickBrush{{45654, 456456}, false};  // stage reset and the plucker
+constexpr ParkedPlace pickBrushPimples{{4564564, 4564564}, false};
+constexpr ParkedPlace noseStripAtStart{{34454592, 491}, true};
+constexpr ParkedPlace noseStripUsed{{564564, 564564}, false};
+constexpr ParkedPlace noseStripReturned{{54654564, 645564}, false};
+constexpr ParkedPlace revealTexture{{654564, 564564}, false};
+constexpr float dotDirtX = 65465;
+constexpr ParkedPlace dotDirt2{{654564, 564654}, false};
+constexpr ParkedPlace noseDirt{{565646, 6464}, false};
+constexpr ParkedPlace eyeDirt{{6464, 56456}, false};
+constexpr ParkedPlace pimple{{4654564, 64654}, false};
+constexpr ParkedPlace eyebrowHair{{654564, 564564}, false};
+}  // namespace parked
+
+// Fixed slots of the scene.
+constexpr int kMaxPimples = 10;
+constexpr int kMaxEyebrowHairs = 29;
+constexpr int kSubtaskCount = 13;
+
+// Where the placed items snap (design units).
+constexpr engine::Vec2 kCucumberTargets[2] = {{285.29f, 570}, {475.9f, 570}};
+constexpr engine::Vec2 kEyePadTargets[2] = {{285.29f, 510}, {483.9f, 510}};
+
+}  // namespace spa

@@ -1,0 +1,463 @@
+// The spa's touch dispatch and its painting tools: a touch takes a tool from the current panel,
+// moves drag it over the face, the release sends it home. Began and ended work in the layer's
+// own space; moved uses the GL point as it is (every tool offset below is measured so).
+#include <cstdlib>
+
+#include "GameState.h"
+#include "ScreenScale.h"
+#include "SettingPanel.h"
+#include "TouchPoint.h"
+#include "engine/action/Actions.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/Sprite.h"
+#include "spa/SpaView.h"
+#include "spa/StrokeStamps.h"
+
+using namespace spa;
+
+namespace {
+
+constexpr const char* kTapSound = "SV_tap_button.mp3";
+constexpr const char* kShowerPicture = "SV_Panel_Shower_Use.png";
+constexpr float kHomeSeconds = 0.3f;
+constexpr float kMaskSoundInterval = 0.7f;
+constexpr engine::BlendFunc kEraseAlpha = {GL_ZERO, GL_ONE_MINUS_SRC_ALPHA};
+constexpr engine::BlendFunc kRestoreAlpha = {GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
+constexpr engine::BlendFunc kShowPainted = {GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA};
+
+// The bubble stand answers on a box of its own size beside it, to its left.
+engine::Rect bubbleStandArea(const engine::Sprite& stand) {
+    const engine::Size size = stand.getContentSize();
+    const engine::Vec2 p = stand.getPosition();
+    return {p.x - size.width - 2, p.y - size.height / 2, size.width, size.height};
+}
+
+}  // namespace
+
+// ---- shared steps
+
+void SpaView::hidePanelForTool() {
+    SpaSetting->HideSettingPanel();
+    levelButton->setVisible(false);
+}
+
+void SpaView::giveBackPanel() {
+    SpaSetting->ShowSettingPanel();
+    levelButton->setVisible(true);
+    for (engine::Sprite* shadow : toolShadows) {
+        if (shadow)
+            shadow->setVisible(true);
+    }
+}
+
+void SpaView::shutEyes() {
+    eyeState->setTexture("SV_Character_EyeAnimation.png");
+    eyelash->setVisible(false);
+}
+
+void SpaView::openEyes() {
+    eyeState->setTexture("SV_Character_EyeAnimation2.png");
+    eyelash->setVisible(true);
+}
+
+bool SpaView::isOverFace(engine::Vec2 point) const {
+    return dummyFace->getBoundingBox().containsPoint(point);
+}
+
+// A mask or towel sound starts at most once per `interval`.
+void SpaView::playBrushSound(const char* sound, float interval) {
+    if (brushSoundGate)
+        return;
+    brushSoundGate = true;
+    engine::AudioEngine& audio = engine::AudioEngine::getInstance();
+    audio.stopEffect(brushSoundId);
+    brushSoundId = audio.playEffect(sound, false);
+    dummyFace->runAction(engine::Sequence::create(
+        {engine::DelayTime::create(interval),
+         engine::CallFunc::create([this] { RanderTextureSoundTagSet(); })}));
+}
+
+void SpaView::RanderTextureSoundTagSet() {
+    brushSoundGate = false;
+}
+
+void SpaView::sendHome(engine::Sprite* sprite, float seconds) {
+    sprite->runAction(engine::MoveTo::create(seconds, toolHome));
+    sprite->setLocalZOrder(5);
+}
+
+// The touch of the set that the handler follows: the finger holding the tool, or any one
+// finger when the hand is empty. Null when the finger holding the tool is not in the set.
+const engine::Touch* SpaView::touchOfSet(const engine::TouchList& touches) const {
+    if (touches.empty())
+        return nullptr;
+    if (toolTouchId < 0)
+        return touches.front();
+    for (const engine::Touch* touch : touches) {
+        if (touch->id == toolTouchId)
+            return touch;
+    }
+    return nullptr;
+}
+
+// ---- taking a tool
+
+void SpaView::onTouchesBegan(const engine::TouchList& touches) {
+    // A second finger while a tool is in hand takes nothing.
+    if (currentTool != kNoTool || touches.empty())
+        return;
+    const engine::Touch* touch = touches.front();
+    storeTouchPoint(*this, touches, touchPoint);
+    if (handleStageArrows(touchPoint))
+        return;
+
+    const StageTargets& stageTargets = kStageTargets[stage - 1];
+    for (int i = 0; i < stageTargets.count; ++i) {
+        const TouchTarget& target = stageTargets.targets[i];
+        engine::Sprite* object = tool(target.object);
+        const engine::Rect area = target.object == PanelTool::bubbleStand
+                                      ? bubbleStandArea(*object)
+                                      : object->getBoundingBox();
+        if (!area.containsPoint(touchPoint) || object->getNumberOfRunningActions() != 0)
+            continue;
+        if (target.mustBeShown && !object->isVisible())
+            continue;
+        if (target.id == kNoseRemover && noseStrip->getNumberOfRunningActions() != 0)
+            continue;
+        if (target.kind == TouchKind::Hop) {
+            hopBrush(target);
+        } else {
+            toolTouchId = touch->id;
+            takeTool(target);
+        }
+        return;
+    }
+}
+
+// A stand or bottle tapped: it dims and brightens, and its brush hops in place.
+void SpaView::hopBrush(const TouchTarget& target) {
+    hidePanelForTool();
+    engine::Sprite* stand = tool(target.object);
+    if (target.object == PanelTool::bubbleStand)
+        toolShadows[0]->setVisible(false);
+    stand->runAction(engine::Sequence::create(
+        {engine::TintTo::create(0.3f, 150, 150, 150), engine::TintTo::create(0.3f, 255, 255, 255)}));
+    engine::Sprite* brush = tool(target.brush);
+    brush->runAction(engine::JumpBy::create(0.3f, {0, 0}, 25 * POSY(), 1));
+}
+
+void SpaView::takeTool(const TouchTarget& target) {
+    hidePanelForTool();
+    currentTool = target.id;
+    const int id = target.id;
+    const bool placed = id == kCucumberLeft || id == kCucumberRight || id == kEyePadLeft ||
+                        id == kEyePadRight || id == kNoseRemover;
+    if (placed) {
+        takePlacedItem(id, touchPoint);
+        return;
+    }
+    engine::Sprite* inHand = tool(target.object);
+    toolHome = inHand->getPosition();
+    inHand->setLocalZOrder(8);
+    engine::AudioEngine& audio = engine::AudioEngine::getInstance();
+    audio.playEffect(kTapSound, false);
+
+    switch (id) {
+    case kBubbleBrush:
+    case kSnowBrush:
+        Reset_Hidden_Points(id);
+        stampBrush->setScale(POSM() * 0.4f);
+        stampBrush->setBlendFunc(kEraseAlpha);
+        break;
+    case kShower1:
+    case kShower2:
+        Reset_Hidden_Points(id);
+        stampBrush->setScale(POSM() * 0.75f);
+        stampBrush->setBlendFunc(kRestoreAlpha);
+        inHand->setTexture(kShowerPicture);
+        break;
+    case kSpray:
+        // The spray keeps the brush size the last painting tool set.
+        stampBrush->setBlendFunc(kEraseAlpha);
+        audio.stopEffect(machineSoundId);
+        machineSoundId = audio.playEffect("SV_spray.mp3", true);
+        toolShadows[7]->setVisible(false);
+        sprayParticle->setPosition(toolHome.x - 20 * POSX(), toolHome.y + 80 * POSY());
+        break;
+    default:
+        takePickingTool(id);
+        return;
+    }
+    revealTexture->getSprite()->setBlendFunc(kShowPainted);
+}
+
+// ---- moving
+
+void SpaView::onTouchesMoved(const engine::TouchList& touches) {
+    const engine::Touch* touch = touchOfSet(touches);
+    if (!touch)
+        return;
+    movingTouch = touch;
+    touchPoint = touch->getLocation();
+    dummyFace->setPosition(touchPoint);
+    if (currentTool == kNoTool)
+        return;
+    switch (stage) {
+    case 1:
+        if (currentTool == kBubbleBrush)
+            moveBubbleBrush();
+        else if (currentTool == kShower1)
+            moveShower1();
+        else
+            return;
+        break;
+    case 2:
+        if (currentTool == kSnowBrush || currentTool == kShower2)
+            moveSnowOrShower2();
+        else if (currentTool == kCucumberLeft || currentTool == kCucumberRight)
+            moveCucumber();
+        return;
+    case 3:
+        if (currentTool == kPimpleRemover)
+            movePimpleRemover();
+        else if (currentTool == kSmoother)
+            moveSmoother();
+        return;
+    case 4:
+        if (currentTool == kEyePadLeft || currentTool == kEyePadRight)
+            moveEyePad();
+        else if (currentTool == kEyebrowRemover)
+            movePlucker();
+        return;
+    case 5:
+        if (currentTool == kNoseRemover)
+            moveNoseStrip();
+        else if (currentTool == kSteamer)
+            moveSteamer();
+        else if (currentTool == kSpray)
+            moveSpray();
+        return;
+    case 6:
+        if (currentTool == kGlowBrush)
+            moveGlowBrush();
+        else if (currentTool == kShinerBrush)
+            moveShinerBrush();
+        return;
+    default: return;
+    }
+}
+
+// The painting tools stamp their stroke as the last step of a move.
+void SpaView::moveBubbleBrush() {
+    shutEyes();
+    engine::Sprite* brush = tool(PanelTool::bubbleBrush);
+    brush->setPosition(touchPoint.x, touchPoint.y + 60 * POSY());
+    if (isOverFace(brush->getPosition()))
+        playBrushSound("SV_bluemask.mp3", kMaskSoundInterval);
+    // painting bubbles undoes rinsing there
+    InterSect_Hidden_Points(stampBrush);
+    InterSect_Hidden_Points2(stampBrush, kShower1);
+    if (Check_Hidden_Points() && !toolDone[kBubbleBrush]) {
+        toolDone[kBubbleBrush] = 1;
+        ParticleOnScreen(windowCentre());
+        setSubtask(1);
+        dotDirt->setPositionX(parked::dotDirtX);
+        Mask_Done();
+        return;
+    }
+    stampStroke(*movingTouch);
+}
+
+void SpaView::moveShower1() {
+    shutEyes();
+    engine::Sprite* shower = tool(PanelTool::shower1);
+    shower->setPosition(touchPoint);
+    showerParticle->setPosition(touchPoint.x - 10 * POSX(), touchPoint.y + 100 * POSY());
+    if (showerSoundArmed) {
+        showerSoundId = engine::AudioEngine::getInstance().playEffect("SV_shower.mp3", true);
+        showerSoundArmed = false;
+    }
+    // Rinsing before the bubbles are complete undoes them and counts nothing.
+    if (toolDone[kBubbleBrush])
+        InterSect_Hidden_Points(stampBrush);
+    else
+        InterSect_Hidden_Points2(stampBrush, kBubbleBrush);
+    if (Check_Hidden_Points() && !toolDone[kShower1]) {
+        toolDone[kShower1] = 1;
+        Mask_Done();
+        setSubtask(2);
+        ParticleOnScreen(windowCentre());
+    }
+    stampStroke(*movingTouch);
+}
+
+// Stage 2: the snow brush paints the cream, the shower washes it and the cucumbers off. Both
+// complete sub-task 3; a finished mask ends the move, so nothing is left under the finger.
+void SpaView::moveSnowOrShower2() {
+    shutEyes();
+    const int id = currentTool;
+    if (id == kSnowBrush) {
+        InterSect_Hidden_Points(stampBrush);
+        InterSect_Hidden_Points2(stampBrush, kShower2);
+    } else if (toolDone[kSnowBrush]) {
+        InterSect_Hidden_Points(stampBrush);
+    } else {
+        InterSect_Hidden_Points2(stampBrush, kSnowBrush);
+    }
+    if (Check_Hidden_Points() && !toolDone[id]) {
+        toolDone[id] = 1;
+        setSubtask(3);
+        ParticleOnScreen(windowCentre());
+        Mask_Done();
+        return;
+    }
+    if (id == kSnowBrush) {
+        engine::Sprite* brush = tool(PanelTool::snowBrush);
+        brush->setPosition(touchPoint.x, touchPoint.y + 60 * POSY());
+        if (isOverFace(brush->getPosition()))
+            playBrushSound("SV_green_mask.mp3", kMaskSoundInterval);
+    } else {
+        tool(PanelTool::shower2)->setPosition(touchPoint);
+        showerParticle->setPosition(touchPoint.x - 10 * POSX(), touchPoint.y + 100 * POSY());
+        if (showerSoundArmed) {
+            showerSoundId = engine::AudioEngine::getInstance().playEffect("SV_shower.mp3", true);
+            showerSoundArmed = false;
+        }
+        washCucumbers();
+    }
+    stampStroke(*movingTouch);
+}
+
+void SpaView::moveSpray() {
+    shutEyes();
+    tool(PanelTool::spray)->setPosition(touchPoint);
+    sprayParticle->setPosition(touchPoint.x - 20 * POSX(), touchPoint.y + 80 * POSY());
+    InterSect_Hidden_Points(stampBrush);
+    if (Check_Hidden_Points() && !toolDone[kSpray]) {
+        toolDone[kSpray] = 1;
+        ParticleOnScreen(windowCentre());
+        snowDirt->setVisible(false);
+        setSubtask(11);
+        Mask_Done();
+        return;
+    }
+    stampStroke(*movingTouch);
+}
+
+// One stamp a point from the finger back towards where it was, alpha only, each turned at
+// random. The colour mask is set once around the stamps: the same pixels as setting it per
+// stamp, and the stamps stay one batch.
+void SpaView::stampStroke(const engine::Touch& touch) {
+    const StrokeStamps stamps(touch.getLocation(), touch.getPreviousLocation());
+    revealTexture->begin();
+    if (stamps.count() > 0) {
+        const engine::Vec2 offset = strokeOffset(currentTool);
+        const bool painting = isPaintingTool(currentTool);
+        revealTexture->setColorMask(false, false, false, true);
+        for (int i = 0; i < stamps.count(); ++i) {
+            if (painting) {
+                const engine::Vec2 p = stamps.at(i);
+                stampBrush->setPosition(p.x + offset.x * POSX(), p.y + offset.y * POSY());
+            }
+            stampBrush->setRotation(static_cast<float>(std::rand() % 360));
+            revealTexture->visit(stampBrush);
+        }
+        revealTexture->setColorMask(true, true, true, true);
+    }
+    revealTexture->end();
+}
+
+// ---- releasing
+
+void SpaView::onTouchesEnded(const engine::TouchList& touches) {
+    endTouch(touches);
+}
+
+// A touch the platform cancels ends like a lifted finger: loops stop, the tool goes home and
+// the next button comes back.
+void SpaView::onTouchesCancelled(const engine::TouchList& touches) {
+    endTouch(touches);
+}
+
+void SpaView::endTouch(const engine::TouchList& touches) {
+    const engine::Touch* touch = touchOfSet(touches);
+    if (!touch)
+        return;  // another finger lifted; the tool stays in hand
+    touchPoint = convertToNodeSpace(touch->getLocation());
+    engine::log("(ccp(%0.2f*POSX, %0.2f*POSY));", touchPoint.x / POSX(), touchPoint.y / POSY());
+    ++touchEndCount;
+    engine::AudioEngine& audio = engine::AudioEngine::getInstance();
+    audio.stopEffect(showerSoundId);
+    showerSoundArmed = false;
+    if (currentTool != kNoTool)
+        releaseTool();
+
+    park(stampBrush, parked::stampBrush);
+    currentTool = kNoTool;
+    toolTouchId = -1;
+    SpaSetting->ShowSettingPanel();
+    levelButton->setVisible(true);
+    showerSoundArmed = true;
+    engine::log(" ccp(POSX*%3.0f, POSY*%3.0f)", touchPoint.x / POSX(), touchPoint.y / POSY());
+}
+
+void SpaView::releaseTool() {
+    engine::AudioEngine& audio = engine::AudioEngine::getInstance();
+    const bool bothCucumberTargetsFree =
+        cucumberTargets[0]->getRotation() == 0 && cucumberTargets[1]->getRotation() == 0;
+    switch (currentTool) {
+    case kBubbleBrush:
+        giveBackPanel();
+        sendHome(tool(PanelTool::bubbleBrush), kHomeSeconds);
+        audio.stopEffect(brushSoundId);
+        brushSoundGate = false;
+        openEyes();
+        break;
+    case kShower1:
+        giveBackPanel();
+        openEyes();
+        tool(PanelTool::shower1)->setTexture(kShowerPicture);
+        sendHome(tool(PanelTool::shower1), kHomeSeconds);
+        park(showerParticle, parked::showerParticle);
+        audio.stopEffect(machineSoundId);
+        break;
+    case kSnowBrush:
+        giveBackPanel();
+        sendHome(tool(PanelTool::snowBrush), kHomeSeconds);
+        if (bothCucumberTargetsFree)
+            openEyes();
+        audio.stopEffect(brushSoundId);
+        brushSoundGate = false;
+        break;
+    case kShower2:
+        giveBackPanel();
+        if (bothCucumberTargetsFree)
+            openEyes();
+        tool(PanelTool::shower2)->setTexture(kShowerPicture);
+        sendHome(tool(PanelTool::shower2), kHomeSeconds);
+        park(showerParticle, parked::showerParticle);
+        audio.stopEffect(machineSoundId);
+        break;
+    case kSpray:
+        giveBackPanel();
+        openEyes();
+        sendHome(tool(PanelTool::spray), kHomeSeconds);
+        audio.stopEffect(machineSoundId);
+        park(sprayParticle, parked::sprayParticle);
+        break;
+    case kCucumberLeft:
+    case kCucumberRight:
+    case kEyePadLeft:
+    case kEyePadRight:
+    case kNoseRemover:
+        releasePlacedItem();
+        break;
+    default:
+        releasePickingTool();
+        break;
+    }
+}
