@@ -15,7 +15,7 @@
 #include "engine/data/SettingsStore.h"
 #include "engine/scene/Director.h"
 #include "gameConfigDressup2.h"
-#include "gameConfigMakeup.h"
+#include "makeup/gameConfigMakeup.h"
 
 #ifndef VELMORA_TRACKING_ID
 #error "VELMORA_TRACKING_ID (the analytics tracking identifier) comes from the build settings"

@@ -20,6 +20,8 @@ constexpr float kEffectTime = 0.5f;
 constexpr float kOutGrowth = 1.3f;
 constexpr float kPressTime = 0.2f;
 constexpr float kPressScale = 1.1f;
+constexpr float kWiggleTime = 0.4f;
+constexpr float kWiggleAngle = 5.0f;
 // Items wait here until the layout gives them their slot; arrows park here when one page
 // holds everything.
 const engine::Vec2 kItemParking(100000, 1000000);
@@ -68,6 +70,23 @@ void ItemSubPanel::holdLock(engine::Node& host, bool& panelReady) {
     bool* ready = &panelReady;
     host.runAction(engine::Sequence::create(
         {engine::DelayTime::create(kLockTime), engine::CallFunc::create([ready] { *ready = true; })}));
+}
+
+void ItemSubPanel::startWiggle(engine::Node* node) {
+    engine::Action* wiggle = engine::RepeatForever::create(
+        engine::Sequence::create({engine::RotateTo::create(kWiggleTime, kWiggleAngle),
+                                  engine::RotateTo::create(kWiggleTime, -kWiggleAngle)}));
+    wiggle->setTag(kWiggleTag);
+    node->runAction(wiggle);
+}
+
+void ItemSubPanel::stopWiggle(engine::Node* node) {
+    node->stopActionByTag(kWiggleTag);
+}
+
+void ItemSubPanel::wiggleItem(engine::Node* item) {
+    for (int i = 0; i < itemCount_; i++) stopWiggle(itemButtons[i]);
+    startWiggle(item);
 }
 
 // ---- building
@@ -250,8 +269,8 @@ void ItemSubPanel::measureAndLayOut() {
 
 void ItemSubPanel::SubPanelObjectInEffect(int page) {
     const int n = visibleItems_;
+    engine::log("PanelObjectInEffect : %d", page);
     for (int i = paging::firstOnPage(page, n); i < (page + 1) * n && i < itemCount_; i++) {
-        engine::log("PanelObjectInEffect : %d", i);
         itemButtons[i]->stopAllActions();
         itemButtons[i]->setScale(0.0f);
         itemButtons[i]->runAction(engine::ScaleTo::create(kEffectTime, 1.0f));

@@ -103,6 +103,15 @@ public:
     void SubNextAction();
     void SubPanelCloseAction();
 
+    // The tapped item wiggles: every other item's wiggle stops where it is (page effects
+    // running on the items go on), the tapped one rotates to 5 degrees and back to -5, forever.
+    void wiggleItem(engine::Node* item);
+    // The wiggle used by the panel's items and the scenes' category buttons. An action with
+    // kWiggleTag, so that stopping it leaves a page change running.
+    static void startWiggle(engine::Node* node);
+    static void stopWiggle(engine::Node* node);
+    static constexpr int kWiggleTag = 0x5716;
+
     // Locks the scene's arrows and close button for half a second (panelReady false, then
     // true again from an action on `host`).
     static void holdLock(engine::Node& host, bool& panelReady);

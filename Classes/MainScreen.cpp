@@ -23,7 +23,7 @@
 #include "engine/scene/Transition.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "gameConfigDressup2.h"
-#include "gameConfigMakeup.h"
+#include "makeup/gameConfigMakeup.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "hair/HairSalonViewConfig.h"
 #include "spa/SpaViewConfig.h"
 #include "gameConfigDressup2.h"
-#include "gameConfigMakeup.h"
+#include "makeup/gameConfigMakeup.h"
 #include "test_frame_fixture.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "hair/HairSalon.h"
 #include "LevelScreen.h"
 #include "MainScreen.h"
-#include "MakeUpView.h"
+#include "makeup/MakeUpView.h"
 #include "ScreenScale.h"
 #include "SettingPanel.h"
 #include "spa/SpaView.h"
