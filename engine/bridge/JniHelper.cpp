@@ -161,8 +161,10 @@ void JniHelper::callStaticMethodWithStrings(JniMethodInfo& info,
     trace("java", line);
 
     JNIEnv* env = info.env;
-    if (!env || !info.classID || !info.methodID)
-        return;  // the simulated shell
+    if (!env || !info.classID || !info.methodID) {
+        SimulatedShell::getInstance().deliver(info.className, info.methodName, args);
+        return;
+    }
 
     std::vector<jvalue> values(args.size());
     std::vector<jstring> strings;

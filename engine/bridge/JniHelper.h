@@ -6,6 +6,7 @@
 
 #include <jni.h>
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -55,12 +56,25 @@ public:
     void setAllMissing(bool missing) { allMissing_ = missing; }
     // "CLASS.METHOD", e.g. "com/tarnwick/velmora/Velmora.showMore".
     void setMissing(const std::string& classDotMethod) { missing_.insert(classDotMethod); }
-    void reset() { allMissing_ = false; missing_.clear(); }
+    void reset() { allMissing_ = false; missing_.clear(); handler_ = nullptr; }
     bool answers(const std::string& className, const std::string& methodName) const;
+
+    // A host that plays the shell itself (the web page's JavaScript shell) gets every call the
+    // bridge makes to a method that was answered; without one the calls are only traced.
+    using CallHandler = std::function<void(const std::string& className,
+                                           const std::string& methodName,
+                                           const std::vector<std::string>& args)>;
+    void setCallHandler(CallHandler handler) { handler_ = std::move(handler); }
+    void deliver(const std::string& className, const std::string& methodName,
+                 const std::vector<std::string>& args) const {
+        if (handler_)
+            handler_(className, methodName, args);
+    }
 
 private:
     bool allMissing_ = false;
     std::set<std::string> missing_;
+    CallHandler handler_;
 };
 
 }  // namespace engine

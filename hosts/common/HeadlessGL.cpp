@@ -51,8 +51,9 @@ std::unique_ptr<HeadlessGLContext> HeadlessGLContext::create(int width, int heig
         auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
             eglGetProcAddress("eglGetPlatformDisplayEXT"));
         if (getPlatformDisplay) {
-            display =
-                getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+            // The default display is a null pointer here and a plain 0 in other EGL headers.
+            display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA,
+                                         reinterpret_cast<void*>(EGL_DEFAULT_DISPLAY), nullptr);
             if (display != EGL_NO_DISPLAY && !eglInitialize(display, nullptr, nullptr))
                 display = EGL_NO_DISPLAY;
             if (display != EGL_NO_DISPLAY && !hasExtension(eglQueryString(display, EGL_EXTENSIONS),

@@ -23,6 +23,7 @@ void HostApp::launch(LaunchSettings settings) {
     shell.reset();
     shell.setAllMissing(settings.noJava);
     for (const std::string& classDotMethod : settings.missingJava) shell.setMissing(classDotMethod);
+    shell.setCallHandler(std::move(settings.shellCalls));
     engine::setMessageBoxPresenter(std::move(settings.messageBoxes));
 
     native::onLoad(nullptr);

@@ -11,6 +11,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/MessageBox.h"
 #include "engine/base/Trace.h"
+#include "engine/bridge/JniHelper.h"
 #include "hosts/shared/Host.h"
 
 namespace hosts {
@@ -29,6 +30,8 @@ struct LaunchSettings {
     // Without a JVM the simulated shell answers the bridge; these make some of it missing.
     bool noJava = false;
     std::vector<std::string> missingJava;  // "CLASS.METHOD"
+    // Empty: the simulated shell's calls are only traced (see SimulatedShell::setCallHandler).
+    engine::SimulatedShell::CallHandler shellCalls;
 };
 
 class HostApp {

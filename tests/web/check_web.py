@@ -1,0 +1,228 @@
+#!/usr/bin/env python3
+"""The web page in a real browser: builds the `web` preset, serves build/web on 127.0.0.1,
+plays a runner script in headless Chromium, and checks that
+
+  - the page's console trace is velmora-headless's trace for the same script, line for line
+    (times included), once the two hosts' folder names are set aside;
+  - each of the script's shots shows a screen (not one flat colour) and looks like the
+    runner's shot of the same moment (same size, small mean difference: two software
+    rasterisers may round a few edge pixels apart);
+  - a screenshot of the canvas, taken by the browser, shows the screen too.
+
+    check_web.py --source DIR --runner velmora-headless --work DIR SCRIPT
+
+--no-build serves an existing build/web as it is. The browser is chromium on PATH, or the one
+in VELMORA_CHROMIUM.
+"""
+import argparse
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import urllib.parse
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "scenarios"))
+
+from browser import Browser, BrowserError, find_chromium  # noqa: E402
+from png_reader import read_png  # noqa: E402
+
+TRACE_LINE = re.compile(r"^\d+\.\d{3} [a-z-]+ ")
+# Where each host keeps its folders; trace lines name them.
+WEB_ASSETS, WEB_DATA = "/assets/", "/data/"
+# Longest a script may take in the browser, per simulated second, and at least.
+BROWSER_SECONDS_PER_SECOND, BROWSER_SECONDS_LEAST = 10, 60
+# A shot that differs from the runner's by more than this on average (0-255 a channel) shows
+# something else.
+MOST_MEAN_DIFFERENCE = 6.0
+
+
+def fail(message):
+    print("FAIL: " + message, flush=True)
+    sys.exit(1)
+
+
+def script_seconds(text):
+    seconds = 0.0
+    for line in text.splitlines():
+        words = line.split("#", 1)[0].split()
+        if words and words[0] == "wait":
+            seconds += float(words[1])
+        elif words and words[0] == "frames":
+            seconds += int(words[1]) / 60
+    return seconds
+
+
+def build_web(source):
+    started = time.monotonic()
+    for step in (["cmake", "--preset", "web"], ["cmake", "--build", "--preset", "web"]):
+        result = subprocess.run(step, cwd=source, stdout=subprocess.PIPE,
+                                stderr=subprocess.STDOUT, text=True)
+        if result.returncode != 0:
+            print(result.stdout[-6000:])
+            fail(" ".join(step) + " failed")
+    print(f"web build: {time.monotonic() - started:.1f} s", flush=True)
+
+
+def run_headless(runner, script, work):
+    folder = os.path.join(work, "headless")
+    data = os.path.join(folder, "data")
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(data)
+    result = subprocess.run([runner, "--script", script, "--data", data], cwd=folder,
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                            timeout=600)
+    if result.returncode != 0:
+        fail(f"velmora-headless exited with {result.returncode}: {result.stderr[-2000:]}")
+    assets = os.path.join(os.path.dirname(runner), "..", "..", "assets")
+    return result.stdout.splitlines(), folder, os.path.realpath(assets) + "/", data + "/"
+
+
+def normalise(lines, assets, data):
+    """Trace lines with each host's folder names replaced by the same words."""
+    out = []
+    for line in lines:
+        if not TRACE_LINE.match(line):
+            continue
+        out.append(line.replace(assets, "<assets>/").replace(data, "<data>/"))
+    return out
+
+
+def compare_traces(headless, web):
+    for number, (expected, got) in enumerate(zip(headless, web), 1):
+        if expected != got:
+            fail(f"trace line {number} differs:\n  velmora-headless: {expected}\n"
+                 f"  the page:         {got}")
+    if len(headless) != len(web):
+        shorter = "the page's" if len(web) < len(headless) else "velmora-headless's"
+        longer = headless if len(web) < len(headless) else web
+        fail(f"{shorter} trace ends after {min(len(headless), len(web))} lines; the other goes "
+             f"on with: {longer[min(len(headless), len(web))]}")
+
+
+def pixels(path):
+    width, height, rows = read_png(path)
+    return width, height, b"".join(rows)
+
+
+def check_screen(path, what):
+    """The picture shows a screen: more than a handful of colours, none covering nearly all."""
+    width, height, data = pixels(path)
+    counts = {}
+    for i in range(0, len(data), 4 * 7):  # every 7th pixel is plenty
+        key = data[i:i + 3]
+        counts[key] = counts.get(key, 0) + 1
+    sampled = sum(counts.values())
+    if len(counts) < 16 or max(counts.values()) > 0.9 * sampled:
+        fail(f"{what} ({path}) is nearly one flat colour: {len(counts)} colours")
+    return width, height
+
+
+def mean_difference(a_path, b_path):
+    aw, ah, a = pixels(a_path)
+    bw, bh, b = pixels(b_path)
+    if (aw, ah) != (bw, bh):
+        fail(f"{b_path} is {bw} x {bh}, the runner's shot {aw} x {ah}")
+    total = 0
+    count = 0
+    for i in range(0, len(a), 4 * 3):
+        total += abs(a[i] - b[i]) + abs(a[i + 1] - b[i + 1]) + abs(a[i + 2] - b[i + 2])
+        count += 3
+    return total / count
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--source", required=True, help="the source tree (with CMakePresets.json)")
+    parser.add_argument("--runner", required=True, help="velmora-headless")
+    parser.add_argument("--work", required=True, help="a folder for the traces and shots")
+    parser.add_argument("--no-build", action="store_true")
+    parser.add_argument("script")
+    options = parser.parse_args()
+
+    chromium = find_chromium(os.environ.get("VELMORA_CHROMIUM"))
+    if not chromium:
+        fail("no chromium on PATH (scripts/setup installs it); VELMORA_CHROMIUM may name one")
+    os.makedirs(options.work, exist_ok=True)
+    web_dir = os.path.join(options.source, "build", "web")
+    if not options.no_build:
+        build_web(options.source)
+    if not os.path.isfile(os.path.join(web_dir, "velmora.wasm")):
+        fail(f"no page in {web_dir}: build the preset web")
+
+    with open(options.script) as f:
+        script_text = f.read()
+    headless_lines, headless_dir, assets, data = run_headless(
+        os.path.abspath(options.runner), os.path.abspath(options.script), options.work)
+    expected = normalise(headless_lines, assets, data)
+
+    server = subprocess.Popen([sys.executable, os.path.join(options.source, "hosts", "web",
+                                                            "serve.py"),
+                               "--port", "0", "--quiet", web_dir],
+                              stdout=subprocess.PIPE, text=True)
+    web_shots = os.path.join(options.work, "page")
+    shutil.rmtree(web_shots, ignore_errors=True)
+    os.makedirs(web_shots)
+    try:
+        address = server.stdout.readline().strip()
+        if not address.startswith("http://127.0.0.1:"):
+            fail("the page server did not start")
+        url = (address + "index.html?shots=keep&commands=" +
+               urllib.parse.quote(script_text))
+        limit = max(BROWSER_SECONDS_LEAST, BROWSER_SECONDS_PER_SECOND * script_seconds(script_text))
+        with tempfile.TemporaryDirectory(prefix="velmora-chromium-") as profile, \
+                Browser(chromium, profile) as browser:
+            started = time.monotonic()
+            page = browser.open(url)
+            try:
+                status = page.wait_for("window.velmora && window.velmora.shell.scriptStatus",
+                                       limit)
+            except BrowserError as error:
+                for kind, text in page.console[-15:]:
+                    print(f"  console {kind}: {text}")
+                fail(str(error))
+            print(f"the page played the script in {time.monotonic() - started:.1f} s", flush=True)
+            if status != 0:
+                fail(f"the page's script ended with status {status}")
+            if page.exceptions:
+                fail("the page threw: " + page.exceptions[0])
+            console_trace = [text for kind, text in page.console if kind == "log"]
+            shots = page.evaluate("window.velmora.shots")
+            box = page.evaluate("(() => { const r = document.getElementById('canvas')"
+                                ".getBoundingClientRect(); return {x: r.x, y: r.y, "
+                                "width: r.width, height: r.height}; })()")
+            canvas_png = page.screenshot_png(box)
+    finally:
+        server.terminate()
+        server.wait()
+
+    with open(os.path.join(options.work, "headless.trace"), "w") as f:
+        f.write("\n".join(headless_lines) + "\n")
+    with open(os.path.join(options.work, "page.trace"), "w") as f:
+        f.write("\n".join(console_trace) + "\n")
+    compare_traces(expected, normalise(console_trace, WEB_ASSETS, WEB_DATA))
+
+    import base64
+    for name in sorted(shots):
+        web_path = os.path.join(web_shots, os.path.basename(name))
+        with open(web_path, "wb") as f:
+            f.write(base64.b64decode(shots[name].split(",", 1)[1]))
+        check_screen(web_path, f"the page's shot {name}")
+        difference = mean_difference(os.path.join(headless_dir, name), web_path)
+        print(f"shot {name}: mean difference from the runner's {difference:.2f}")
+        if difference > MOST_MEAN_DIFFERENCE:
+            fail(f"the page's shot {name} differs from the runner's by {difference:.1f} on "
+                 f"average (at most {MOST_MEAN_DIFFERENCE})")
+    canvas_path = os.path.join(options.work, "canvas.png")
+    with open(canvas_path, "wb") as f:
+        f.write(canvas_png)
+    check_screen(canvas_path, "the browser's screenshot of the canvas")
+    print(f"{len(expected)} trace lines match; {len(shots)} shots and the canvas show the screen")
+
+
+if __name__ == "__main__":
+    main()
