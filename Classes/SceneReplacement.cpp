@@ -16,6 +16,15 @@ namespace {
 // Tags the running squeeze so that a new value replaces it instead of fighting it.
 constexpr int kSqueezeActionTag = 0x5ca1e;
 constexpr float kSqueezeSeconds = 0.5f;
+// The squeeze values the shell can mean: about the percentage of the screen's height the game
+// keeps (89 leaves room for a banner). Below -1 the scale would reach 0 or turn the scene upside
+// down, for this and every later scene (the ratio is stored); far above 100 the scene would
+// stand ten screens tall.
+constexpr int kMinSqueezeValue = -1;
+constexpr int kMaxSqueezeValue = 1000;
+// The stored ratio a new scene may take: what a squeeze value above can have stored.
+constexpr float kMinStoredRatio = 0.005f;
+constexpr float kMaxStoredRatio = 10.02f;
 
 }  // namespace
 
@@ -29,8 +38,14 @@ void applySceneReplacementRule(engine::Scene* outgoing, engine::Scene* incoming)
         outgoing->setScaleY(1.0f);
     }
     if (incoming) {
-        incoming->setScaleY(
-            engine::SettingsStore::getInstance().getFloatForKey(StoreKey::ScaleRatio));
+        float ratio = engine::SettingsStore::getInstance().getFloatForKey(StoreKey::ScaleRatio);
+        if (!(ratio >= kMinStoredRatio && ratio <= kMaxStoredRatio)) {
+            // A damaged store: NaN, 0 or a wild number would hide or flip every scene.
+            engine::log("%s %g is not a usable scale; the scene keeps 1", StoreKey::ScaleRatio,
+                        static_cast<double>(ratio));
+            ratio = 1.0f;
+        }
+        incoming->setScaleY(ratio);
     }
 }
 
@@ -47,6 +62,11 @@ int parseLeadingInt(const char* text) {
 
 void ScaleMyView(const char* value) {
     const int n = parseLeadingInt(value);
+    if (n < kMinSqueezeValue || n > kMaxSqueezeValue) {
+        engine::log("ScaleMyView: %d is not a squeeze value (%d to %d); the view keeps its scale",
+                    n, kMinSqueezeValue, kMaxSqueezeValue);
+        return;
+    }
     IsScaleWithAnimation = true;
     // In double: n + 1 must not overflow int for the largest value the shell could send.
     ScalePixels = static_cast<float>(static_cast<double>(n) + 1.0);

@@ -25,6 +25,8 @@ namespace {
 constexpr const char* kShellActivityClass = "org/gameshell/lib/ShellActivity";
 constexpr const char* kComeToForeground = "event_come_to_foreground";
 constexpr float kFrameSeconds = 1.0f / 60.0f;
+// The largest drawing surface a shell may hand over, a side; GL limits are smaller.
+constexpr int kMaxSurfaceSide = 16384;
 // The JVM test reads the trace from this file (audio, store and bridge lines).
 constexpr const char* kTraceFileVariable = "VELMORA_TRACE_FILE";
 
@@ -50,7 +52,7 @@ void installTraceFile(const char* path) {
         return;
     }
     engine::setTraceSink([file](const char* channel, const std::string& text) {
-        std::fprintf(file, "%s %s\n", channel, text.c_str());
+        std::fprintf(file, "%s %s\n", channel, engine::traceLineText(text).c_str());
         std::fflush(file);
     });
 }
@@ -95,6 +97,15 @@ jint onLoad(JavaVM* vm) {
 
 void rendererInit(int width, int height) {
     engine::Director& director = engine::Director::getInstance();
+    if (width <= 0 || height <= 0 || width > kMaxSurfaceSide || height > kMaxSurfaceSide) {
+        // No surface has such a size: the frame keeps the one it has (768 x 1024 at first).
+        const engine::Size frame = director.getOpenGLView()->getFrameSize();
+        engine::log("nativeInit: surface %d x %d refused (1 to %d a side); %d x %d is kept", width,
+                    height, kMaxSurfaceSide, static_cast<int>(frame.width),
+                    static_cast<int>(frame.height));
+        width = static_cast<int>(frame.width);
+        height = static_cast<int>(frame.height);
+    }
     // The engine always holds a view (a default one until a host sets its own), so "no view
     // attached yet" is told by the app: not yet launched means this is the first surface.
     if (!application || !application->hasLaunched()) {

@@ -18,4 +18,8 @@ bool hasTraceSink();
 // Quotes text for a trace line: "text" with \ and " escaped.
 std::string traceQuote(const std::string& text);
 
+// The text of one trace line as printed: valid UTF-8 on one line whatever bytes it holds. Line
+// breaks are written \n and \r, and a byte that is not part of valid UTF-8 as \xHH.
+std::string traceLineText(const std::string& text);
+
 }  // namespace engine

@@ -41,7 +41,9 @@ private:
 
 class PlistDict {
 public:
-    // Missing keys read as empty text, a null dictionary or a null array.
+    // Missing keys read as empty text, a null dictionary or a null array. A key that holds
+    // another kind of value (a dictionary where text is asked for, text where a dictionary is)
+    // reads the same, with one log line naming the file and the key.
     const std::string& valueForKey(const std::string& key) const;
     std::shared_ptr<PlistDict> dictForKey(const std::string& key) const;
     std::shared_ptr<PlistArray> arrayForKey(const std::string& key) const;
@@ -52,11 +54,19 @@ public:
     const std::vector<std::pair<std::string, PlistValue>>& entries() const { return entries_; }
     // A key already present keeps its place and takes the new value.
     void set(const std::string& key, PlistValue value);
+    // Where the dictionary was read: the file, and its keys from the root ("A/B/3").
+    void setOrigin(std::shared_ptr<const std::string> file, std::string path);
 
 private:
+    // The key holds a value of another kind than the caller asked for: said once per key.
+    void wrongKind(const std::string& key, const char* asked, const PlistValue& found) const;
+
     std::vector<std::pair<std::string, PlistValue>> entries_;
     // Key to position in entries_: readers look keys up one by one in large layout files.
     std::unordered_map<std::string, size_t> index_;
+    std::shared_ptr<const std::string> file_;
+    std::string path_;
+    mutable std::vector<std::string> complainedKeys_;
 };
 
 class PlistArray {

@@ -480,14 +480,23 @@ std::string SettingsStore::toJson() const {
         first = false;
         out += jsonQuote(key);
         out += ':';
+        // Numbers are printed from their values: a file may write them in forms JSON has no
+        // place for ("+5", " 7", "01.9", "0x1p3").
         if (entry.type == kTypeString) {
             out += jsonQuote(entry.text);
-        } else if (entry.type == kTypeBool || entry.type == kTypeInt) {
+        } else if (entry.type == kTypeBool) {
             out += entry.text;
+        } else if (entry.type == kTypeInt) {
+            out += std::to_string(std::strtol(entry.text.c_str(), nullptr, 10));
         } else {
             // JSON has no NaN or infinity.
-            const double value = std::strtod(entry.text.c_str(), nullptr);
-            out += std::isfinite(value) ? entry.text : "null";
+            if (entry.type == kTypeFloat) {
+                const float value = std::strtof(entry.text.c_str(), nullptr);
+                out += std::isfinite(value) ? formatFloat(value) : "null";
+            } else {
+                const double value = std::strtod(entry.text.c_str(), nullptr);
+                out += std::isfinite(value) ? formatDouble(value) : "null";
+            }
         }
     }
     out += '}';

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -23,10 +24,54 @@ float clamp01(float v) {
     return v < 0 ? 0 : (v > 1 ? 1 : v);
 }
 
-Color4F readColor(const PlistDict& d, const char* prefix) {
+// A number of the file, or 0 (with a line naming the file and the key) when it is beyond what
+// a particle can use: no setting reaches a position, a size or a colour as a wild value.
+float readNumber(const PlistDict& d, const std::string& key, const std::string& file) {
+    // Read as the file has it (text of a <string> too), before a float could overflow.
+    const double value = std::atof(d.valueForKey(key).c_str());
+    if (std::fabs(value) <= ParticleSystem::kMaxSettingMagnitude)
+        return static_cast<float>(value);
+    log("Particle file \"%s\": %s %g is beyond %g; 0 is used", file.c_str(), key.c_str(), value,
+        static_cast<double>(ParticleSystem::kMaxSettingMagnitude));
+    return 0.0f;
+}
+
+Color4F readColor(const PlistDict& d, const char* prefix, const std::string& file) {
     const std::string p(prefix);
-    return {plistToFloat(d.valueForKey(p + "Red")), plistToFloat(d.valueForKey(p + "Green")),
-            plistToFloat(d.valueForKey(p + "Blue")), plistToFloat(d.valueForKey(p + "Alpha"))};
+    return {readNumber(d, p + "Red", file), readNumber(d, p + "Green", file),
+            readNumber(d, p + "Blue", file), readNumber(d, p + "Alpha", file)};
+}
+
+bool isBlendFactor(int factor) {
+    switch (factor) {
+        case GL_ZERO:
+        case GL_ONE:
+        case GL_SRC_COLOR:
+        case GL_ONE_MINUS_SRC_COLOR:
+        case GL_SRC_ALPHA:
+        case GL_ONE_MINUS_SRC_ALPHA:
+        case GL_DST_ALPHA:
+        case GL_ONE_MINUS_DST_ALPHA:
+        case GL_DST_COLOR:
+        case GL_ONE_MINUS_DST_COLOR:
+        case GL_SRC_ALPHA_SATURATE:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The file's blend factor under `key`, when it names one; `current` otherwise.
+GLenum readBlendFactor(const PlistDict& d, const char* key, GLenum current,
+                       const std::string& file) {
+    if (!d.hasKey(key))
+        return current;
+    const int factor = plistToInt(d.valueForKey(key));
+    if (isBlendFactor(factor))
+        return static_cast<GLenum>(factor);
+    log("Particle file \"%s\": %s %d is not a GL blend factor; %u is kept", file.c_str(), key,
+        factor, static_cast<unsigned>(current));
+    return current;
 }
 
 }  // namespace
@@ -53,10 +98,15 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
     if (!dict)
         return false;  // the reader has logged the file and the reason
     const PlistDict& d = *dict;
-    auto num = [&d](const char* key) { return plistToFloat(d.valueForKey(key)); };
+    auto num = [&d, &plistFile](const char* key) { return readNumber(d, key, plistFile); };
 
     setName(plistFile);
     maxParticles_ = std::max(0, plistToInt(d.valueForKey("maxParticles")));
+    if (maxParticles_ > kMaxParticles) {
+        log("Particle file \"%s\": maxParticles %d is more than %d; %d are used", plistFile.c_str(),
+            maxParticles_, kMaxParticles, kMaxParticles);
+        maxParticles_ = kMaxParticles;
+    }
     duration_ = num("duration");
     if (plistToInt(d.valueForKey("emitterType")) != 0)
         log("Particle file \"%s\": only the gravity emitter exists; it is used instead",
@@ -81,14 +131,12 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
     radialAccelVar_ = num("radialAccelVariance");
     tangentialAccel_ = num("tangentialAcceleration");
     tangentialAccelVar_ = num("tangentialAccelVariance");
-    startColor_ = readColor(d, "startColor");
-    startColorVar_ = readColor(d, "startColorVariance");
-    endColor_ = readColor(d, "finishColor");
-    endColorVar_ = readColor(d, "finishColorVariance");
-    if (d.hasKey("blendFuncSource"))
-        blend_.src = static_cast<GLenum>(plistToInt(d.valueForKey("blendFuncSource")));
-    if (d.hasKey("blendFuncDestination"))
-        blend_.dst = static_cast<GLenum>(plistToInt(d.valueForKey("blendFuncDestination")));
+    startColor_ = readColor(d, "startColor", plistFile);
+    startColorVar_ = readColor(d, "startColorVariance", plistFile);
+    endColor_ = readColor(d, "finishColor", plistFile);
+    endColorVar_ = readColor(d, "finishColorVariance", plistFile);
+    blend_.src = readBlendFactor(d, "blendFuncSource", blend_.src, plistFile);
+    blend_.dst = readBlendFactor(d, "blendFuncDestination", blend_.dst, plistFile);
     // Files name factors for straight alpha. Textures and particle colours here are
     // premultiplied, which already carries the source alpha: (SRC_ALPHA, X) becomes (ONE, X)
     // and looks the same.
@@ -107,7 +155,7 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
         if (texture_)
             texture_->retain();
     }
-    particles_.reserve(static_cast<size_t>(maxParticles_));
+    // Storage grows with the particles alive, not with the file's promise.
     return true;
 }
 

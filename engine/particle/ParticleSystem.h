@@ -19,6 +19,13 @@ public:
     ~ParticleSystem() override;
     const char* getTypeName() const override { return "Particles"; }
 
+    // The most particles one system keeps alive; a file asking for more gets this many (with a
+    // log line). Storage is taken as particles are born, never up front.
+    static constexpr int kMaxParticles = 5000;
+    // The largest magnitude a setting of the file may have (sizes, speeds, accelerations, angles,
+    // lifespans, colours); a setting beyond it, in either sign, reads as 0 with a log line.
+    static constexpr float kMaxSettingMagnitude = 1e6f;
+
     void resetSystem();
     void stopSystem();
     bool isActive() const { return active_; }

@@ -17,6 +17,21 @@
 namespace engine {
 namespace {
 
+// Larger pictures are refused before any pixel storage is taken: a damaged header must not
+// ask for gigabytes. The side limit is far beyond any GL's texture limit (pictures that
+// exceed that are still read, and the cache names them); the pixel limit is 128 MB of RGBA.
+constexpr unsigned kMaxPictureSide = 1u << 16;
+constexpr unsigned long long kMaxPicturePixels = 1ull << 25;
+
+bool tooLarge(unsigned long long width, unsigned long long height, std::string& error) {
+    if (width <= kMaxPictureSide && height <= kMaxPictureSide &&
+        width * height <= kMaxPicturePixels)
+        return false;
+    error = "the picture is " + std::to_string(width) + " x " + std::to_string(height) +
+            " pixels, more than can be read";
+    return true;
+}
+
 struct FileCloser {
     FILE* f;
     ~FileCloser() {
@@ -58,9 +73,14 @@ bool readPng(FILE* file, std::vector<unsigned char>& rgba, int& width, int& heig
         return false;
     }
     png_init_io(png, file);
+    png_set_user_limits(png, kMaxPictureSide, kMaxPictureSide);
     png_read_info(png, info);
     const png_uint_32 w = png_get_image_width(png, info);
     const png_uint_32 h = png_get_image_height(png, info);
+    if (tooLarge(w, h, error)) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
     const int colorType = png_get_color_type(png, info);
     const int bitDepth = png_get_bit_depth(png, info);
     // Every colour type and depth ends as 8-bit RGBA.
@@ -127,6 +147,10 @@ bool readJpeg(FILE* file, std::vector<unsigned char>& rgba, int& width, int& hei
     jpeg_create_decompress(&info);
     jpeg_stdio_src(&info, file);
     jpeg_read_header(&info, TRUE);
+    if (tooLarge(info.image_width, info.image_height, error)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
     info.out_color_space = JCS_RGB;
     jpeg_start_decompress(&info);
     const JDIMENSION w = info.output_width, h = info.output_height;

@@ -18,6 +18,20 @@ std::vector<Texture2D*>& registry() {
     return live;
 }
 
+// GL refuses a texture larger than its limit, and a sprite of it draws nothing: say which
+// picture it is (once, when it is read).
+void warnIfBeyondTextureLimit(const std::string& picture, int width, int height) {
+    if (!glstate::isContextReady())
+        return;
+    GLint limit = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &limit);
+    if (limit > 0 && (width > limit || height > limit)) {
+        log("Picture \"%s\" is %d x %d pixels, larger than this GL's texture limit of %d; it "
+            "draws nothing",
+            picture.c_str(), width, height, static_cast<int>(limit));
+    }
+}
+
 }  // namespace
 
 Texture2D::Texture2D() {
@@ -180,6 +194,7 @@ Texture2D* TextureCache::addImage(const std::string& picture) {
         return nullptr;
     }
     texture->sourcePath_ = path;
+    warnIfBeyondTextureLimit(picture, width, height);
     // One reference for each map.
     texture->retain();
     texture->retain();

@@ -12,12 +12,28 @@
 #include "engine/scene/TouchDispatcher.h"
 #include "engine/scene/Transition.h"
 
+#include <cmath>
+
 namespace engine {
 namespace {
 
 Director* g_director = nullptr;
 
+// Frames are at most a few thousand pixels; a touch this far outside one is damage, and
+// handlers that square distances would overflow on it.
+constexpr float kMaxTouchCoordinate = 1e6f;
+
 }  // namespace
+
+void GLView::setFrameSize(float width, float height) {
+    if (!(std::isfinite(width) && std::isfinite(height) && width > 0 && height > 0)) {
+        log("Frame size %g x %g refused: both sides must be positive; it stays %g x %g",
+            static_cast<double>(width), static_cast<double>(height),
+            static_cast<double>(frameSize_.width), static_cast<double>(frameSize_.height));
+        return;
+    }
+    frameSize_ = Size(width, height);
+}
 
 Director& Director::getInstance() {
     if (!g_director)
@@ -258,7 +274,17 @@ Touch* Director::touchSlot(int id) {
     return nullptr;
 }
 
+bool Director::isUsableTouchPoint(const char* call, int id, float x, float y) {
+    if (std::fabs(x) <= kMaxTouchCoordinate && std::fabs(y) <= kMaxTouchCoordinate)
+        return true;  // also false for NaN
+    log("Touch %d dropped by %s: (%g, %g) is not a point of the screen", id, call,
+        static_cast<double>(x), static_cast<double>(y));
+    return false;
+}
+
 void Director::handleTouchesBegin(int id, float x, float y) {
+    if (!isUsableTouchPoint("touchesBegin", id, x, y))
+        return;
     Touch* touch = touchSlot(id);
     if (touch) {
         // The same finger again without an end: its old touch is over.
@@ -282,16 +308,33 @@ void Director::handleTouchesBegin(int id, float x, float y) {
 }
 
 void Director::handleTouchesMove(int id, float x, float y) {
+    if (!isUsableTouchPoint("touchesMove", id, x, y))
+        return;
     Touch* touch = moveTouch(id, x, y);
     if (touch && touchDispatched_[slotOf(touch)] && acceptsInput())
         touchDispatcher_->touchMoved(*touch);
 }
 
+// A finger that lifts at a point that is not one still lifts: at the last point it had.
 void Director::handleTouchesEnd(int id, float x, float y) {
+    if (!isUsableTouchPoint("touchesEnd", id, x, y)) {
+        const Touch* touch = touchSlot(id);
+        if (!touch)
+            return;
+        x = touch->locationInView.x;
+        y = touch->locationInView.y;
+    }
     liftTouch(id, x, y, &TouchDispatcher::touchEnded);
 }
 
 void Director::handleTouchesCancel(int id, float x, float y) {
+    if (!isUsableTouchPoint("touchesCancel", id, x, y)) {
+        const Touch* touch = touchSlot(id);
+        if (!touch)
+            return;
+        x = touch->locationInView.x;
+        y = touch->locationInView.y;
+    }
     liftTouch(id, x, y, &TouchDispatcher::touchCancelled);
 }
 

@@ -22,7 +22,9 @@ class TouchDispatcher;
 // The drawing view: frame size in pixels and the design resolution stretched over it.
 class GLView {
 public:
-    void setFrameSize(float width, float height) { frameSize_ = Size(width, height); }
+    // A size that is not finite and positive on both sides is refused with a log line; the
+    // frame keeps its size (a minimised window, a shell's bad surface).
+    void setFrameSize(float width, float height);
     Size getFrameSize() const { return frameSize_; }
     // Only exact fit exists: the design area is stretched over the whole frame.
     void setDesignResolutionSize(float width, float height) { designSize_ = Size(width, height); }
@@ -115,6 +117,9 @@ private:
     // not dispatched ends unseen.
     void liftTouch(int id, float x, float y, void (TouchDispatcher::*deliver)(Touch&));
     bool acceptsInput() const { return !paused_ && !isInTransition(); }
+    // A point no screen can report (not finite, or further off the frame than any finger can
+    // be) is logged with the call that brought it; false then.
+    static bool isUsableTouchPoint(const char* call, int id, float x, float y);
 
     std::unique_ptr<GLView> view_;
     std::unique_ptr<Scheduler> scheduler_;

@@ -7,11 +7,27 @@
 #include <initializer_list>
 #include <string>
 
+#include "engine/data/Utf8.h"
+
 namespace engine {
 
+// A string of any bytes as a JSON string in valid UTF-8: a byte that is not part of valid
+// UTF-8 becomes U+FFFD.
 inline void appendJsonString(std::string& out, const std::string& text) {
     out.push_back('"');
-    for (unsigned char c : text) {
+    for (size_t pos = 0; pos < text.size(); ++pos) {
+        const unsigned char c = static_cast<unsigned char>(text[pos]);
+        if (c >= 0x80) {
+            size_t next = pos;
+            char32_t codePoint;
+            if (decodeUtf8(text, next, codePoint)) {
+                out.append(text, pos, next - pos);
+                pos = next - 1;
+            } else {
+                out += "\\ufffd";
+            }
+            continue;
+        }
         switch (c) {
             case '"':
                 out += "\\\"";
@@ -29,7 +45,7 @@ inline void appendJsonString(std::string& out, const std::string& text) {
                 out += "\\t";
                 break;
             default:
-                if (c < 0x20) {
+                if (c < 0x20 || c == 0x7F) {
                     char escaped[8];
                     std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
                     out += escaped;

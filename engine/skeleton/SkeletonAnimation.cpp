@@ -28,7 +28,11 @@ std::string trim(const std::string& s) {
     return s.substr(b, e - b + 1);
 }
 
-// "a, b" or "a, b, c, d" into ints; false when the count differs.
+// Atlas numbers are pixels of a page picture; no GL texture is this large, so anything beyond
+// it is damage.
+constexpr long kMaxAtlasPixels = 1 << 16;
+
+// "a, b" or "a, b, c, d" into ints; false when the count differs or a number is beyond a page.
 bool parseInts(const std::string& text, int* out, int count) {
     int n = 0;
     size_t start = 0;
@@ -40,7 +44,7 @@ bool parseInts(const std::string& text, int* out, int count) {
             return false;
         char* end = nullptr;
         const long v = std::strtol(part.c_str(), &end, 10);
-        if (*end != '\0')
+        if (*end != '\0' || v > kMaxAtlasPixels || v < -kMaxAtlasPixels)
             return false;
         out[n++] = static_cast<int>(v);
         if (comma == std::string::npos)
@@ -77,7 +81,7 @@ std::unique_ptr<Atlas> Atlas::createFromFile(const std::string& atlasFile, std::
     FileUtils& files = FileUtils::getInstance();
     std::string text;
     if (!files.readText(files.fullPathForFilename(atlasFile), text)) {
-        error = kAtlasReadError;
+        error = std::string(kAtlasReadError) + " " + atlasFile + ": the file cannot be read";
         return nullptr;
     }
     return createFromText(text, atlasFile, error);
@@ -311,9 +315,44 @@ namespace {
 
 using Json = nlohmann::json;
 
+// The largest magnitude a number of a skeleton file may have (positions, lengths, angles,
+// scales, times); beyond it, or not finite, the number reads as its neutral value.
+constexpr double kMaxSkeletonNumber = 1e6;
+// A file full of bad numbers says so a few times.
+constexpr int kMaxBadNumberLines = 8;
+
+// The file being read, for the lines about its numbers (the reader runs on the main thread,
+// one file at a time).
+struct ReadingFile {
+    explicit ReadingFile(const std::string& file) : previous(current) {
+        current = this;
+        name = file;
+    }
+    ~ReadingFile() { current = previous; }
+    ReadingFile(const ReadingFile&) = delete;
+    ReadingFile& operator=(const ReadingFile&) = delete;
+
+    static ReadingFile* current;
+    ReadingFile* previous;
+    std::string name;
+    int badNumbers = 0;
+};
+ReadingFile* ReadingFile::current = nullptr;
+
 float number(const Json& object, const char* key, float fallback) {
     auto it = object.find(key);
-    return it != object.end() && it->is_number() ? it->get<float>() : fallback;
+    if (it == object.end() || !it->is_number())
+        return fallback;
+    const double value = it->get<double>();
+    if (std::isfinite(value) && std::fabs(value) <= kMaxSkeletonNumber)
+        return static_cast<float>(value);
+    ReadingFile* file = ReadingFile::current;
+    if (!file || ++file->badNumbers <= kMaxBadNumberLines) {
+        log("Skeleton file \"%s\": %s %g is beyond %g; %g is used",
+            file ? file->name.c_str() : "", key, value, kMaxSkeletonNumber,
+            static_cast<double>(fallback));
+    }
+    return fallback;
 }
 
 std::string text(const Json& object, const char* key) {
@@ -571,13 +610,18 @@ SkeletonData* readSkeletonDataFile(const Atlas& atlas, const std::string& jsonFi
     FileUtils& files = FileUtils::getInstance();
     std::string json;
     if (!files.readText(files.fullPathForFilename(jsonFile), json)) {
-        // Nothing was parsed, so the reader has nothing to say; the caller names the failure.
-        error.clear();
+        error = "Error reading skeleton data file. " + jsonFile + ": the file cannot be read";
         return nullptr;
     }
-    SkeletonData* data = readSkeletonData(atlas, json, scale, error);
+    SkeletonData* data;
+    {
+        ReadingFile reading(jsonFile);
+        data = readSkeletonData(atlas, json, scale, error);
+    }
     if (data)
         data->file = jsonFile;
+    else
+        error += " (skeleton file \"" + jsonFile + "\")";
     return data;
 }
 
@@ -669,7 +713,9 @@ bool SkeletonAnimation::setSkin(const std::string& skin) {
 bool SkeletonAnimation::setAnimation(int track, const std::string& animation, bool loop) {
     const Animation* found = data_->findAnimation(animation);
     if (!found) {
-        log("Skeleton \"%s\" has no animation \"%s\"", getName().c_str(), animation.c_str());
+        // A node standing in for files that could not be read (no bones at all) said why once.
+        if (!data_->bones.empty())
+            log("Skeleton \"%s\" has no animation \"%s\"", getName().c_str(), animation.c_str());
         return false;
     }
     // One animation plays at a time, whatever the track.

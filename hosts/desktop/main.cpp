@@ -308,7 +308,7 @@ int main(int argc, char** argv) {
             // Stamped with the frames drawn, like the headless runner's trace.
             launch.trace = [&loop](const char* channel, const std::string& text) {
                 std::printf("%.3f %s %s\n", static_cast<double>(loop.framesDrawn()) * kFrameSeconds,
-                            channel, text.c_str());
+                            channel, engine::traceLineText(text).c_str());
             };
         }
         app.launch(std::move(launch));

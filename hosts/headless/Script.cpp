@@ -1,6 +1,7 @@
 #include "hosts/headless/Script.h"
 
 #include <cerrno>
+#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -132,7 +133,9 @@ private:
 
     bool coordinate(size_t index, float& out, std::string& reason) {
         double value = 0;
-        if (!parseNumber(words_[index], value)) {
+        // Coordinates are floats; a number beyond one is not a coordinate (the engine itself
+        // drops points no screen can report, so a far but finite point is still sent).
+        if (!parseNumber(words_[index], value) || std::fabs(value) > FLT_MAX) {
             reason = "\"" + words_[index] + "\" is not a number";
             return false;
         }

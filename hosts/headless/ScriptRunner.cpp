@@ -174,17 +174,9 @@ void ScriptRunner::callNative(const ScriptCommand& command) {
 }
 
 void printTraceLine(std::FILE* out, double seconds, const char* channel, const std::string& text) {
+    const std::string line = engine::traceLineText(text);
     std::fprintf(out, "%.3f %s ", seconds, channel);
-    size_t from = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c != '\n' && c != '\r')
-            continue;
-        std::fwrite(text.data() + from, 1, i - from, out);
-        std::fputs(c == '\n' ? "\\n" : "\\r", out);
-        from = i + 1;
-    }
-    std::fwrite(text.data() + from, 1, text.size() - from, out);
+    std::fwrite(line.data(), 1, line.size(), out);
     std::fputc('\n', out);
 }
 

@@ -184,7 +184,8 @@ TEST_F(SkeletonTest, SlotsDrawTheirRegionsAtTheirBones) {
 TEST_F(SkeletonTest, UnreadableFilesGiveTheCallerItsErrorText) {
     std::string error;
     EXPECT_EQ(engine::Atlas::createFromFile(folder_.file("absent.atlas"), error), nullptr);
-    EXPECT_EQ(error, "Error reading atlas file.");
+    EXPECT_EQ(error, "Error reading atlas file. " + folder_.file("absent.atlas") +
+                         ": the file cannot be read");
 
     std::unique_ptr<engine::Atlas> atlas =
         engine::Atlas::createFromFile(folder_.file("rig.atlas"), error);
@@ -195,7 +196,7 @@ TEST_F(SkeletonTest, UnreadableFilesGiveTheCallerItsErrorText) {
         const char* errorStart;
     };
     const Case cases[] = {
-        {"no file", nullptr, ""},
+        {"no file", nullptr, "Error reading skeleton data file. "},
         {"broken JSON", "{\"bones\": [", "[json.exception.parse_error"},
         {"unknown parent", R"({"bones": [{"name": "a", "parent": "ghost"}]})",
          "Parent bone not found: ghost"},
@@ -215,9 +216,8 @@ TEST_F(SkeletonTest, UnreadableFilesGiveTheCallerItsErrorText) {
         error = "stale";
         EXPECT_EQ(engine::readSkeletonDataFile(*atlas, folder_.file(file), 1, error), nullptr);
         EXPECT_EQ(error.rfind(c.errorStart, 0), 0u) << error;
-        if (!*c.errorStart) {
-            EXPECT_EQ(error, "");
-        }
+        // Every reason names the file it is about.
+        EXPECT_NE(error.find(folder_.file(file)), std::string::npos) << error;
     }
 }
 
@@ -251,9 +251,12 @@ TEST_F(SkeletonTest, MissingFilesGiveANodeThatDrawsNothingAndSaysWhy) {
     engine::SkeletonAnimation* node = engine::SkeletonAnimation::createWithFiles(
         folder_.file("rig.json"), folder_.file("none.atlas"), 1);
     ASSERT_NE(node, nullptr);
-    EXPECT_EQ(trace.logs(), std::vector<std::string>{"Error reading atlas file."});
+    EXPECT_EQ(trace.logs(), std::vector<std::string>{"Error reading atlas file. " +
+                                                     folder_.file("none.atlas") +
+                                                     ": the file cannot be read"});
+    // The reason was given once: the stand-in node asked for an animation says nothing more.
     EXPECT_FALSE(node->setAnimation(1, "Idle", true));
-    EXPECT_EQ(trace.logs().size(), 2u);
+    EXPECT_EQ(trace.logs().size(), 1u);
     engine::Renderer& r = gltest::renderer();
     r.resetStats();
     node->draw(r, engine::AffineTransform::identity());

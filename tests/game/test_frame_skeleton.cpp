@@ -230,8 +230,10 @@ struct UnreadableCase {
 
 TEST_F(SkeletonCacheTest, UnreadableFilesGiveANodeThatDrawsNothing) {
     const UnreadableCase cases[] = {
-        {"no atlas", nullptr, kSkeletonText, "log Error reading atlas file."},
-        {"no skeleton file", kAtlasText, nullptr, "log Error reading skeleton data file."},
+        {"no atlas", nullptr, kSkeletonText,
+         "log Error reading atlas file. bad.atlas: the file cannot be read"},
+        {"no skeleton file", kAtlasText, nullptr,
+         "log Error reading skeleton data file. bad.json: the file cannot be read"},
         {"skeleton file not JSON", kAtlasText, "{ bones: oops", nullptr},
         {"region missing from the atlas", "dot.png\nsize: 4,4\n", kSkeletonText, nullptr},
     };
