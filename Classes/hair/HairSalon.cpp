@@ -313,6 +313,10 @@ const char* HairSalon::stylePicture(int style, int which) {
     return kStylePictures[style - 1][which];
 }
 
+engine::Node* HairSalon::dryerAirNode() const {
+    return dryerAir;
+}
+
 void HairSalon::parkFollowers() {
     shampooHand->setPosition(parked::kShampooHand);
     towelOnFace->setPosition(parked::kTowel);

@@ -99,6 +99,10 @@ public:
     engine::SpriteBatch* bubbles() const { return bubbleBatch; }
     engine::SpriteBatch* drops() const { return dropBatch; }
     bool hintOn() const { return hintFlag; }
+    engine::Sprite* toolSprite(int slot) const { return tools[slot - 1]; }
+    engine::Sprite* bottleLiquid(int bottle) const { return bottles[bottle - 1].liquid; }
+    engine::Sprite* nextArrowSprite() const { return nextArrow; }
+    engine::Node* dryerAirNode() const;
 
 private:
     HairSalon();
