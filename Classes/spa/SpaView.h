@@ -64,6 +64,7 @@ private:
     SpaView();
     template <class T>
     friend T* engine::createNode();
+    friend struct SpaViewProbe;  // the scene's unit tests read its members
 
     // ---- set-up (SpaView.cpp)
     engine::Sprite* addFacePart(const char* picture, engine::Vec2 position, int z);

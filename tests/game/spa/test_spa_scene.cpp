@@ -1,0 +1,431 @@
+// The spa scene driven by touches: the edge cases of its tools that a scenario would need many
+// lines for, and the faults the scene mends (bounded tables, the last two pimples in one move,
+// finished masks that end the move, empty groups, a second finger, a cancelled touch).
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "GameState.h"
+#include "SettingPanel.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "hosts/common/HeadlessGL.h"
+#include "spa/SpaView.h"
+#include "../test_frame_fixture.h"
+
+// Reads the scene's members for the tests.
+struct SpaViewProbe {
+    static engine::Sprite* pimpleHead(SpaView& v, int k) { return v.pimpleHeads[k]; }
+    static engine::Sprite* pimpleBase(SpaView& v, int k) { return v.pimpleBases[k]; }
+    static int pimples(SpaView& v) { return v.pimpleCount; }
+    static int hairs(SpaView& v) { return v.eyebrowHairCount; }
+    static engine::Sprite* eyePad(SpaView& v, int i) { return v.eyePads[i]; }
+    static engine::Sprite* cucumberTarget(SpaView& v, int i) { return v.cucumberTargets[i]; }
+    static engine::Sprite* tool(SpaView& v, spa::PanelTool t) { return v.tool(t); }
+    static engine::Node* showerParticle(SpaView& v) { return v.showerParticle; }
+    static engine::Sprite* dotDirt2(SpaView& v) { return v.dotDirt2; }
+    static void setSubtask(SpaView& v, int n) { v.subtaskDone[n] = 1; }
+    static bool toolDone(SpaView& v, int id) { return v.toolDone[id] != 0; }
+};
+
+namespace {
+
+using spa::PanelTool;
+
+// The layer is squeezed to 0.8 about its centre and lowered by 90: a layer point's place on
+// the screen, where a finger must go to touch it.
+float screenY(float layerY) {
+    return 0.8f * layerY + 12.4f;
+}
+
+class SpaSceneTest : public FrameTest {
+protected:
+    void SetUp() override {
+        FrameTest::SetUp();
+        ASSERT_TRUE(hosts::ensureHeadlessGLContext(768, 1024));
+        if (hosts::HeadlessGLContext* gl = hosts::processHeadlessGLContext())
+            engine::Director::getInstance().getRenderer().setScreenFramebuffer(gl->screenFramebuffer());
+        engine::Director::getInstance().getRenderer().initGL();
+        // Nobody looks at the screen here; the reveal texture still draws.
+        engine::Director::getInstance().getRenderer().setScreenDrawing(false);
+        fingers_[0].id = 0;
+        fingers_[1].id = 1;
+    }
+
+    SpaView& open() {
+        view_ = SpaView::create();
+        engine::Scene* scene = engine::Scene::create();
+        scene->addChild(view_);
+        engine::Director::getInstance().runWithScene(scene);
+        runFrames(1);
+        return *view_;
+    }
+
+    // Finger `f` at the GL point (x, y).
+    void down(float x, float y, int f = 0) {
+        engine::Touch& t = fingers_[f];
+        t.locationInView = t.previousLocationInView = {x, 1024 - y};
+        view_->onTouchesBegan({&t});
+    }
+    void move(float x, float y, int f = 0) {
+        engine::Touch& t = fingers_[f];
+        t.previousLocationInView = t.locationInView;
+        t.locationInView = {x, 1024 - y};
+        view_->onTouchesMoved({&t});
+    }
+    // A tool sent home runs its flight and cannot be taken until it lands: a few frames pass.
+    void up(int f = 0) {
+        lift(f);
+        runFrames(19);
+    }
+    void lift(int f = 0) { view_->onTouchesEnded({&fingers_[f]}); }
+    void cancel(int f = 0) {
+        view_->onTouchesCancelled({&fingers_[f]});
+        runFrames(20);
+    }
+
+    // Takes the panel object at layer point (x, y).
+    void take(float x, float layerY) { down(x, screenY(layerY)); }
+    void nextStage() {
+        take(712, 80);
+        up();
+        runFrames(30);
+    }
+    // Zigzag rows over the face, the finger where the tool with that offset covers every marker.
+    void sweep(float y0, float y1, float ystep, float x0, float x1, float xstep) {
+        bool forward = true;
+        for (float y = y0; y <= y1; y += ystep) {
+            for (float i = 0; i <= (x1 - x0) / xstep; ++i)
+                move(forward ? x0 + i * xstep : x1 - i * xstep, y);
+            forward = !forward;
+        }
+    }
+    void paintBubbles() {
+        take(261, 161);
+        sweep(170, 610, 35, 215, 600, 25);
+        up();
+    }
+    void rinse(float stageShowerX) {
+        take(stageShowerX, 120);
+        sweep(210, 670, 55, 220, 600, 40);
+        up();
+    }
+    int covered() const { return view_->getHiddenPoints().coveredCount(); }
+
+    SpaView* view_ = nullptr;
+    engine::Touch fingers_[2];
+};
+
+TEST_F(SpaSceneTest, RinsingBeforeTheBubblesAreCompleteCountsNothingAndUndoesThem) {
+    SpaView& spa = open();
+    take(261, 161);
+    sweep(170, 400, 35, 215, 600, 25);  // the lower half of the face
+    up();
+    take(261, 161);
+    const int bubbles = covered();
+    ASSERT_GT(bubbles, 40);
+    up();
+    take(570, 120);  // the shower, early
+    ASSERT_EQ(spa.getCurrentTool(), spa::kShower1);
+    EXPECT_EQ(covered(), 0);
+    sweep(210, 670, 55, 220, 600, 40);
+    EXPECT_EQ(covered(), 0);
+    EXPECT_FALSE(spa.isSubtaskDone(2));
+    up();
+    take(261, 161);  // the bubbles start again from what the shower left
+    ASSERT_EQ(spa.getCurrentTool(), spa::kBubbleBrush);
+    EXPECT_LT(covered(), bubbles / 4);
+    up();
+}
+
+TEST_F(SpaSceneTest, AToolTakenAgainStartsFromItsOwnMarks) {
+    open();
+    take(261, 161);
+    sweep(170, 400, 35, 215, 600, 25);
+    const int bubbles = covered();
+    up();
+    take(570, 120);  // the shower, taken and let go without a move
+    EXPECT_EQ(covered(), 0);
+    up();
+    take(261, 161);
+    EXPECT_EQ(covered(), bubbles);
+    up();
+}
+
+TEST_F(SpaSceneTest, BubblesThenRinseFinishTheFirstTwoSubtasks) {
+    SpaView& spa = open();
+    paintBubbles();
+    EXPECT_TRUE(spa.isSubtaskDone(1));
+    EXPECT_TRUE(traced("log 165 of 165"));
+    rinse(570);
+    EXPECT_TRUE(spa.isSubtaskDone(2));
+    EXPECT_EQ(spa.getCurrentTool(), spa::kNoTool);
+}
+
+TEST_F(SpaSceneTest, TwoNextPressesWithinTheSlideMoveOneStage) {
+    SpaView& spa = open();
+    take(712, 80);
+    lift();
+    runFrames(20);  // 0.33 s
+    take(712, 80);
+    lift();
+    EXPECT_EQ(spa.getStage(), 2);
+    runFrames(6);
+    take(712, 80);
+    lift();
+    EXPECT_EQ(spa.getStage(), 3);
+}
+
+TEST_F(SpaSceneTest, BothCucumbersMustBeWashedInOneShowerMove) {
+    SpaView& spa = open();
+    nextStage();
+    // one slice laid, showered away, then the other: nothing
+    take(400, 86);
+    move(285, 570);
+    up();
+    EXPECT_EQ(SpaViewProbe::cucumberTarget(spa, 0)->getRotation(), 1);
+    take(610, 120);
+    move(300, 300);
+    up();
+    runFrames(40);
+    take(482, 86);
+    move(476, 570);
+    up();
+    take(610, 120);
+    move(300, 300);
+    up();
+    runFrames(40);
+    EXPECT_FALSE(spa.isSubtaskDone(4));
+    // both laid, then one shower move washes both
+    take(400, 86);
+    move(285, 570);
+    up();
+    take(482, 86);
+    move(476, 570);
+    up();
+    clearLines();
+    take(610, 120);
+    move(300, 300);
+    EXPECT_TRUE(traced("log a==2"));
+    EXPECT_TRUE(spa.isSubtaskDone(4));
+    up();
+}
+
+TEST_F(SpaSceneTest, APadsPictureFollowsTheEyeItLandsUnder) {
+    SpaView& spa = open();
+    for (int i = 0; i < 3; ++i)
+        nextStage();
+    ASSERT_EQ(spa.getStage(), 4);
+    take(210, 90);      // the left pad
+    move(484, 460);     // lands under the right eye
+    up();
+    EXPECT_EQ(SpaViewProbe::eyePad(spa, 0)->getName(), "SV_Panel_EyeMarkRemover_R_Use.png");
+    take(280, 60);      // the right pad
+    move(285, 460);     // under the left eye
+    EXPECT_EQ(SpaViewProbe::eyePad(spa, 1)->getName(), "SV_Panel_EyeMarkRemover_L_Use.png");
+    EXPECT_TRUE(spa.isSubtaskDone(7));
+    up();
+}
+
+TEST_F(SpaSceneTest, TheSmootherIgnoresAMarkWhoseHeadIsStillThere) {
+    SpaView& spa = open();
+    nextStage();
+    nextStage();
+    const engine::Vec2 p = SpaViewProbe::pimpleBase(spa, 0)->getPosition();
+    take(551, 80);
+    move(p.x + 120, p.y - 95);
+    runFrames(12);
+    EXPECT_TRUE(SpaViewProbe::pimpleBase(spa, 0)->isVisible());
+    up();
+}
+
+TEST_F(SpaSceneTest, MovesDuringTheCoolDownDoNothing) {
+    SpaView& spa = open();
+    nextStage();
+    nextStage();
+    const engine::Vec2 a = SpaViewProbe::pimpleHead(spa, 0)->getPosition();
+    const engine::Vec2 b = SpaViewProbe::pimpleHead(spa, 1)->getPosition();
+    take(235, 85);
+    move(a.x + 110, a.y - 185);
+    EXPECT_FALSE(SpaViewProbe::pimpleHead(spa, 0)->isVisible());
+    EXPECT_EQ(SpaViewProbe::tool(spa, PanelTool::pimpleRemover)->getOpacity(), 254);
+    move(b.x + 110, b.y - 185);  // still cooling down
+    EXPECT_TRUE(SpaViewProbe::pimpleHead(spa, 1)->isVisible());
+    runFrames(12);  // 0.2 s
+    EXPECT_EQ(SpaViewProbe::tool(spa, PanelTool::pimpleRemover)->getOpacity(), 255);
+    move(b.x + 110, b.y - 186);
+    EXPECT_FALSE(SpaViewProbe::pimpleHead(spa, 1)->isVisible());
+    up();
+}
+
+TEST_F(SpaSceneTest, TheSteamerStartsOverWhenLetGoButTheGlowKeepsItsFade) {
+    SpaView& spa = open();
+    for (int i = 0; i < 4; ++i)
+        nextStage();
+    auto rub = [this](int times) {
+        for (int i = 0; i < times; ++i)
+            move(380 + (i % 2) * 3, 420 + (i % 2) * 3);
+    };
+    take(384, 170);
+    rub(30);
+    up();
+    take(384, 170);
+    rub(51);
+    EXPECT_FALSE(spa.isSubtaskDone(10));
+    rub(1);
+    EXPECT_TRUE(spa.isSubtaskDone(10));
+    up();
+
+    nextStage();
+    take(260, 84);
+    for (int i = 0; i < 30; ++i)
+        move(385 + (i % 2) * 3, 460 + (i % 2) * 3);
+    up();
+    EXPECT_EQ(SpaViewProbe::dotDirt2(spa)->getOpacity(), 255 - 30 * 5);
+    take(260, 84);
+    for (int i = 0; i < 21; ++i)
+        move(385 + (i % 2) * 3, 460 + (i % 2) * 3);
+    EXPECT_EQ(SpaViewProbe::dotDirt2(spa)->getOpacity(), 0);
+    EXPECT_FALSE(spa.isSubtaskDone(12));
+    move(385, 460);
+    EXPECT_TRUE(spa.isSubtaskDone(12));
+    up();
+}
+
+TEST_F(SpaSceneTest, TheCompletionPlaysOnceTheFrameAfterTheLastSubtaskInAnyOrder) {
+    SpaView& spa = open();
+    for (int n : {13, 2, 7, 11, 1, 9, 4, 12, 6, 3, 10, 5}) {
+        SpaViewProbe::setSubtask(spa, n);
+        runFrames(1);
+    }
+    EXPECT_EQ(countTraced("audio effect-play \"PARTICLE 1.mp3\" loop=0 id=1"), 0);
+    EXPECT_TRUE(linesStartingWith("audio effect-play \"PARTICLE 1.mp3\"").empty());
+    SpaViewProbe::setSubtask(spa, 8);
+    EXPECT_TRUE(linesStartingWith("audio effect-play \"PARTICLE 1.mp3\"").empty());
+    runFrames(1);
+    EXPECT_EQ(linesStartingWith("audio effect-play \"PARTICLE 1.mp3\"").size(), 1u);
+    SpaViewProbe::setSubtask(spa, 4);  // washing the cucumbers again finishes nothing more
+    runFrames(10);
+    EXPECT_EQ(linesStartingWith("audio effect-play \"PARTICLE 1.mp3\"").size(), 1u);
+}
+
+TEST_F(SpaSceneTest, AFinishedSnowMaskEndsTheMoveSoNothingStaysUnderTheFinger) {
+    SpaView& spa = open();
+    nextStage();
+    take(262, 180);
+    sweep(170, 610, 35, 215, 600, 25);
+    EXPECT_TRUE(spa.isSubtaskDone(3));
+    EXPECT_EQ(spa.getCurrentTool(), spa::kNoTool);
+    up();
+    take(610, 120);
+    sweep(210, 670, 55, 220, 600, 40);
+    ASSERT_TRUE(SpaViewProbe::toolDone(spa, spa::kShower2));
+    // the move that finished the rinse left the water parked, and later moves keep it there
+    EXPECT_GT(SpaViewProbe::showerParticle(spa)->getPositionX(), 100000);
+    move(300, 300);
+    EXPECT_GT(SpaViewProbe::showerParticle(spa)->getPositionX(), 100000);
+    up();
+}
+
+TEST_F(SpaSceneTest, ASecondFingerNeitherTakesMovesNorReleasesTheTool) {
+    SpaView& spa = open();
+    take(261, 161);
+    ASSERT_EQ(spa.getCurrentTool(), spa::kBubbleBrush);
+    down(570, screenY(120), 1);  // the shower under a second finger
+    EXPECT_EQ(spa.getCurrentTool(), spa::kBubbleBrush);
+    move(300, 300);
+    const engine::Vec2 brush = SpaViewProbe::tool(spa, PanelTool::bubbleBrush)->getPosition();
+    move(500, 500, 1);
+    EXPECT_EQ(SpaViewProbe::tool(spa, PanelTool::bubbleBrush)->getPosition(), brush);
+    up(1);
+    EXPECT_EQ(spa.getCurrentTool(), spa::kBubbleBrush);
+    up(0);
+    EXPECT_EQ(spa.getCurrentTool(), spa::kNoTool);
+}
+
+TEST_F(SpaSceneTest, ACancelledTouchEndsLikeALiftedFinger) {
+    SpaView& spa = open();
+    take(570, 120);
+    move(300, 300);
+    ASSERT_FALSE(linesStartingWith("audio effect-play \"SV_shower.mp3\" loop=1").empty());
+    clearLines();
+    cancel();
+    EXPECT_EQ(spa.getCurrentTool(), spa::kNoTool);
+    EXPECT_FALSE(linesStartingWith("audio effect-stop").empty());
+    EXPECT_TRUE(SpaSetting->getMenu()->isVisible());
+}
+
+// ---- layout files the scene must survive
+
+class SpaLayoutTest : public SpaSceneTest {
+protected:
+    void writeLayout(int pimples, int hairs) {
+        useScratchAssets();
+        std::string xs, ys;
+        auto group = [](const char* name, int count, float x0, float y0) {
+            std::string px, py;
+            for (int i = 1; i <= count; ++i) {
+                px += "<key>" + std::to_string(i) + "</key><real>" + std::to_string(x0) + "</real>";
+                py += "<key>" + std::to_string(i) + "</key><real>" + std::to_string(y0) + "</real>";
+            }
+            return std::string("<key>") + name + "</key><dict><key>PosX</key><dict>" + px +
+                   "</dict><key>PosY</key><dict>" + py + "</dict></dict>";
+        };
+        write("SpaConfig.plist",
+              "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>" +
+                  group("Pimple", pimples, 300, 420) + group("EyebrowHair", hairs, 300, 640) +
+                  "</dict></plist>");
+    }
+};
+
+TEST_F(SpaLayoutTest, ExtraPimplesAndHairsAreIgnoredWithOneLineEach) {
+    writeLayout(12, 31);
+    SpaView& spa = open();
+    EXPECT_EQ(SpaViewProbe::pimples(spa), 10);
+    EXPECT_EQ(SpaViewProbe::hairs(spa), 29);
+    EXPECT_EQ(countTraced("log SpaView: 12 pimples in SpaConfig.plist, only the first 10 are used"), 1);
+    EXPECT_EQ(countTraced("log SpaView: 31 eyebrow hairs in SpaConfig.plist, only the first 29 are used"), 1);
+}
+
+TEST_F(SpaLayoutTest, EmptyGroupsAreDoneFromTheStart) {
+    writeLayout(0, 0);
+    SpaView& spa = open();
+    EXPECT_TRUE(spa.isSubtaskDone(5));
+    EXPECT_TRUE(spa.isSubtaskDone(6));
+    EXPECT_TRUE(spa.isSubtaskDone(8));
+    EXPECT_FALSE(spa.isSubtaskDone(1));
+}
+
+}  // namespace
+
+// Outside the scratch folder: the real pictures, with two pimples laid on the same spot.
+class SpaTwoPimplesTest : public SpaSceneTest {};
+
+TEST_F(SpaTwoPimplesTest, TheLastTwoHeadsTakenInOneMoveStillFinishThePimples) {
+    SpaView& spa = open();
+    nextStage();
+    nextStage();
+    const int count = SpaViewProbe::pimples(spa);
+    ASSERT_GE(count, 2);
+    // all but the last two squeezed one by one
+    take(235, 85);
+    for (int k = 0; k < count - 2; ++k) {
+        const engine::Vec2 p = SpaViewProbe::pimpleHead(spa, k)->getPosition();
+        move(p.x + 110, p.y - 185);
+        runFrames(12);
+    }
+    // the last two laid on one spot, under the tip together
+    engine::Sprite* last = SpaViewProbe::pimpleHead(spa, count - 1);
+    engine::Sprite* other = SpaViewProbe::pimpleHead(spa, count - 2);
+    last->setPosition(other->getPosition());
+    clearLines();
+    const engine::Vec2 p = other->getPosition();
+    move(p.x + 110, p.y - 185);
+    EXPECT_FALSE(last->isVisible());
+    EXPECT_FALSE(other->isVisible());
+    EXPECT_EQ(linesStartingWith("audio effect-play \"SV_pimple_remove.mp3\"").size(), 1u);
+    EXPECT_TRUE(spa.isSubtaskDone(6));
+    up();
+}
