@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs all tests: once optimised, once with
-# the address and undefined-behaviour sanitizers.
+# the address and undefined-behaviour sanitizers; then fuzzes the file readers briefly.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup
 cmake --workflow --preset default
 cmake --workflow --preset asan
+# The readers of outside bytes, fuzzed for a few seconds each (clang; a small build of its own).
+scripts/fuzz
