@@ -5,6 +5,7 @@
 #include "GameState.h"
 #include "engine/base/Trace.h"
 #include "engine/data/SettingsStore.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "hosts/web/PageBridge.h"
@@ -18,8 +19,49 @@ constexpr float kDesignWidth = 768;
 constexpr float kDesignHeight = 1024;
 // Scripts move one finger.
 constexpr int kTouchId = 0;
+// While a script plays, one frame in this many reaches the canvas, so that the page shows
+// where the script is; the others are updated and batched but not rasterised.
+constexpr long long kShownFrameEvery = 6;
+
+bool runsFrames(const ScriptCommand& command) {
+    using Kind = ScriptCommand::Kind;
+    switch (command.kind) {
+        case Kind::Wait:
+        case Kind::Frames:
+            return command.frames > 0;
+        case Kind::Tap:
+        case Kind::Drag:
+            return true;
+        default:
+            return false;
+    }
+}
 
 }  // namespace
+
+WebScriptRunner::WebScriptRunner(WebHost& host, HostApp& app, std::vector<ScriptCommand> commands)
+    : host_(host), app_(app), commands_(std::move(commands)), shotAfter_(commands_.size(), false) {
+    // A command is followed by a shot when one comes before any other frame runs.
+    bool shotAhead = false;
+    for (size_t i = commands_.size(); i-- > 0;) {
+        shotAfter_[i] = shotAhead;
+        if (commands_[i].kind == ScriptCommand::Kind::Shot)
+            shotAhead = true;
+        else if (runsFrames(commands_[i]))
+            shotAhead = false;
+    }
+}
+
+WebScriptRunner::~WebScriptRunner() {
+    engine::Director::getInstance().getRenderer().setScreenDrawing(true);
+}
+
+void WebScriptRunner::frame(bool endsCommand) {
+    const bool read = endsCommand && (shotAfter_[index_] || index_ + 1 == commands_.size());
+    engine::Director::getInstance().getRenderer().setScreenDrawing(
+        read || ++framesRun_ % kShownFrameEvery == 0);
+    app_.frame();
+}
 
 bool WebScriptRunner::advance(double seconds) {
     const double end = emscripten_get_now() + seconds * 1000.0;
@@ -41,11 +83,11 @@ bool WebScriptRunner::step(const ScriptCommand& command) {
         case Kind::Frames:
             if (done_ >= command.frames)
                 return true;
-            app_.frame();
+            frame(done_ + 1 == command.frames);
             return ++done_ >= command.frames;
         case Kind::Tap:
             touch(Kind::Down, kTouchId, command.x1, command.y1);
-            app_.frame();
+            frame(true);
             touch(Kind::Up, kTouchId, command.x1, command.y1);
             return true;
         case Kind::Drag: {
@@ -56,7 +98,7 @@ bool WebScriptRunner::step(const ScriptCommand& command) {
                 ++done_;
                 return false;
             }
-            app_.frame();
+            frame(done_ > command.frames);
             if (done_ <= command.frames) {
                 const double f = static_cast<double>(done_) / static_cast<double>(command.frames);
                 touch(Kind::Move, kTouchId,
