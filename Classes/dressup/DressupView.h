@@ -62,6 +62,7 @@ public:
     engine::Sprite* getLeftEyeBall() const { return leftEyeBall; }
     engine::Sprite* getRightEyeBall() const { return rightEyeBall; }
     bool isPictureSaved() const { return pictureSaved; }
+    const ItemSubPanel& getItemPanel() const { return itemPanel; }
 
 private:
     DressupView();
