@@ -131,7 +131,6 @@ void SpaView::Mask_Done() {
         revealTexture->end();
     }
     // 2. the tool goes home
-    engine::AudioEngine& audio = engine::AudioEngine::getInstance();
     auto home = [this](PanelTool which) {
         engine::Sprite* sprite = tool(which);
         sprite->runAction(engine::MoveTo::create(kHomeSeconds, toolHome));
@@ -140,17 +139,17 @@ void SpaView::Mask_Done() {
     if (stage == 1 && currentTool == kBubbleBrush) {
         home(PanelTool::bubbleBrush);
         openEyes();
-        audio.stopEffect(brushSoundId);
+        stopSound(brushSoundId);
         brushSoundGate = false;
     } else if (stage == 1 && currentTool == kShower1) {
         tool(PanelTool::shower1)->setTexture("SV_Panel_Shower_Use.png");
         home(PanelTool::shower1);
         park(showerParticle, parked::showerParticle);
-        audio.stopEffect(machineSoundId);
+        stopSound(machineSoundId);
         openEyes();
     } else if (stage == 2 && currentTool == kSnowBrush) {
         home(PanelTool::snowBrush);
-        audio.stopEffect(brushSoundId);
+        stopSound(brushSoundId);
         brushSoundGate = false;
         // a slice on an eye keeps them shut
         if (cucumberTargets[0]->getRotation() == 0 && cucumberTargets[1]->getRotation() == 0)
@@ -160,11 +159,11 @@ void SpaView::Mask_Done() {
         tool(PanelTool::shower2)->setTexture("SV_Panel_Shower_Use.png");
         home(PanelTool::shower2);
         park(showerParticle, parked::showerParticle);
-        audio.stopEffect(machineSoundId);
+        stopSound(machineSoundId);
     } else if (stage == 5 && currentTool == kSpray) {
         openEyes();
         home(PanelTool::spray);
-        audio.stopEffect(machineSoundId);
+        stopSound(machineSoundId);
         park(sprayParticle, parked::sprayParticle);
     }
     // 3. the hand is empty

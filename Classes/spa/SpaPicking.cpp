@@ -50,7 +50,7 @@ void SpaView::takePickingTool(int id) {
     case kSteamer:
         toolShadows[6]->setVisible(false);
         rubCounters[kSteamer] = kRubStart;
-        audio.stopEffect(machineSoundId);
+        stopSound(machineSoundId);
         machineSoundId = audio.playEffect("SV_steam_machine.mp3", true);
         break;
     case kGlowBrush:
@@ -224,7 +224,6 @@ void SpaView::moveShinerBrush() {
 
 void SpaView::releasePickingTool() {
     giveBackPanel();
-    engine::AudioEngine& audio = engine::AudioEngine::getInstance();
     auto home = [this](PanelTool which, float seconds) {
         engine::Sprite* sprite = tool(which);
         sendHome(sprite, seconds);
@@ -256,18 +255,18 @@ void SpaView::releasePickingTool() {
         tool(PanelTool::steamer)->setTexture("SV_Panel_Steamer.png");
         home(PanelTool::steamer, 0.1f);
         park(steamParticle, parked::particleAtStart);
-        audio.stopEffect(machineSoundId);
+        stopSound(machineSoundId);
         break;
     case kGlowBrush:
         home(PanelTool::glowBrush, 0.3f);
         park(glowParticle, parked::rubParticle);
-        audio.stopEffect(brushSoundId);
+        stopSound(brushSoundId);
         brushSoundGate = false;
         break;
     case kShinerBrush:
         home(PanelTool::shinerBrush, 0.3f);
         park(shineParticle, parked::rubParticle);
-        audio.stopEffect(brushSoundId);
+        stopSound(brushSoundId);
         brushSoundGate = false;
         break;
     default: break;

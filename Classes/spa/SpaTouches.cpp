@@ -64,6 +64,11 @@ void SpaView::openEyes() {
     eyelash->setVisible(true);
 }
 
+void SpaView::stopSound(unsigned int id) {
+    if (id != 0)
+        engine::AudioEngine::getInstance().stopEffect(id);
+}
+
 bool SpaView::isOverFace(engine::Vec2 point) const {
     return dummyFace->getBoundingBox().containsPoint(point);
 }
@@ -74,7 +79,7 @@ void SpaView::playBrushSound(const char* sound, float interval) {
         return;
     brushSoundGate = true;
     engine::AudioEngine& audio = engine::AudioEngine::getInstance();
-    audio.stopEffect(brushSoundId);
+    stopSound(brushSoundId);
     brushSoundId = audio.playEffect(sound, false);
     dummyFace->runAction(engine::Sequence::create(
         {engine::DelayTime::create(interval),
@@ -183,7 +188,7 @@ void SpaView::takeTool(const TouchTarget& target) {
     case kSpray:
         // The spray keeps the brush size the last painting tool set.
         stampBrush->setBlendFunc(kEraseAlpha);
-        audio.stopEffect(machineSoundId);
+        stopSound(machineSoundId);
         machineSoundId = audio.playEffect("SV_spray.mp3", true);
         toolShadows[7]->setVisible(false);
         sprayParticle->setPosition(toolHome.x - 20 * POSX(), toolHome.y + 80 * POSY());
@@ -390,8 +395,7 @@ void SpaView::endTouch(const engine::TouchList& touches) {
     touchPoint = convertToNodeSpace(touch->getLocation());
     engine::log("(ccp(%0.2f*POSX, %0.2f*POSY));", touchPoint.x / POSX(), touchPoint.y / POSY());
     ++touchEndCount;
-    engine::AudioEngine& audio = engine::AudioEngine::getInstance();
-    audio.stopEffect(showerSoundId);
+    stopSound(showerSoundId);
     showerSoundArmed = false;
     if (currentTool != kNoTool)
         releaseTool();
@@ -406,14 +410,13 @@ void SpaView::endTouch(const engine::TouchList& touches) {
 }
 
 void SpaView::releaseTool() {
-    engine::AudioEngine& audio = engine::AudioEngine::getInstance();
     const bool bothCucumberTargetsFree =
         cucumberTargets[0]->getRotation() == 0 && cucumberTargets[1]->getRotation() == 0;
     switch (currentTool) {
     case kBubbleBrush:
         giveBackPanel();
         sendHome(tool(PanelTool::bubbleBrush), kHomeSeconds);
-        audio.stopEffect(brushSoundId);
+        stopSound(brushSoundId);
         brushSoundGate = false;
         openEyes();
         break;
@@ -423,14 +426,14 @@ void SpaView::releaseTool() {
         tool(PanelTool::shower1)->setTexture(kShowerPicture);
         sendHome(tool(PanelTool::shower1), kHomeSeconds);
         park(showerParticle, parked::showerParticle);
-        audio.stopEffect(machineSoundId);
+        stopSound(machineSoundId);
         break;
     case kSnowBrush:
         giveBackPanel();
         sendHome(tool(PanelTool::snowBrush), kHomeSeconds);
         if (bothCucumberTargetsFree)
             openEyes();
-        audio.stopEffect(brushSoundId);
+        stopSound(brushSoundId);
         brushSoundGate = false;
         break;
     case kShower2:
@@ -440,13 +443,13 @@ void SpaView::releaseTool() {
         tool(PanelTool::shower2)->setTexture(kShowerPicture);
         sendHome(tool(PanelTool::shower2), kHomeSeconds);
         park(showerParticle, parked::showerParticle);
-        audio.stopEffect(machineSoundId);
+        stopSound(machineSoundId);
         break;
     case kSpray:
         giveBackPanel();
         openEyes();
         sendHome(tool(PanelTool::spray), kHomeSeconds);
-        audio.stopEffect(machineSoundId);
+        stopSound(machineSoundId);
         park(sprayParticle, parked::sprayParticle);
         break;
     case kCucumberLeft:

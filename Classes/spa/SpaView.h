@@ -130,6 +130,8 @@ private:
 
     static void park(engine::Node* node, spa::ParkedPlace place);
     static engine::Vec2 windowCentre();
+    // Stops a sound the scene started; 0 (none started yet) is left alone.
+    static void stopSound(unsigned int id);
     void completeSubtask(int n);
     bool isOverFace(engine::Vec2 point) const;
 
