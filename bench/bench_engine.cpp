@@ -1,9 +1,9 @@
 // The engine's hot paths on a real headless GL ES 2.0 context: a busy frame (update and draw
 // submission), tag look-ups in a big batch, and brush stamps into a window-sized render texture.
-// CPU time is this thread's: the software rasteriser's own threads are not counted.
+// Rows that hand work to GL finish every frame (glFinish) inside the timed span and report the
+// calling thread's CPU, the whole process's CPU and wall time per finished frame (FrameCost.h).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
-#include <time.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "BenchGL.h"
+#include "FrameCost.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Ref.h"
 #include "engine/data/FileUtils.h"
@@ -30,26 +32,12 @@ using namespace engine;
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-// This thread's CPU time: the work the game's thread does, whatever the rasteriser's threads do.
-double threadCpuSeconds() {
-    timespec t;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-// A headless context, the director's renderer on it, and a few pictures in a scratch assets
-// folder, made once for the whole run.
+// A few pictures in a scratch assets folder, made once for the whole run, and the director's
+// renderer on the run's headless context.
 struct World {
-    std::unique_ptr<hosts::HeadlessGLContext> gl;
     std::string assets;
 
     World() {
-        std::string error;
-        gl = hosts::HeadlessGLContext::create(768, 1024, error);
-        if (!gl) {
-            std::fprintf(stderr, "no headless GL context: %s\n", error.c_str());
-            std::exit(1);
-        }
         std::string pattern =
             (std::filesystem::temp_directory_path() / "velmora-bench-XXXXXX").string();
         if (!::mkdtemp(pattern.data()))
@@ -59,7 +47,6 @@ struct World {
         writePicture("b.png", 32, 64, 200, 255, 200, 200);
         writePicture("c.png", 24, 24, 200, 200, 255, 255);
         writePicture("brush.png", 64, 64, 255, 255, 255, 255);
-        FileUtils::getInstance().setAssetsRoot(assets);
     }
     ~World() {
         std::error_code ignored;
@@ -73,9 +60,11 @@ struct World {
     }
     // A fresh director whose renderer draws into the headless screen.
     void resetDirector() {
+        hosts::HeadlessGLContext& gl = bench::glContext();
         Director::destroyInstance();
+        FileUtils::getInstance().setAssetsRoot(assets);
         Renderer& renderer = Director::getInstance().getRenderer();
-        renderer.setScreenFramebuffer(gl->screenFramebuffer());
+        renderer.setScreenFramebuffer(gl.screenFramebuffer());
         renderer.initGL();
     }
 };
@@ -138,21 +127,26 @@ Scene* busyScene(int scale) {
     return scene;
 }
 
-// What one frame costs this thread, by how much of the frame runs (range(1)):
+// What one frame costs, by how much of the frame runs (range(1)):
 //   0  update only (timers and actions); the renderer has no GL, so nothing is drawn;
 //   1  update and draw submission: the whole frame into a 1 x 1 viewport, so the software
-//      rasteriser has almost no triangle setup and binning to do on this thread;
-//   2  the whole frame at 768 x 1024: Mesa's llvmpipe also sets up and bins every triangle on
-//      this thread (work a phone's GPU does in hardware);
+//      rasteriser has almost no pixels to fill;
+//   2  the whole frame at 768 x 1024, finished: llvmpipe sets up, bins and fills every triangle
+//      (work a phone's GPU does in hardware), on the calling thread when pinned to one core,
+//      on its own threads otherwise;
 //   3  the engine's own share: update, then the scene visited into a renderer that builds and
 //      batches every quad but hands nothing to GL.
+// range(2) 1 draws as the renderer once did (every batch sampling all eight units), the
+// baseline of the fragment path.
 enum FrameMode { kUpdateOnly = 0, kSubmission = 1, kFullFrame = 2, kEngineOnly = 3 };
 
 void BM_BusyFrame(benchmark::State& state) {
     const int scale = static_cast<int>(state.range(0));
     const auto mode = static_cast<FrameMode>(state.range(1));
+    const bool oldShader = state.range(2) != 0;
     world().resetDirector();
     Director& director = Director::getInstance();
+    director.getRenderer().setChainAllUnits(oldShader);
     if (mode == kUpdateOnly || mode == kEngineOnly)
         director.getRenderer().invalidateGL();
     if (mode == kSubmission)
@@ -167,31 +161,32 @@ void BM_BusyFrame(benchmark::State& state) {
     // Settle: the scene enters, textures upload, every action has had its first step.
     for (int i = 0; i < 3; ++i) director.mainLoop(kFrame);
     glFinish();
-    const double cpuBefore = threadCpuSeconds();
     const std::size_t allocationsBefore = bench::allocationCount();
+    bench::CostMeter meter;
     for (auto _ : state) {
         director.mainLoop(kFrame);
         if (mode == kEngineOnly) {
             dropper.resetStats();
             scene->visit(dropper, AffineTransform::identity(), false);
             dropper.flush();
+        } else if (mode != kUpdateOnly) {
+            glFinish();
         }
     }
-    state.counters["thread_cpu_us"] = benchmark::Counter((threadCpuSeconds() - cpuBefore) * 1e6 /
-                                                         static_cast<double>(state.iterations()));
+    meter.report(state);
     // Steady frames must not allocate: this stays 0.
     state.counters["allocs_per_frame"] =
         static_cast<double>(bench::allocationCount() - allocationsBefore) /
         static_cast<double>(state.iterations());
-    glFinish();
     Renderer& renderer = mode == kEngineOnly ? dropper : director.getRenderer();
     state.counters["draw_calls"] = renderer.getDrawCalls();
     state.counters["quads"] = renderer.getQuadCount();
     Director::destroyInstance();
 }
 BENCHMARK(BM_BusyFrame)
-    ->ArgNames({"scale", "mode"})
-    ->ArgsProduct({{1, 2, 4}, {kUpdateOnly, kEngineOnly, kSubmission, kFullFrame}})
+    ->ArgNames({"scale", "mode", "old"})
+    ->ArgsProduct({{1, 2, 4}, {kUpdateOnly, kEngineOnly, kSubmission, kFullFrame}, {0}})
+    ->Args({1, kFullFrame, 1})
     ->Unit(benchmark::kMicrosecond);
 
 void BM_TagLookups(benchmark::State& state) {
@@ -225,6 +220,8 @@ void BM_BrushStamps(benchmark::State& state) {
     brush->setBlendFunc({GL_ZERO, GL_ONE_MINUS_SRC_ALPHA});
     AutoreleasePool::drain();
     Renderer& renderer = Director::getInstance().getRenderer();
+    glFinish();
+    bench::CostMeter meter;
     for (auto _ : state) {
         renderer.resetStats();
         texture->begin();
@@ -237,8 +234,9 @@ void BM_BrushStamps(benchmark::State& state) {
             texture->setColorMask(true, true, true, true);
         }
         texture->end();
+        glFinish();
     }
-    glFinish();
+    meter.report(state);
     state.counters["draw_calls"] = renderer.getDrawCalls();
     state.SetItemsProcessed(state.iterations() * stamps);
     brush->release();
@@ -249,4 +247,10 @@ BENCHMARK(BM_BrushStamps)->Arg(250)->Arg(1000)->Arg(4000)->Unit(benchmark::kMicr
 
 }  // namespace
 
-BENCHMARK_MAIN();
+namespace {
+const bool kComparisons = [] {
+    bench::compareRows("BM_BusyFrame/scale:1/mode:2/old:0", "BM_BusyFrame/scale:1/mode:2/old:1",
+                       "busy frame: fragment path / the old eight-sampler shader");
+    return true;
+}();
+}  // namespace

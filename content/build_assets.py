@@ -35,11 +35,12 @@ class Job:
 class Context:
     """Where things are, shared by every recipe."""
 
-    def __init__(self, assets_dir, fixtures_dir, work_dir):
+    def __init__(self, assets_dir, fixtures_dir, work_dir, packer=None):
         self.content_dir = CONTENT_DIR
         self.assets_dir = assets_dir
         self.fixtures_dir = fixtures_dir
         self.work_dir = work_dir  # scratch space in the build tree
+        self.packer = packer  # the atlas packer program; None: every picture stays a file
 
     @staticmethod
     def job(name, outputs, key, make):
@@ -90,6 +91,8 @@ def main():
     parser.add_argument("--cache", required=True, help="scratch and manifest folder")
     parser.add_argument("--stamp", help="file touched after a successful run")
     parser.add_argument("--jobs", type=int, default=2)
+    parser.add_argument("--packer", help="the atlas packer (the build's velmora_atlas_pack); "
+                                         "without it every picture stays a file of its own")
     parser.add_argument("--force", action="store_true", help="remake every output")
     args = parser.parse_args()
 
@@ -103,7 +106,7 @@ def main():
     for folder in (args.assets, args.fixtures, args.cache):
         os.makedirs(folder, exist_ok=True)
     ctx = Context(os.path.abspath(args.assets), os.path.abspath(args.fixtures),
-                  os.path.abspath(args.cache))
+                  os.path.abspath(args.cache), args.packer and os.path.abspath(args.packer))
     manifest = cache.Manifest(os.path.join(ctx.work_dir, "manifest.json"))
     try:
         jobs = collect_jobs(ctx)

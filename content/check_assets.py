@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Checks a built assets folder and the engine's fixtures against what the game needs:
 
-- every picture of pictures.tsv exists with exactly its table size, and every SVG source is
-  drawn in the size the picture has on screen (its viewBox matches size x "shown at");
+- every picture of the picture tables exists with exactly its table size, as a file of its
+  own or as a region of an atlas page (the region inside its page, the page a PNG of the size
+  the frame list gives), and every SVG source is drawn in the size the picture has on screen
+  (its viewBox matches size x "shown at");
 - every sound exists, is a non-empty mp3 without tags (no dates), mono, at the rate we use;
 - every property list parses; the particle files have their keys and a finite duration and
   name a texture that exists; the string table has at least 14 columns in every row;
@@ -26,7 +28,7 @@ sys.dont_write_bytecode = True
 CONTENT_DIR = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, CONTENT_DIR)
 
-from assetgen import fixtures, pictures, png, sounds  # noqa: E402
+from assetgen import atlases, fixtures, pictures, png, sounds  # noqa: E402
 
 PARTICLE_KEYS = [
     "maxParticles", "duration", "emitterType", "angle", "angleVariance", "speed",
@@ -101,7 +103,9 @@ def check_particles(c, path, folder):
     for key in ("blendFuncSource", "blendFuncDestination", "emitterType"):
         c.check(isinstance(data.get(key), int), f"{name}: {key} is an integer")
     texture = data.get("textureFileName", "")
-    c.check(os.path.isfile(os.path.join(folder, texture)), f"{name}: texture '{texture}' exists")
+    c.check(os.path.isfile(os.path.join(folder, texture))
+            or texture in atlases.read_frame_list(folder),
+            f"{name}: texture '{texture}' exists (as a file or in an atlas page)")
 
 
 def check_plists(c, assets):
@@ -127,16 +131,43 @@ def svg_view_box(path):
     return [float(v) for v in match.group(1).replace(",", " ").split()] if match else None
 
 
-def check_pictures(c, assets):
-    for picture in pictures.read_table(CONTENT_DIR):
-        path = os.path.join(assets, picture.name)
+def check_pages(c, assets, regions):
+    for page, size in sorted({(page, size) for page, size, _ in regions.values()}):
         try:
-            size = png.read_size(path)
+            actual = png.read_size(os.path.join(assets, page))
         except (OSError, ValueError) as error:
-            c.check(False, f"{picture.name} is a PNG ({error})")
+            c.check(False, f"atlas page {page} is a PNG ({error})")
             continue
-        c.check(size == (picture.width, picture.height),
-                f"{picture.name} is {picture.width} x {picture.height} (is {size[0]} x {size[1]})")
+        c.check(tuple(actual) == tuple(size),
+                f"atlas page {page} is {size[0]} x {size[1]} (is {actual[0]} x {actual[1]})")
+
+
+def check_pictures(c, assets):
+    try:
+        regions = atlases.read_frame_list(assets)
+    except (OSError, ValueError, KeyError, TypeError) as error:
+        c.check(False, f"{atlases.FRAME_LIST} reads ({error})")
+        regions = {}
+    check_pages(c, assets, regions)
+    for picture in pictures.read_table(CONTENT_DIR):
+        if picture.name in regions:
+            page, (page_w, page_h), (x, y, w, h) = regions[picture.name]
+            c.check((w, h) == (picture.width, picture.height),
+                    f"{picture.name} is {picture.width} x {picture.height} in {page} "
+                    f"(is {w} x {h})")
+            c.check(x >= atlases.PADDING and y >= atlases.PADDING
+                    and x + w + atlases.PADDING <= page_w and y + h + atlases.PADDING <= page_h,
+                    f"{picture.name}'s region and its padding lie inside {page}")
+        else:
+            path = os.path.join(assets, picture.name)
+            try:
+                size = png.read_size(path)
+            except (OSError, ValueError) as error:
+                c.check(False, f"{picture.name} is a PNG ({error})")
+                continue
+            c.check(size == (picture.width, picture.height),
+                    f"{picture.name} is {picture.width} x {picture.height} "
+                    f"(is {size[0]} x {size[1]})")
         if picture.source.endswith(".svg"):
             box = svg_view_box(os.path.join(picture.folder, picture.source))
             view_w, view_h = picture.view_size()

@@ -4,13 +4,17 @@ A source is either an SVG file under content/ or a template ("button:gear", "car
 that templates.py turns into SVG. An SVG source is drawn as the picture looks on screen;
 the generator gives it the table's pixel size with preserveAspectRatio="none", so a
 picture that a screen shows squeezed (the main screen shows its items at 0.902 x 0.7) is
-stored pre-stretched and looks right where it is used."""
+stored pre-stretched and looks right where it is used.
+
+Most pictures are then packed into atlas pages (atlases.py); the others, the large ones, are
+files of their own in the assets folder. Either way the game names a picture by its file
+name."""
 
 import glob
 import os
 import re
 
-from . import cache, templates, tools
+from . import atlases, cache, templates, tools
 
 TABLE = "pictures.tsv"
 
@@ -136,16 +140,45 @@ def source_svg(ctx, picture):
     return templates.render(ctx, picture)
 
 
+def _recipe_key(ctx, picture):
+    _, inputs = source_svg(ctx, picture)
+    return cache.recipe_key(__file__, *inputs, picture.source, picture.width, picture.height)
+
+
 def jobs(ctx):
     result = []
-    for picture in read_table(ctx.content_dir):
+    pages, singles = atlases.plan(ctx, read_table(ctx.content_dir))
+    for picture in singles:
         output = os.path.join(ctx.assets_dir, picture.name)
 
         def make(picture=picture, output=output):
             svg, _ = source_svg(ctx, picture)
             render_svg(svg, picture.width, picture.height, output)
 
-        _, inputs = source_svg(ctx, picture)
-        key = cache.recipe_key(__file__, *inputs, picture.source, picture.width, picture.height)
-        result.append(ctx.job(picture.name, [output], key, make))
+        result.append(ctx.job(picture.name, [output], _recipe_key(ctx, picture), make))
+
+    # A page is remade when one of its pictures changed; its pictures are drawn in the
+    # scratch folder first.
+    drawn = os.path.join(ctx.work_dir, "atlas_pictures")
+    for page in pages:
+        members = [p for p, _, _ in page.frames]
+
+        def make(page=page, members=members):
+            os.makedirs(drawn, exist_ok=True)
+            sources = {}
+            for picture in members:
+                sources[picture.name] = os.path.join(drawn, picture.name)
+                svg, _ = source_svg(ctx, picture)
+                render_svg(svg, picture.width, picture.height, sources[picture.name])
+            atlases.compose(ctx, page, sources)
+
+        key = cache.recipe_key(__file__, atlases.__file__, ctx.packer, page.width, page.height,
+                               [(p.name, x, y, _recipe_key(ctx, p)) for p, x, y in page.frames])
+        result.append(ctx.job(page.file, [os.path.join(ctx.assets_dir, page.file)], key, make))
+    if pages:
+        listing = atlases.frame_list(pages)
+        result.append(ctx.job(atlases.FRAME_LIST,
+                              [os.path.join(ctx.assets_dir, atlases.FRAME_LIST)],
+                              cache.recipe_key(__file__, atlases.__file__, listing),
+                              lambda: atlases.write_frame_list(ctx, pages)))
     return result

@@ -25,10 +25,11 @@ constexpr GLuint kTextureSlotAttribute = 3;
 constexpr unsigned char kAllChannels = 0xF;
 // A batch that mixes textures runs a program that samples each of them for every fragment (GL
 // ES 2.0 picks a sampler only by constants), so it pays for every texture over every pixel it
-// covers; a draw call of its own costs about as much as this many pixels sampled once more. A
-// batch mixes textures while the target pixels it covers stay within this; a batch of one
-// texture grows without bound and draws with the one-sampler program.
-constexpr float kMixedBatchPixels = 128.0f * 128.0f;
+// covers; yet every draw call costs too, and on Mesa's software renderer many small calls of
+// changing textures cost more than a few mixed ones (measured with BM_BusyFrame). A batch
+// mixes textures while the target pixels it covers stay within this; a batch of one texture
+// grows without bound and draws with the one-sampler program.
+constexpr float kMixedBatchPixels = 320.0f * 320.0f;
 // The design area the screen is drawn in when no target is open.
 constexpr float kScreenDesignWidth = 768.0f;
 constexpr float kScreenDesignHeight = 1024.0f;

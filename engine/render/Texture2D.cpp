@@ -1,5 +1,7 @@
 #include "engine/render/Texture2D.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
@@ -151,10 +153,82 @@ GLuint Texture2D::nameForDrawing() const {
 
 // ---- the cache
 
+// The content pipeline's frame list: which pictures live in which atlas page, where.
+constexpr const char* kFrameList = "atlases.json";
+
+struct AtlasRegion {
+    std::string page;  // the page's file name in the assets folder
+    int x, y, width, height;
+};
+
 struct TextureCache::Impl {
     std::unordered_map<std::string, Texture2D*> byName;  // each entry holds one reference
     std::unordered_map<std::string, Texture2D*> byPath;  // the same textures by full path
+    std::unordered_map<std::string, Texture2D*> pages;   // atlas pages by full path, one each
     std::unordered_set<std::string> missing;             // logged once, silent after
+
+    // The frame list of the assets folder in use (read again when the folder changes).
+    std::string frameListPath;
+    std::unordered_map<std::string, AtlasRegion> regions;
+
+    const AtlasRegion* regionOf(const std::string& picture) {
+        const std::string path = FileUtils::getInstance().fullPathForFilename(kFrameList);
+        if (path != frameListPath) {
+            frameListPath = path;
+            readFrameList(path);
+        }
+        auto found = regions.find(picture);
+        return found == regions.end() ? nullptr : &found->second;
+    }
+
+    void readFrameList(const std::string& path) {
+        regions.clear();
+        std::string text;
+        if (!FileUtils::getInstance().isFileExist(path) ||
+            !FileUtils::getInstance().readText(path, text))
+            return;  // no atlases: every picture is a file
+        const nlohmann::json list = nlohmann::json::parse(text, nullptr, false);
+        if (list.is_discarded() || !list.contains("pages") || !list["pages"].is_array()) {
+            log("Cannot read the atlas frame list \"%s\"; pictures are looked for as files",
+                kFrameList);
+            return;
+        }
+        for (const nlohmann::json& page : list["pages"]) {
+            if (!page.is_object() || !page.contains("file") || !page["file"].is_string() ||
+                !page.contains("pictures") || !page["pictures"].is_object())
+                continue;
+            for (const auto& [name, rect] : page["pictures"].items()) {
+                if (!rect.is_array() || rect.size() != 4 ||
+                    !std::all_of(rect.begin(), rect.end(),
+                                 [](const nlohmann::json& v) { return v.is_number_integer(); }))
+                    continue;
+                regions[name] = {page["file"].get<std::string>(), rect[0].get<int>(),
+                                 rect[1].get<int>(), rect[2].get<int>(), rect[3].get<int>()};
+            }
+        }
+    }
+
+    // The page, read once; null (logged once by the caller's picture) when it cannot be.
+    Texture2D* page(const std::string& file, std::string& error) {
+        const std::string path = FileUtils::getInstance().fullPathForFilename(file);
+        auto found = pages.find(path);
+        if (found != pages.end())
+            return found->second;
+        std::vector<unsigned char> rgba;
+        int width = 0, height = 0;
+        if (!loadImageFile(path, rgba, width, height, error))
+            return nullptr;
+        // The pipeline stores pages premultiplied.
+        Texture2D* texture = Texture2D::createWithPremultipliedPixels(rgba.data(), width, height);
+        if (!texture) {
+            error = "its atlas page has no pixels";
+            return nullptr;
+        }
+        texture->sourcePath_ = path;
+        texture->retain();
+        pages.emplace(path, texture);
+        return texture;
+    }
 };
 
 TextureCache::TextureCache() : impl_(new Impl) {}
@@ -170,6 +244,32 @@ Texture2D* TextureCache::addImage(const std::string& picture) {
         return found->second;
     if (impl_->missing.count(picture))
         return nullptr;
+
+    if (const AtlasRegion* region = impl_->regionOf(picture)) {
+        std::string error;
+        Texture2D* page = impl_->page(region->page, error);
+        Texture2D* texture =
+            page ? Texture2D::createRegion(page, region->x, region->y, region->width,
+                                           region->height)
+                 : nullptr;
+        if (!texture) {
+            impl_->missing.insert(picture);
+            log("Cannot read picture \"%s\": %s", picture.c_str(),
+                page ? "its region lies outside its atlas page" : error.c_str());
+            return nullptr;
+        }
+        // Named like the file it was made from, in the page's folder.
+        const std::string& pagePath = page->getSourcePath();
+        const size_t slash = pagePath.find_last_of('/');
+        texture->sourcePath_ =
+            (slash == std::string::npos ? std::string() : pagePath.substr(0, slash + 1)) +
+            picture;
+        texture->retain();
+        texture->retain();
+        impl_->byName.emplace(picture, texture);
+        impl_->byPath.emplace(texture->sourcePath_, texture);
+        return texture;
+    }
 
     const std::string path = FileUtils::getInstance().fullPathForFilename(picture);
     auto samePath = impl_->byPath.find(path);
@@ -211,8 +311,10 @@ Texture2D* TextureCache::getTextureForKey(const std::string& picture) const {
 void TextureCache::removeAllTextures() {
     for (auto& entry : impl_->byName) entry.second->release();
     for (auto& entry : impl_->byPath) entry.second->release();
+    for (auto& entry : impl_->pages) entry.second->release();
     impl_->byName.clear();
     impl_->byPath.clear();
+    impl_->pages.clear();
 }
 
 void TextureCache::reloadAllTextures() {

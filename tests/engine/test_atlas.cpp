@@ -1,0 +1,147 @@
+// Atlas pages: the texture cache resolves a picture named in the content pipeline's frame list
+// to its region of a page, named like its file; regions of one page draw in one call; a broken
+// frame list, a region outside its page and a missing page are logged by name.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "GLTestContext.h"
+#include "engine/base/Ref.h"
+#include "engine/data/FileUtils.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Sprite.h"
+#include "test_fileutils_support.h"
+
+namespace {
+
+using gltest::Pixel;
+using testsupport::ScratchFolder;
+using testsupport::TraceCapture;
+
+constexpr const char* kFrameList = R"({"pages": [{"file": "page.png", "width": 8, "height": 4,
+    "premultiplied": true, "pictures": {"red.png": [0, 0, 4, 4], "blue.png": [4, 0, 4, 4],
+    "outside.png": [6, 0, 4, 4]}}, {"file": "lost.png", "width": 4, "height": 4,
+    "pictures": {"orphan.png": [0, 0, 4, 4]}}]})";
+
+class AtlasTest : public gltest::GLTest {
+protected:
+    void SetUp() override {
+        GLTest::SetUp();
+        previousRoot_ = engine::FileUtils::getInstance().getAssetsRoot();
+        engine::FileUtils::getInstance().setAssetsRoot(assets_.path());
+        // An 8 x 4 page: red on the left half, blue on the right.
+        std::vector<unsigned char> page;
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 8; ++x)
+                page.insert(page.end(), {static_cast<unsigned char>(x < 4 ? 255 : 0), 0,
+                                         static_cast<unsigned char>(x < 4 ? 0 : 255), 255});
+        ASSERT_TRUE(engine::savePng(assets_.file("page.png"), page.data(), 8, 4));
+        assets_.write("atlases.json", kFrameList);
+    }
+    void TearDown() override {
+        engine::AutoreleasePool::drain();
+        engine::FileUtils::getInstance().setAssetsRoot(previousRoot_);
+    }
+    ScratchFolder assets_;
+    std::string previousRoot_;
+};
+
+TEST_F(AtlasTest, APictureOfTheFrameListIsARegionOfItsPageNamedLikeItsFile) {
+    engine::TextureCache cache;
+    engine::Texture2D* blue = cache.addImage("blue.png");
+    engine::Texture2D* red = cache.addImage("red.png");
+    ASSERT_NE(blue, nullptr);
+    ASSERT_NE(red, nullptr);
+    EXPECT_EQ(blue->getWidth(), 4);
+    EXPECT_EQ(blue->getHeight(), 4);
+    ASSERT_NE(blue->getPage(), nullptr);
+    EXPECT_EQ(blue->getPage(), red->getPage());
+    EXPECT_EQ(blue->getPage()->getWidth(), 8);
+    EXPECT_EQ(blue->getName(), red->getName());
+    EXPECT_EQ(blue->getSourcePath(), assets_.file("blue.png"));
+    EXPECT_EQ(cache.count(), 2u);
+    EXPECT_EQ(cache.addImage("blue.png"), blue);
+    float uScale, uOffset, vScale, vOffset;
+    blue->regionMapping(uScale, uOffset, vScale, vOffset);
+    EXPECT_FLOAT_EQ(uScale, 0.5f);
+    EXPECT_FLOAT_EQ(uOffset, 0.5f);
+    EXPECT_FLOAT_EQ(vScale, 1.0f);
+    EXPECT_FLOAT_EQ(vOffset, 0.0f);
+}
+
+TEST_F(AtlasTest, SpritesOfOnePageShowTheirOwnRegionsInOneDrawCall) {
+    engine::Renderer& renderer = gltest::renderer();
+    renderer.beginTarget(gltest::context()->screenFramebuffer(), gltest::kFrameWidth,
+                         gltest::kFrameHeight, engine::Size(768, 1024));
+    renderer.clear(0, 0, 0, 1);
+    renderer.resetStats();
+    engine::Node* parent = engine::Node::create();
+    engine::Sprite* red = engine::Sprite::create("red.png");
+    engine::Sprite* blue = engine::Sprite::create("blue.png");
+    // A sprite made from another sprite's texture shows the same picture, under its name.
+    engine::Sprite* copy = engine::Sprite::createWithTexture(blue->getTexture());
+    EXPECT_EQ(blue->getName(), "blue.png");
+    EXPECT_EQ(copy->getName(), "blue.png");
+    EXPECT_EQ(copy->getContentSize().width, 4);
+    const engine::Sprite* sprites[] = {red, blue, copy};
+    for (int i = 0; i < 3; ++i) {
+        engine::Sprite* s = const_cast<engine::Sprite*>(sprites[i]);
+        s->setPosition(100.0f + 200.0f * static_cast<float>(i), 100);
+        s->setScale(10);
+        parent->addChild(s);
+    }
+    parent->visit(renderer, engine::AffineTransform::identity(), true);
+    renderer.flush();
+    EXPECT_EQ(renderer.getDrawCalls(), 1);
+    EXPECT_PIXEL_NEAR(gltest::pixelAt(100, 100), (Pixel{255, 0, 0, 255}));
+    EXPECT_PIXEL_NEAR(gltest::pixelAt(300, 100), (Pixel{0, 0, 255, 255}));
+    EXPECT_PIXEL_NEAR(gltest::pixelAt(500, 100), (Pixel{0, 0, 255, 255}));
+    renderer.endTarget();
+}
+
+TEST_F(AtlasTest, BadRegionsAndMissingPagesAreLoggedOnceByPicture) {
+    TraceCapture trace;
+    engine::TextureCache cache;
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(cache.addImage("outside.png"), nullptr);
+        EXPECT_EQ(cache.addImage("orphan.png"), nullptr);
+    }
+    const std::vector<std::string> logs = trace.logs();
+    ASSERT_EQ(logs.size(), 2u);
+    EXPECT_EQ(logs[0], "Cannot read picture \"outside.png\": its region lies outside its atlas page");
+    EXPECT_EQ(logs[1].rfind("Cannot read picture \"orphan.png\": ", 0), 0u) << logs[1];
+    // The page's other pictures are fine.
+    EXPECT_NE(cache.addImage("red.png"), nullptr);
+}
+
+TEST_F(AtlasTest, ADamagedFrameListIsLoggedAndPicturesAreFilesAgain) {
+    const unsigned char green[] = {0, 255, 0, 255};
+    ASSERT_TRUE(engine::savePng(assets_.file("red.png"), green, 1, 1));
+    assets_.write("atlases.json", "{\"pages\": [");
+    TraceCapture trace;
+    engine::TextureCache cache;
+    engine::Texture2D* texture = cache.addImage("red.png");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->getPage(), nullptr);
+    EXPECT_EQ(texture->getWidth(), 1);
+    ASSERT_EQ(trace.logs().size(), 1u);
+    EXPECT_EQ(trace.logs()[0],
+              "Cannot read the atlas frame list \"atlases.json\"; pictures are looked for as files");
+}
+
+TEST_F(AtlasTest, RegionsComeBackWithTheirPageAfterALostContext) {
+    engine::TextureCache cache;
+    engine::Texture2D* blue = cache.addImage("blue.png");
+    ASSERT_NE(blue, nullptr);
+    engine::Renderer& renderer = gltest::renderer();
+    renderer.invalidateGL();
+    renderer.initGL();
+    cache.reloadAllTextures();
+    EXPECT_NE(blue->getName(), 0u);
+    EXPECT_EQ(blue->getName(), blue->getPage()->getName());
+}
+
+}  // namespace

@@ -1,0 +1,153 @@
+// What the renderer leaves out: quads outside the target or invisible under their blend, mixed
+// batches over large areas, and everything on the screen while screen drawing is off (render
+// textures still draw).
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "GLTestContext.h"
+#include "engine/base/Ref.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
+
+namespace {
+
+using engine::BlendFunc;
+using engine::Quad;
+using gltest::Pixel;
+
+Quad rectQuad(float x0, float y0, float x1, float y1, unsigned char r, unsigned char g,
+              unsigned char b, unsigned char a) {
+    Quad q;
+    q.bl = {x0, y0, 0, 1, r, g, b, a};
+    q.br = {x1, y0, 1, 1, r, g, b, a};
+    q.tl = {x0, y1, 0, 0, r, g, b, a};
+    q.tr = {x1, y1, 1, 0, r, g, b, a};
+    return q;
+}
+
+class RenderCostTest : public gltest::GLTest {
+protected:
+    void SetUp() override {
+        GLTest::SetUp();
+        const unsigned char white[] = {255, 255, 255, 255};
+        for (engine::Texture2D*& t : textures_) {
+            t = engine::Texture2D::createWithPixels(white, 1, 1);
+            t->retain();
+        }
+        engine::AutoreleasePool::drain();
+        screen().beginTarget(gltest::context()->screenFramebuffer(), gltest::kFrameWidth,
+                             gltest::kFrameHeight, engine::Size(768, 1024));
+        screen().clear(0, 0, 0, 1);
+        screen().resetStats();
+    }
+    void TearDown() override {
+        screen().setScreenDrawing(true);
+        while (screen().getTargetDepth() > 0) screen().endTarget();
+        for (engine::Texture2D* t : textures_) t->release();
+    }
+    engine::Renderer& screen() { return gltest::renderer(); }
+    engine::Texture2D* textures_[2] = {};
+};
+
+TEST_F(RenderCostTest, QuadsThatCannotChangeAPixelAreLeftOut) {
+    struct Case {
+        const char* name;
+        Quad quad;
+        BlendFunc blend;
+        int quads;  // counted, i.e. drawn
+    };
+    const BlendFunc normal = BlendFunc::premultiplied();
+    const Case cases[] = {
+        {"inside", rectQuad(10, 10, 20, 20, 255, 255, 255, 255), normal, 1},
+        {"left of the target", rectQuad(-30, 10, -1, 20, 255, 255, 255, 255), normal, 0},
+        {"touching its right edge from outside", rectQuad(768, 10, 800, 20, 255, 255, 255, 255),
+         normal, 0},
+        {"above it", rectQuad(10, 1024, 20, 1100, 255, 255, 255, 255), normal, 0},
+        {"across its corner", rectQuad(-10, -10, 5, 5, 255, 255, 255, 255), normal, 1},
+        {"opacity 0", rectQuad(10, 10, 20, 20, 0, 0, 0, 0), normal, 0},
+        {"opacity 0, additive", rectQuad(10, 10, 20, 20, 0, 0, 0, 0), {GL_SRC_ALPHA, GL_ONE}, 0},
+        // These overwrite what is under them even with nothing to add.
+        {"opacity 0, replacing", rectQuad(10, 10, 20, 20, 0, 0, 0, 0), {GL_ONE, GL_ZERO}, 1},
+        {"opacity 0, multiplying", rectQuad(10, 10, 20, 20, 0, 0, 0, 0), {GL_ZERO, GL_SRC_COLOR},
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        screen().resetStats();
+        screen().drawQuad(textures_[0], c.quad, c.blend);
+        screen().flush();
+        EXPECT_EQ(screen().getQuadCount(), c.quads);
+    }
+}
+
+TEST_F(RenderCostTest, AnInvisibleQuadThatStillWritesIsDrawn) {
+    screen().clear(0, 1, 0, 1);
+    screen().drawQuad(textures_[0], rectQuad(0, 0, 100, 100, 0, 0, 0, 0), {GL_ONE, GL_ZERO});
+    screen().flush();
+    EXPECT_PIXEL_NEAR(gltest::pixelAt(50, 50), (Pixel{0, 0, 0, 0}));
+}
+
+TEST_F(RenderCostTest, TexturesMixInOneCallOnlyOverSmallAreas) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, Quad>> quads;  // texture index, quad
+        int drawCalls;
+    };
+    const Quad small = rectQuad(0, 0, 20, 20, 255, 255, 255, 255);
+    const Quad screenFull = rectQuad(0, 0, 768, 1024, 255, 255, 255, 255);
+    const Case cases[] = {
+        {"small pictures in turn", {{0, small}, {1, small}, {0, small}, {1, small}}, 1},
+        {"a background, then a small picture", {{0, screenFull}, {1, small}}, 2},
+        {"small pictures, then a background of one of them", {{0, small}, {1, small},
+                                                              {0, screenFull}}, 2},
+        {"one texture over any area", {{0, screenFull}, {0, screenFull}, {0, small}}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        screen().resetStats();
+        for (const auto& [texture, quad] : c.quads)
+            screen().drawQuad(textures_[texture], quad, BlendFunc::premultiplied());
+        screen().flush();
+        EXPECT_EQ(screen().getDrawCalls(), c.drawCalls);
+    }
+}
+
+TEST_F(RenderCostTest, WithScreenDrawingOffTheScreenKeepsItsPixelsButRenderTargetsDraw) {
+    screen().clear(0, 0, 1, 1);
+    screen().setScreenDrawing(false);
+    screen().clear(1, 0, 0, 1);
+    screen().drawQuad(nullptr, rectQuad(0, 0, 768, 1024, 0, 255, 0, 255),
+                      BlendFunc::premultiplied());
+    screen().flush();
+    // Batched and counted as if drawn, yet the screen is as it was.
+    EXPECT_EQ(screen().getDrawCalls(), 1);
+    EXPECT_EQ(screen().getQuadCount(), 1);
+    EXPECT_PIXEL_NEAR(gltest::pixelAt(300, 300), (Pixel{0, 0, 255, 255}));
+
+    // An offscreen target draws for real.
+    GLuint texture = 0, fbo = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 16, 16, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    engine::forgetGLState();
+    screen().beginTarget(fbo, 16, 16, engine::Rect(0, 0, 16, 16), true);
+    screen().clear(0, 0, 0, 0);
+    screen().drawQuad(nullptr, rectQuad(0, 0, 16, 16, 255, 255, 0, 255),
+                      BlendFunc::premultiplied());
+    screen().flush();
+    EXPECT_PIXEL_NEAR(gltest::pixelAt(8, 8), (Pixel{255, 255, 0, 255}));
+    screen().endTarget();
+    glDeleteFramebuffers(1, &fbo);
+    glDeleteTextures(1, &texture);
+    engine::forgetGLState();
+
+    screen().setScreenDrawing(true);
+    screen().clear(1, 0, 0, 1);
+    EXPECT_PIXEL_NEAR(gltest::pixelAt(300, 300), (Pixel{255, 0, 0, 255}));
+}
+
+}  // namespace
