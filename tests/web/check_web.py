@@ -7,7 +7,11 @@ plays a runner script in headless Chromium, and checks that
   - each of the script's shots shows a screen (not one flat colour) and looks like the
     runner's shot of the same moment (same size, small mean difference: two software
     rasterisers may round a few edge pixels apart);
-  - a screenshot of the canvas, taken by the browser, shows the screen too.
+  - a screenshot of the canvas, taken by the browser, shows the screen too;
+  - the browser decoded every effect the script played, and the music plays;
+  - a script line the page cannot read stops the script before anything runs, naming the line;
+  - the settings store written by one visit of the page is there on the next visit with the
+    same browser profile (IndexedDB).
 
     check_web.py --source DIR --runner velmora-headless --work DIR SCRIPT
 
@@ -135,6 +139,66 @@ def mean_difference(a_path, b_path):
     return total / count
 
 
+# What the page's sound did: each effect file with its decoded length (null when the browser
+# could not decode it), and the music's file and state.
+SOUND_REPORT = """(async () => {
+  const names = Object.keys(VelmoraAudio.buffers);
+  const decoded = await Promise.all(names.map(name => VelmoraAudio.buffers[name]));
+  return {effects: names.map((name, i) => [name, decoded[i] ? decoded[i].duration : null]),
+          music: VelmoraAudio.musicPath, musicPlaying: !VelmoraAudio.music.paused,
+          musicError: VelmoraAudio.music.error ? VelmoraAudio.music.error.code : 0};
+})()"""
+
+
+def check_sound(sound, headless_lines):
+    played = sorted({m.group(1) for m in map(re.compile(r' audio effect-play "([^"]+)"').search,
+                                             headless_lines) if m})
+    decoded = {os.path.basename(name): length for name, length in sound["effects"]}
+    for name in played:
+        if name not in decoded:
+            fail(f"the page never decoded the effect {name}")
+        if not decoded[name]:
+            fail(f"the browser cannot decode the effect {name}")
+    if sound["musicError"]:
+        fail(f"the browser cannot play the music {sound['music']} (error {sound['musicError']})")
+    print(f"sound: {len(played)} effects decoded; music {os.path.basename(sound['music'])}"
+          f"{' playing' if sound['musicPlaying'] else ''}")
+
+
+def check_bad_script(browser, address):
+    page = browser.open(address + "index.html?shots=keep&commands=" +
+                        urllib.parse.quote("wait 0.1\nfly 3 4\n"))
+    status = page.wait_for("window.velmora && window.velmora.shell.scriptStatus", 60)
+    if status != 2:
+        fail(f"a bad script line ended with status {status}, not 2")
+    errors = [text for kind, text in page.console if kind == "error"]
+    if not any("line 2" in text for text in errors):
+        fail(f"the page did not name the bad line: {errors}")
+    ran = [text for kind, text in page.console if kind == "log" and TRACE_LINE.match(text)]
+    if ran:
+        fail(f"the page ran a script with a bad line: {ran[0]}")
+
+
+def check_storage(chromium, address):
+    """Two scripts with the writable folder kept in one browser profile: the first switches the
+    effects off on the main screen's panel, the second finds that in the settings store."""
+    first = "wait 0.5\ntap 398 177\nwait 2\ntap 57 970\nwait 1.5\ntap 262 970\nwait 0.5\n"
+    with tempfile.TemporaryDirectory(prefix="velmora-chromium-") as profile:
+        for script in (first, "settings\n"):
+            with Browser(chromium, profile) as browser:
+                page = browser.open(address + "index.html?data=keep&commands=" +
+                                    urllib.parse.quote(script))
+                if page.wait_for("window.velmora && window.velmora.shell.scriptStatus", 60) != 0:
+                    fail("a script with the kept writable folder failed")
+                # The last flush's copy into IndexedDB ends before the browser closes.
+                page.wait_for("(window.velmora.shell.dataMounted && !window.velmora.shell.syncing)"
+                              " ? true : null", 30)
+                lines = [text for kind, text in page.console if " settings " in text]
+        if not lines or '"sound_UI":0' not in lines[-1]:
+            fail("the second visit did not find the first one's settings: " +
+                 (lines[-1] if lines else "no settings line"))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--source", required=True, help="the source tree (with CMakePresets.json)")
@@ -196,6 +260,9 @@ def main():
                                 ".getBoundingClientRect(); return {x: r.x, y: r.y, "
                                 "width: r.width, height: r.height}; })()")
             canvas_png = page.screenshot_png(box)
+            sound = page.evaluate(SOUND_REPORT)
+            check_bad_script(browser, address)
+        check_storage(chromium, address)
     finally:
         server.terminate()
         server.wait()
@@ -205,6 +272,7 @@ def main():
     with open(os.path.join(options.work, "page.trace"), "w") as f:
         f.write("\n".join(console_trace) + "\n")
     compare_traces(expected, normalise(console_trace, WEB_ASSETS, WEB_DATA))
+    check_sound(sound, headless_lines)
 
     import base64
     for name in sorted(shots):
@@ -221,7 +289,8 @@ def main():
     with open(canvas_path, "wb") as f:
         f.write(canvas_png)
     check_screen(canvas_path, "the browser's screenshot of the canvas")
-    print(f"{len(expected)} trace lines match; {len(shots)} shots and the canvas show the screen")
+    print(f"{len(expected)} trace lines match; {len(shots)} shots and the canvas show the screen;"
+          " a bad line stops the script; the settings store lasts from one visit to the next")
 
 
 if __name__ == "__main__":

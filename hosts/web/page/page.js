@@ -8,6 +8,9 @@
 //   commands=TEXT      the same with the script's lines in the parameter itself
 //   frame=WxH          a script's drawing surface (default 768x1024, as velmora-headless)
 //   seed=N, no-java, missing-java=CLASS.METHOD (repeatable): as velmora-headless
+//   data=keep          a script's writable folder is the one kept in the browser (as the
+//                      player's is), so that two scripts see each other's settings, like two
+//                      runs of velmora-headless with one --data folder
 //   trace              print the trace while the player plays
 //   shots=keep         a script's shots stay in the page (window.velmora.shots) instead of
 //                      being offered as downloads
@@ -20,6 +23,7 @@
   var scriptUrl = params.get('script');
   var scriptText = params.get('commands');
   var scripted = scriptUrl !== null || scriptText !== null;
+  var keepData = !scripted || params.get('data') === 'keep';
 
   // The design's proportions: portrait 768 x 1024.
   var ASPECT = 768 / 1024;
@@ -159,7 +163,7 @@
   function mountData() {
     FS.mkdir('/data');
     // A script starts with an empty writable folder, as velmora-headless does.
-    if (scripted) return;
+    if (!keepData) return;
     try {
       FS.mount(FS.filesystems.IDBFS, {}, '/data');
     } catch (e) {
