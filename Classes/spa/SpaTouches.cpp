@@ -54,13 +54,19 @@ void SpaView::giveBackPanel() {
     }
 }
 
+// Every move of a painting tool shuts the eyes: the picture is changed only when it differs,
+// so a steady stroke looks nothing up.
 void SpaView::shutEyes() {
-    eyeState->setTexture("SV_Character_EyeAnimation.png");
+    if (!eyesShut)
+        eyeState->setTexture("SV_Character_EyeAnimation.png");
+    eyesShut = true;
     eyelash->setVisible(false);
 }
 
 void SpaView::openEyes() {
-    eyeState->setTexture("SV_Character_EyeAnimation2.png");
+    if (eyesShut)
+        eyeState->setTexture("SV_Character_EyeAnimation2.png");
+    eyesShut = false;
     eyelash->setVisible(true);
 }
 

@@ -199,6 +199,7 @@ private:
     engine::Menu* dropDownMenus[5] = {};
     // The finger that took the tool in hand; other fingers neither move nor release it.
     int toolTouchId = -1;
+    bool eyesShut = false;  // which picture eyeState shows
     // The touch of the move being handled (its previous point is the stroke's start).
     const engine::Touch* movingTouch = nullptr;
 };

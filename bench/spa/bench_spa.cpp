@@ -1,0 +1,187 @@
+// The spa's costs on a real headless GL ES 2.0 context with the game's own pictures: one fast
+// move of the bubble brush (40 points: 40 stamps and three walks of the 165 markers), the
+// frame a mask is finished on (900 stamps over the face), a stage change with its snapshot,
+// building the scene, and a frame at rest.
+#include <benchmark/benchmark.h>
+#include <time.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "../AllocationCounter.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Ref.h"
+#include "engine/data/FileUtils.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "hosts/common/HeadlessGL.h"
+#include "spa/SpaView.h"
+#include "spa/SpaViewConfig.h"
+
+// Reaches the scene's steps that no touch reaches alone.
+struct SpaViewProbe {
+    static void finishMask(SpaView& v) {
+        v.currentTool = spa::kBubbleBrush;
+        v.Mask_Done();
+    }
+    static void changeStage(SpaView& v, int step) { v.changeStage(step); }
+};
+
+namespace {
+
+using namespace engine;
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+double threadCpuSeconds() {
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+struct SpaWorld {
+    std::unique_ptr<hosts::HeadlessGLContext> gl;
+
+    SpaWorld() {
+        std::string error;
+        gl = hosts::HeadlessGLContext::create(768, 1024, error);
+        if (!gl) {
+            std::fprintf(stderr, "no headless GL context: %s\n", error.c_str());
+            std::exit(1);
+        }
+        FileUtils::getInstance().setAssetsRoot(VELMORA_ASSETS_DIR);
+        FileUtils::getInstance().setWritablePath("/tmp");
+    }
+
+    // A fresh director drawing into the headless screen, with the spa running and settled.
+    SpaView* openSpa() {
+        Director::destroyInstance();
+        Renderer& renderer = Director::getInstance().getRenderer();
+        renderer.setScreenFramebuffer(gl->screenFramebuffer());
+        renderer.initGL();
+        Director::getInstance().setOpenGLView(std::make_unique<GLView>());
+        AudioEngine::getInstance().setBackend(std::make_unique<SilentAudioBackend>());
+        SpaView* spa = SpaView::create();
+        Scene* scene = Scene::create();
+        scene->addChild(spa);
+        Director::getInstance().runWithScene(scene);
+        for (int i = 0; i < 180; i++) Director::getInstance().mainLoop(kFrame);
+        return spa;
+    }
+};
+
+SpaWorld& world() {
+    static SpaWorld w;
+    return w;
+}
+
+struct Finger {
+    Touch touch;
+    void at(float x, float y) {
+        touch.previousLocationInView = touch.locationInView;
+        touch.locationInView = {x, 1024 - y};
+    }
+};
+
+// The bubble brush held, moved 40 points a move back and forth along the chin, so the mask
+// never completes: each move walks the markers three times and stamps 40 times.
+void BM_SpaBubbleMove(benchmark::State& state) {
+    SpaView* spa = world().openSpa();
+    Finger finger;
+    finger.at(261, 0.8f * 161 + 12.4f);
+    finger.touch.previousLocationInView = finger.touch.locationInView;
+    spa->onTouchesBegan({&finger.touch});
+    finger.at(220, 180);
+    spa->onTouchesMoved({&finger.touch});
+    Renderer& renderer = Director::getInstance().getRenderer();
+    double cpu = 0;
+    std::size_t allocations = 0;
+    int drawCalls = 0;
+    int i = 0;
+    for (auto _ : state) {
+        const int step = i % 20;  // 10 moves right, 10 back: 400 points a turn
+        const float x = 220 + 40.0f * (step < 10 ? step + 1 : 19 - step);
+        ++i;
+        finger.at(x, 180);
+        renderer.resetStats();
+        const std::size_t before = bench::allocationCount();
+        const double start = threadCpuSeconds();
+        spa->onTouchesMoved({&finger.touch});
+        cpu += threadCpuSeconds() - start;
+        allocations += bench::allocationCount() - before;
+        drawCalls += renderer.getDrawCalls();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["cpu_ms"] = 1000 * cpu / n;
+    state.counters["allocs"] = static_cast<double>(allocations) / n;
+    state.counters["draw_calls"] = drawCalls / n;
+    spa->onTouchesEnded({&finger.touch});
+    Director::destroyInstance();
+}
+BENCHMARK(BM_SpaBubbleMove)->Unit(benchmark::kMicrosecond);
+
+// The fill of a finished mask: 900 stamps of the brush over the face area.
+void BM_SpaMaskDone(benchmark::State& state) {
+    SpaView* spa = world().openSpa();
+    Renderer& renderer = Director::getInstance().getRenderer();
+    int drawCalls = 0;
+    for (auto _ : state) {
+        renderer.resetStats();
+        SpaViewProbe::finishMask(*spa);
+        drawCalls += renderer.getDrawCalls();
+        state.PauseTiming();
+        Director::getInstance().mainLoop(kFrame);
+        state.ResumeTiming();
+    }
+    state.counters["draw_calls"] = drawCalls / static_cast<double>(state.iterations());
+    Director::destroyInstance();
+}
+BENCHMARK(BM_SpaMaskDone)->Unit(benchmark::kMicrosecond);
+
+// Next and Prev between stages 1 and 2: the tool reset and a fresh snapshot each time.
+void BM_SpaStageChange(benchmark::State& state) {
+    SpaView* spa = world().openSpa();
+    int step = 1;
+    for (auto _ : state) {
+        SpaViewProbe::changeStage(*spa, step);
+        step = -step;
+        state.PauseTiming();
+        for (int f = 0; f < 25; f++) Director::getInstance().mainLoop(kFrame);  // the slide
+        state.ResumeTiming();
+    }
+    Director::destroyInstance();
+}
+BENCHMARK(BM_SpaStageChange)->Unit(benchmark::kMicrosecond);
+
+// SpaView::create(): the layout read, every sprite, the panels, the markers, the first snapshot.
+void BM_SpaSceneBuild(benchmark::State& state) {
+    world().openSpa();
+    for (auto _ : state) {
+        SpaView* spa = SpaView::create();
+        spa->retain();
+        state.PauseTiming();
+        AutoreleasePool::drain();
+        spa->release();
+        state.ResumeTiming();
+    }
+    Director::destroyInstance();
+}
+BENCHMARK(BM_SpaSceneBuild)->Unit(benchmark::kMillisecond);
+
+// A frame at rest: the completion watcher, the running particle systems, drawing the scene.
+void BM_SpaIdleFrame(benchmark::State& state) {
+    world().openSpa();
+    std::size_t allocations = 0;
+    for (auto _ : state) {
+        const std::size_t before = bench::allocationCount();
+        Director::getInstance().mainLoop(kFrame);
+        allocations += bench::allocationCount() - before;
+    }
+    state.counters["allocs"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    Director::destroyInstance();
+}
+BENCHMARK(BM_SpaIdleFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
