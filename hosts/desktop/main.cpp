@@ -1,9 +1,14 @@
 // velmora: the game in a desktop window. The mouse is the finger, Escape or Backspace the
 // back key, minimising the window sends the game to the background.
 #include <SDL.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <thread>
@@ -30,7 +35,12 @@ constexpr int kMaxWindowSide = 16384;
 constexpr const char* kUsage =
     "usage: velmora [--assets DIR] [--data DIR] [--size WxH] [--seed N]\n"
     "               [--no-java] [--missing-java CLASS.METHOD]... [--trace]\n"
-    "               [--frames N] [--screenshot FILE]\n";
+    "               [--frames N] [--screenshot FILE] [--record FILE]\n";
+// Where a session is recorded without --record, in the data folder.
+constexpr const char* kDefaultRecording = "last-session.script";
+// The design area the recording's coordinates are given in, as the runner reads them.
+constexpr float kDesignWidth = 768;
+constexpr float kDesignHeight = 1024;
 
 struct Options {
     std::string assets = VELMORA_ASSETS_DIR;
@@ -42,6 +52,7 @@ struct Options {
     bool trace = false;         // the runner's trace on standard output
     long long frameLimit = -1;  // quit after this many frames
     std::string screenshot;     // the last frame, saved when the window closes
+    std::string record;         // the session as a runner script; empty: in the data folder
 };
 
 bool parseOptions(int argc, char** argv, Options& options, std::string& error, bool& help) {
@@ -59,7 +70,7 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error, b
         }
         if (option != "--assets" && option != "--data" && option != "--size" &&
             option != "--seed" && option != "--missing-java" && option != "--frames" &&
-            option != "--screenshot") {
+            option != "--screenshot" && option != "--record") {
             error = "unknown option \"" + option + "\"";
             return false;
         }
@@ -72,6 +83,12 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error, b
             options.data = value;
         } else if (option == "--screenshot") {
             options.screenshot = value;
+        } else if (option == "--record") {
+            if (value.empty()) {
+                error = "--record needs a file";
+                return false;
+            }
+            options.record = value;
         } else if (option == "--size") {
             if (!hosts::parseFrameSize(value, kMaxWindowSide, options.windowSize)) {
                 error = "--size wants WxH in pixels, not \"" + value + "\"";
@@ -109,11 +126,107 @@ std::string userDataFolder() {
     return folder;
 }
 
+// The session as a script for velmora-headless: every touch, key and lifecycle event the game
+// got, each after the frames that ran before it, so that the runner replays it to the same
+// trace. Each line is flushed as it is written: after a crash the file holds everything up to
+// it.
+class SessionRecorder {
+public:
+    bool open(const std::string& path, const Options& options, hosts::FrameSize frame) {
+        file_ = std::fopen(path.c_str(), "w");
+        if (!file_)
+            return false;
+        path_ = path;
+        std::fprintf(file_, "# A session of the velmora window, for velmora-headless:\n");
+        std::fprintf(file_, "#   velmora-headless --script %s --frame %dx%d --seed %u%s", path.c_str(),
+                     frame.width, frame.height, options.seed, options.noJava ? " --no-java" : "");
+        for (const std::string& missing : options.missingJava)
+            std::fprintf(file_, " --missing-java %s", missing.c_str());
+        std::fprintf(file_, "\n# args: --frame %dx%d --seed %u%s", frame.width, frame.height,
+                     options.seed, options.noJava ? " --no-java" : "");
+        for (const std::string& missing : options.missingJava)
+            std::fprintf(file_, " --missing-java %s", missing.c_str());
+        std::fputc('\n', file_);
+        std::fflush(file_);
+        return true;
+    }
+    ~SessionRecorder() {
+        if (file_)
+            std::fclose(file_);
+    }
+    const std::string& path() const { return path_; }
+
+    // `line` happened after `frame` frames had run.
+    void event(unsigned long long frame, const std::string& line) {
+        if (!file_)
+            return;
+        catchUp(frame);
+        std::fprintf(file_, "%s\n", line.c_str());
+        std::fflush(file_);
+    }
+    // A touch at view pixels (x, y) of a frame of the given size, in design points.
+    void touch(unsigned long long frame, const char* command, float x, float y,
+               hosts::FrameSize size) {
+        char line[128];
+        std::snprintf(line, sizeof line, "%s %.9g %.9g", command,
+                      static_cast<double>(x * kDesignWidth / static_cast<float>(size.width)),
+                      static_cast<double>(kDesignHeight -
+                                          y * kDesignHeight / static_cast<float>(size.height)));
+        event(frame, line);
+    }
+    // The frames run since the last event, so that the replay ends where the session did.
+    void finish(unsigned long long frame) {
+        if (!file_)
+            return;
+        catchUp(frame);
+        std::fflush(file_);
+    }
+
+private:
+    void catchUp(unsigned long long frame) {
+        if (frame > recordedFrames_)
+            std::fprintf(file_, "frames %llu\n", frame - recordedFrames_);
+        recordedFrames_ = std::max(recordedFrames_, frame);
+    }
+
+    FILE* file_ = nullptr;
+    std::string path_;
+    unsigned long long recordedFrames_ = 0;
+};
+
+// Where the recording is, for the crash report: set once, read by the signal handler.
+char g_recordingNote[4096];
+
+extern "C" void sayWhereTheRecordingIs() {
+    if (g_recordingNote[0])
+        (void)!::write(STDERR_FILENO, g_recordingNote, std::strlen(g_recordingNote));
+}
+
+// The sanitizers' hook when a report ends the process (present only in sanitizer builds).
+extern "C" void __sanitizer_set_death_callback(void (*callback)(void)) __attribute__((weak));
+
+extern "C" void reportCrash(int signal) {
+    sayWhereTheRecordingIs();
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+void sayWhereTheRecordingIsOnCrash(const std::string& path) {
+    std::snprintf(g_recordingNote, sizeof g_recordingNote,
+                  "velmora: this session is recorded in %s; replay it with velmora-headless "
+                  "(the command is on its first lines)\n",
+                  path.c_str());
+    for (int signal : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) std::signal(signal, reportCrash);
+    if (__sanitizer_set_death_callback)
+        __sanitizer_set_death_callback(sayWhereTheRecordingIs);
+}
+
 // Turns the window's events into the shell's calls and runs frames at a steady 60 a second.
 class DesktopLoop {
 public:
-    DesktopLoop(hosts::WindowHost& host, hosts::HostApp& app, const Options& options)
-        : host_(host), app_(app), options_(options) {}
+    DesktopLoop(hosts::WindowHost& host, hosts::HostApp& app, const Options& options,
+                SessionRecorder& recorder)
+        : host_(host), app_(app), options_(options), recorder_(recorder) {}
 
     // Until the window closes (or the frame limit); false when the screenshot failed.
     bool run();
@@ -125,10 +238,15 @@ private:
     void handleEvent(const SDL_Event& event);
     void handleWindowEvent(const SDL_WindowEvent& event);
     void waitForNextFrame();
+    // The shell's touch call, recorded.
+    void touch(const char* command, void (*deliver)(int, float, float), float x, float y);
+    // Back key and lifecycle, recorded.
+    void shellCall(const char* command, void (*deliver)());
 
     hosts::WindowHost& host_;
     hosts::HostApp& app_;
     const Options& options_;
+    SessionRecorder& recorder_;
     bool quit_ = false;
     bool inBackground_ = false;
     bool fingerDown_ = false;
@@ -154,6 +272,7 @@ bool DesktopLoop::run() {
         ++framesDrawn_;
         app_.frame();
         if (last) {
+            recorder_.finish(framesDrawn_);
             if (!host_.lastSaveSucceeded())
                 std::fprintf(stderr, "velmora: cannot save %s\n", options_.screenshot.c_str());
             return host_.lastSaveSucceeded();
@@ -179,26 +298,26 @@ void DesktopLoop::handleEvent(const SDL_Event& event) {
                 break;
             host_.windowToPixels(event.button.x, event.button.y, x, y);
             fingerDown_ = true;
-            native::touchesBegin(kTouchId, x, y);
+            touch("down", native::touchesBegin, x, y);
             break;
         case SDL_MOUSEMOTION:
             if (!fingerDown_)
                 break;
             host_.windowToPixels(event.motion.x, event.motion.y, x, y);
-            native::touchesMove(kTouchId, x, y);
+            touch("move", native::touchesMove, x, y);
             break;
         case SDL_MOUSEBUTTONUP:
             if (event.button.button != SDL_BUTTON_LEFT || !fingerDown_)
                 break;
             host_.windowToPixels(event.button.x, event.button.y, x, y);
             fingerDown_ = false;
-            native::touchesEnd(kTouchId, x, y);
+            touch("up", native::touchesEnd, x, y);
             break;
         case SDL_KEYDOWN:
             if (event.key.repeat == 0 &&
                 (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_BACKSPACE ||
                  event.key.keysym.sym == SDLK_AC_BACK)) {
-                native::keyBack();
+                shellCall("back", native::keyBack);
             }
             break;
         case SDL_WINDOWEVENT:
@@ -211,20 +330,26 @@ void DesktopLoop::handleEvent(const SDL_Event& event) {
 
 void DesktopLoop::handleWindowEvent(const SDL_WindowEvent& event) {
     switch (event.event) {
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED: {
             app_.surfaceResized();
+            // Touches are recorded in design points, which no frame size changes: the replay
+            // keeps its frame.
+            const hosts::FrameSize size = host_.frameSize();
+            recorder_.event(framesDrawn_, "# the window is now " + std::to_string(size.width) +
+                                              "x" + std::to_string(size.height));
             break;
+        }
         case SDL_WINDOWEVENT_MINIMIZED:
             if (!inBackground_) {
                 inBackground_ = true;
-                native::onPause();
+                shellCall("background", native::onPause);
             }
             break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
             if (inBackground_) {
                 inBackground_ = false;
-                native::onResume();
+                shellCall("foreground", native::onResume);
             }
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -235,12 +360,23 @@ void DesktopLoop::handleWindowEvent(const SDL_WindowEvent& event) {
                 SDL_GetMouseState(&wx, &wy);
                 float x = 0, y = 0;
                 host_.windowToPixels(wx, wy, x, y);
-                native::touchesCancel(kTouchId, x, y);
+                touch("cancel", native::touchesCancel, x, y);
             }
             break;
         default:
             break;
     }
+}
+
+void DesktopLoop::touch(const char* command, void (*deliver)(int, float, float), float x,
+                        float y) {
+    recorder_.touch(framesDrawn_, command, x, y, host_.frameSize());
+    deliver(kTouchId, x, y);
+}
+
+void DesktopLoop::shellCall(const char* command, void (*deliver)()) {
+    recorder_.event(framesDrawn_, command);
+    deliver();
 }
 
 // Every frame is one fixed step of 1/60 s; the loop sleeps for what is left of it.
@@ -290,7 +426,16 @@ int main(int argc, char** argv) {
             return 1;
         }
         hosts::HostApp app(*host);
-        DesktopLoop loop(*host, app, options);
+        SessionRecorder recorder;
+        const std::string recording =
+            options.record.empty() ? (std::filesystem::path(options.data) / kDefaultRecording).string()
+                                   : options.record;
+        if (recorder.open(recording, options, host->frameSize())) {
+            sayWhereTheRecordingIsOnCrash(recording);
+        } else {
+            std::fprintf(stderr, "velmora: cannot record the session in %s\n", recording.c_str());
+        }
+        DesktopLoop loop(*host, app, options, recorder);
         hosts::LaunchSettings launch;
         launch.assetsDir = options.assets;
         launch.writableDir = options.data;
