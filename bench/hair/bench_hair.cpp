@@ -1,0 +1,225 @@
+// The hair salon's costs on a real headless GL ES 2.0 context, with the game's own pictures
+// and a layout of 300 front and 300 back strands rooted over the whole head: one step of each
+// tool, a towel step once 3,000 bubbles and 600 drops were issued, a frame with 3,000 live
+// bubbles, the dryer's touch-down and lift (a flutter animation on each of the 600 strands),
+// and a steady frame at rest.
+#include <benchmark/benchmark.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "../AllocationCounter.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/data/FileUtils.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteBatch.h"
+#include "hair/HairSalon.h"
+#include "hair/HairSalonViewConfig.h"
+#include "hair/HairTools.h"
+#include "hosts/common/HeadlessGL.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace engine;
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kStrands = 300;
+
+double threadCpuSeconds() {
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// 300 roots a group on two arcs over the head, as the shipped layout but denser.
+std::string bigLayout() {
+    std::string out =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>";
+    for (const char* group : {"FrontHair", "BackHair"}) {
+        std::string xs, ys;
+        for (int i = 0; i < kStrands; ++i) {
+            const double a = 3.5 - 3.9 * i / (kStrands - 1);  // radians, left to right over the top
+            char x[32], y[32];
+            std::snprintf(x, sizeof x, "%.1f", 384 + 135 * std::cos(a));
+            std::snprintf(y, sizeof y, "%.1f", 760 + 160 * std::sin(a));
+            xs += "<key>" + std::to_string(i) + "</key><real>" + x + "</real>";
+            ys += "<key>" + std::to_string(i) + "</key><real>" + y + "</real>";
+        }
+        out += std::string("<key>") + group + "</key><dict><key>PosX</key><dict>" + xs +
+               "</dict><key>PosY</key><dict>" + ys + "</dict></dict>";
+    }
+    return out + "</dict></plist>";
+}
+
+struct HairWorld {
+    std::unique_ptr<hosts::HeadlessGLContext> gl;
+    std::string assets;
+
+    HairWorld() {
+        std::string error;
+        gl = hosts::HeadlessGLContext::create(768, 1024, error);
+        if (!gl) {
+            std::fprintf(stderr, "no headless GL context: %s\n", error.c_str());
+            std::exit(1);
+        }
+        std::string pattern = (fs::temp_directory_path() / "velmora-hair-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            std::exit(1);
+        assets = pattern;
+        for (const fs::directory_entry& entry : fs::directory_iterator(VELMORA_ASSETS_DIR)) {
+            if (entry.path().filename() != "HairSalonConfig.plist")
+                fs::create_symlink(entry.path(), fs::path(assets) / entry.path().filename());
+        }
+        std::ofstream(fs::path(assets) / "HairSalonConfig.plist") << bigLayout();
+        FileUtils::getInstance().setAssetsRoot(assets);
+        FileUtils::getInstance().setWritablePath(assets);
+        HairSalonViewConfig::Initialize();
+    }
+    ~HairWorld() {
+        std::error_code ignored;
+        fs::remove_all(assets, ignored);
+    }
+
+    // A fresh director drawing into the headless screen, with the salon running and settled.
+    HairSalon* openSalon() {
+        Director::destroyInstance();
+        Renderer& renderer = Director::getInstance().getRenderer();
+        renderer.setScreenFramebuffer(gl->screenFramebuffer());
+        renderer.initGL();
+        Director::getInstance().setOpenGLView(std::make_unique<GLView>());
+        AudioEngine::getInstance().setBackend(std::make_unique<SilentAudioBackend>());
+        HairSalon* salon = HairSalon::create();
+        Scene* scene = Scene::create();
+        scene->addChild(salon);
+        Director::getInstance().runWithScene(scene);
+        for (int i = 0; i < 180; i++) Director::getInstance().mainLoop(kFrame);
+        return salon;
+    }
+};
+
+HairWorld& world() {
+    static HairWorld w;
+    return w;
+}
+
+// One step of a tool over the hair, the point sweeping across the head (slot 13: the spray).
+void BM_HairToolStep(benchmark::State& state) {
+    const int slot = static_cast<int>(state.range(0));
+    const hair::ToolSlot& row =
+        slot <= hair::kToolSlotCount ? hair::kToolSlots[slot - 1] : hair::kColorSpray;
+    HairSalon* salon = world().openSalon();
+    double cpu = 0;
+    int i = 0;
+    for (auto _ : state) {
+        const Vec2 p(260 + static_cast<float>((i * 13) % 250), 640 + static_cast<float>((i * 7) % 160));
+        ++i;
+        const double start = threadCpuSeconds();
+        (salon->*(row.step))(p);
+        cpu += threadCpuSeconds() - start;
+        if (i % 64 == 0) {
+            state.PauseTiming();
+            Director::getInstance().mainLoop(kFrame);  // pieces and sparks fall and go
+            state.ResumeTiming();
+        }
+    }
+    state.SetLabel(slot <= hair::kToolSlotCount ? row.picture : "colour spray");
+    state.counters["cpu_ms"] = 1000 * cpu / static_cast<double>(state.iterations());
+    Director::destroyInstance();
+}
+BENCHMARK(BM_HairToolStep)->ArgName("slot")->DenseRange(1, 13)->Unit(benchmark::kMicrosecond);
+
+// Shampoo until 3,000 bubbles were issued and shower until 600 drops were; then towel steps.
+HairSalon* salonWithSuds(int bubbles, int drops) {
+    HairSalon* salon = world().openSalon();
+    for (int i = 0; salon->bubbles()->getChildrenCount() < static_cast<size_t>(bubbles) && i < 100000; ++i)
+        salon->Shampoo_Method(Vec2(300 + static_cast<float>(i % 170), 560 + static_cast<float>(i % 90)));
+    for (int i = 0; salon->drops()->getChildrenCount() < static_cast<size_t>(drops) && i < 100000; ++i) {
+        for (int k = 0; k < salon->frontCount(); ++k) salon->frontStrand(k)->setRotation(170);
+        for (int k = 0; k < salon->backCount(); ++k) salon->backStrand(k)->setRotation(170);
+        salon->Shower_Method(Vec2(420 + static_cast<float>(i % 200), 640));
+    }
+    return salon;
+}
+
+void BM_HairTowelAfterSuds(benchmark::State& state) {
+    HairSalon* salon = salonWithSuds(3000, 600);
+    double cpu = 0;
+    int i = 0;
+    for (auto _ : state) {
+        // far from the suds: every bubble and drop is looked at, none goes
+        const Vec2 p(300 + static_cast<float>(i++ % 100), 980);
+        const double start = threadCpuSeconds();
+        salon->Towel_Method(p);
+        cpu += threadCpuSeconds() - start;
+    }
+    state.counters["bubbles"] = static_cast<double>(salon->bubbles()->getChildrenCount());
+    state.counters["drops"] = static_cast<double>(salon->drops()->getChildrenCount());
+    state.counters["cpu_ms"] = 1000 * cpu / static_cast<double>(state.iterations());
+    Director::destroyInstance();
+}
+BENCHMARK(BM_HairTowelAfterSuds)->Unit(benchmark::kMicrosecond);
+
+// A whole frame (update and drawing) with 3,000 bubbles swelling and shrinking.
+void BM_HairFrameWithBubbles(benchmark::State& state) {
+    HairSalon* salon = salonWithSuds(3000, 0);
+    for (int i = 0; i < 30; i++) Director::getInstance().mainLoop(kFrame);
+    const std::size_t allocsBefore = bench::allocationCount();
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        Director::getInstance().mainLoop(kFrame);
+        frames++;
+    }
+    state.counters["bubbles"] = static_cast<double>(salon->bubbles()->getChildrenCount());
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(bench::allocationCount() - allocsBefore) / static_cast<double>(frames);
+    Director::destroyInstance();
+}
+BENCHMARK(BM_HairFrameWithBubbles)->Unit(benchmark::kMillisecond);
+
+// The dryer's touch-down (a flutter on every strand) and lift (every strand's actions stop).
+void BM_HairDryerTouch(benchmark::State& state) {
+    HairSalon* salon = world().openSalon();
+    Director& director = Director::getInstance();
+    // the next arrow: page 2 picks the dryer
+    const Vec2 arrow = salon->convertToWorldSpace(salon->nextArrowSprite()->getPosition());
+    director.handleTouchesBegin(0, arrow.x, 1024 - arrow.y);
+    director.handleTouchesEnd(0, arrow.x, 1024 - arrow.y);
+    for (int i = 0; i < 30; i++) director.mainLoop(kFrame);
+    double cpu = 0;
+    for (auto _ : state) {
+        const double start = threadCpuSeconds();
+        director.handleTouchesBegin(0, 400, 400);
+        director.handleTouchesEnd(0, 400, 400);
+        cpu += threadCpuSeconds() - start;
+    }
+    state.counters["dryer"] = salon->activeTool() == hair::Tool::Dryer;
+    state.counters["cpu_ms"] = 1000 * cpu / static_cast<double>(state.iterations());
+    Director::destroyInstance();
+}
+BENCHMARK(BM_HairDryerTouch)->Unit(benchmark::kMillisecond);
+
+// A frame at rest: the hint hand, the wobbling shampoo, 600 strands drawn.
+void BM_HairSteadyFrame(benchmark::State& state) {
+    world().openSalon();
+    const std::size_t allocsBefore = bench::allocationCount();
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        Director::getInstance().mainLoop(kFrame);
+        frames++;
+    }
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(bench::allocationCount() - allocsBefore) / static_cast<double>(frames);
+    Director::destroyInstance();
+}
+BENCHMARK(BM_HairSteadyFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
