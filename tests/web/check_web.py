@@ -19,6 +19,8 @@ plays a runner script in headless Chromium, and checks that
 in VELMORA_CHROMIUM.
 """
 import argparse
+import contextlib
+import fcntl
 import os
 import re
 import shutil
@@ -61,9 +63,21 @@ def script_seconds(text):
     return seconds
 
 
+@contextlib.contextmanager
+def web_build_lock(source):
+    """One test at a time builds and serves build/web, whoever else runs the tests."""
+    os.makedirs(os.path.join(source, "build"), exist_ok=True)
+    with open(os.path.join(source, "build", "web.lock"), "w") as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        yield
+
+
 def build_web(source):
     started = time.monotonic()
-    for step in (["cmake", "--preset", "web"], ["cmake", "--build", "--preset", "web"]):
+    # The machine's cores, but not all of a large shared one.
+    jobs = os.environ.get("CMAKE_BUILD_PARALLEL_LEVEL") or str(min(os.cpu_count() or 2, 6))
+    for step in (["cmake", "--preset", "web"],
+                 ["cmake", "--build", "--preset", "web", "--parallel", jobs]):
         result = subprocess.run(step, cwd=source, stdout=subprocess.PIPE,
                                 stderr=subprocess.STDOUT, text=True)
         if result.returncode != 0:
@@ -212,6 +226,11 @@ def main():
     if not chromium:
         fail("no chromium on PATH (scripts/setup installs it); VELMORA_CHROMIUM may name one")
     os.makedirs(options.work, exist_ok=True)
+    with web_build_lock(options.source):
+        check(options, chromium)
+
+
+def check(options, chromium):
     web_dir = os.path.join(options.source, "build", "web")
     if not options.no_build:
         build_web(options.source)
