@@ -28,6 +28,7 @@ struct SpaViewProbe {
     static engine::Sprite* dotDirt2(SpaView& v) { return v.dotDirt2; }
     static void setSubtask(SpaView& v, int n) { v.subtaskDone[n] = 1; }
     static bool toolDone(SpaView& v, int id) { return v.toolDone[id] != 0; }
+    static engine::Menu* dropDown(SpaView& v, int i) { return v.dropDownMenus[i]; }
 };
 
 namespace {
@@ -355,6 +356,44 @@ TEST_F(SpaSceneTest, ACancelledTouchEndsLikeALiftedFinger) {
     EXPECT_EQ(spa.getCurrentTool(), spa::kNoTool);
     EXPECT_FALSE(linesStartingWith("audio effect-stop").empty());
     EXPECT_TRUE(SpaSetting->getMenu()->isVisible());
+}
+
+TEST_F(SpaSceneTest, TheDropDownOpensClosesAndTogglesTheSound) {
+    SpaView& spa = open();
+    spa.method_setting();
+    runFrames(20);
+    engine::Menu* sound = SpaViewProbe::dropDown(spa, 1);
+    EXPECT_TRUE(sound->isVisible());
+    EXPECT_TRUE(sound->isEnabled());
+    EXPECT_EQ(sound->getPosition(), engine::Vec2(170, 870));
+    spa.method_setting();
+    runFrames(20);
+    for (int i = 0; i < 5; ++i) {
+        engine::Menu* menu = SpaViewProbe::dropDown(spa, i);
+        EXPECT_TRUE(menu->isVisible());  // tucked under the settings button
+        EXPECT_FALSE(menu->isEnabled());
+        EXPECT_EQ(menu->getPosition(), engine::Vec2(80, 870));
+    }
+    struct SoundCase {
+        int before, after;
+        const char* line;
+    };
+    const SoundCase cases[] = {
+        {1, 0, "audio music-pause"},
+        {0, 1, "audio music-resume"},
+        {5, 5, nullptr},
+    };
+    for (const SoundCase& c : cases) {
+        music = c.before;
+        clearLines();
+        spa.play_sound();
+        EXPECT_EQ(music, c.after);
+        if (c.line)
+            EXPECT_TRUE(traced(c.line)) << c.line;
+        else
+            EXPECT_TRUE(lines().empty());
+    }
+    music = 1;
 }
 
 // ---- layout files the scene must survive
