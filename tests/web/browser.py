@@ -6,8 +6,8 @@
         page.screenshot_png(clip)          # -> PNG bytes
 
 Chromium is started with the flags a test wants on a machine without a GPU or a network:
-headless, software WebGL, no first-run, background networking, component updates or sync,
-and a new empty profile. --no-sandbox only when running as root, where Chromium refuses to
+headless (WebGL then runs on the CPU), no first-run, background networking, component
+updates or sync, and a new empty profile. --no-sandbox only when running as root, where Chromium refuses to
 start otherwise.
 """
 import base64
@@ -99,8 +99,7 @@ class Browser:
             "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
             "--disable-background-networking", "--disable-component-update", "--disable-sync",
             "--no-default-browser-check", "--disable-extensions",
-            # WebGL on the CPU, since there is no GPU.
-            "--enable-unsafe-swiftshader", "--use-angle=swiftshader",
+            # A script plays sound without a player's first touch; nobody listens.
             "--autoplay-policy=no-user-gesture-required", "--mute-audio",
             f"--window-size={self.window[0]},{self.window[1]}",
             f"--user-data-dir={self.profile_dir}",
