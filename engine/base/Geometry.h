@@ -93,9 +93,20 @@ struct AffineTransform {
         }
         return {x0, y0, x1 - x0, y1 - y0};
     }
-    AffineTransform inverse() const {
+    // False when the transform squashes the plane onto a line or a point (a scale of 0 on
+    // either axis), or holds a value that is not a number.
+    bool isInvertible() const {
         const float det = a * d - b * c;
-        if (det == 0.0f) return identity();
+        return det != 0.0f && std::isfinite(det) && std::isfinite(1.0f / det);
+    }
+    // A transform without an inverse has no point of its own for any outside point: every
+    // component of its "inverse" is NaN, so a point carried through it is inside no rectangle.
+    AffineTransform inverse() const {
+        if (!isInvertible()) {
+            const float nan = std::nanf("");
+            return {nan, nan, nan, nan, nan, nan};
+        }
+        const float det = a * d - b * c;
         const float id = 1.0f / det;
         return {d * id, -b * id, -c * id, a * id, (c * ty - d * tx) * id, (b * tx - a * ty) * id};
     }

@@ -164,9 +164,7 @@ MenuItem* Menu::itemForTouch(const Touch& touch) const {
         auto* item = dynamic_cast<MenuItem*>(*it);
         if (!item || !item->isVisible() || !item->isEnabled())
             continue;
-        const Vec2 local = item->convertToNodeSpace(location);
-        const Size size = item->getContentSize();
-        if (Rect(0, 0, size.width, size.height).containsPoint(local))
+        if (item->hitTest(location))
             return item;
     }
     return nullptr;

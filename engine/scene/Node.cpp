@@ -356,6 +356,14 @@ Vec2 Node::convertToWorldSpace(Vec2 nodePoint) const {
     return getNodeToWorldTransform().apply(nodePoint);
 }
 
+bool Node::hitTest(Vec2 worldPoint) const {
+    const AffineTransform toWorld = getNodeToWorldTransform();
+    if (!toWorld.isInvertible())
+        return false;
+    return Rect(0, 0, contentSize_.width, contentSize_.height)
+        .containsPoint(toWorld.inverse().apply(worldPoint));
+}
+
 Rect Node::getBoundingBox() const {
     return getNodeToParentTransform().apply(Rect(0, 0, contentSize_.width, contentSize_.height));
 }

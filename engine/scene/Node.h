@@ -104,6 +104,10 @@ public:
     Vec2 convertToWorldSpace(Vec2 nodePoint) const;
     // The content rectangle carried through the local transform, in the parent's space.
     Rect getBoundingBox() const;
+    // Whether a world point lies on the node's content rectangle (edges count). A node whose
+    // node-to-world transform has no inverse (a scale of 0 on either axis, its own or an
+    // ancestor's) covers no area and is never hit; convertToNodeSpace gives it NaN points.
+    bool hitTest(Vec2 worldPoint) const;
 
     // ---- actions (run by the director's action manager)
     Action* runAction(Action* action);

@@ -177,6 +177,44 @@ TEST_F(DispatchTest, TheEdgesOfAnItemCount) {
     }
 }
 
+// Hidden by shrinking to nothing, as panels park their buttons: an item whose transform has
+// no inverse covers no point, not the bottom-left corner of the screen.
+TEST_F(DispatchTest, AnItemShrunkToNothingOnEitherAxisIsNeverHit) {
+    struct Case {
+        const char* what;
+        std::function<void(Screen&)> shrink;
+    };
+    const Case cases[] = {
+        {"item scale 0", [](Screen& s) { s.button->setScale(0); }},
+        {"item scale x 0", [](Screen& s) { s.button->setScaleX(0); }},
+        {"item scale y 0", [](Screen& s) { s.button->setScaleY(0); }},
+        {"menu scale 0", [](Screen& s) { s.menu->setScale(0); }},
+        {"holder scale y 0", [](Screen& s) { s.holder->setScaleY(0); }},
+        {"scene scale x 0", [](Screen& s) { s.scene->setScaleX(0); }},
+    };
+    for (const Case& c : cases) {
+        for (const Vec2 p : {Vec2(384, 512), Vec2(50, 90), Vec2(0, 0), Vec2(10, 10)}) {
+            Screen s = runScreen("S");
+            // Parked at the corner, where an identity stand-in for the inverse would put it.
+            s.button->setPosition(Vec2(-384, -512));
+            c.shrink(s);
+            tap(p.x, p.y);
+            EXPECT_EQ(journal.events, (std::vector<std::string>{"S began", "S ended"}))
+                << c.what << " at " << p.x << "," << p.y;
+        }
+    }
+
+    // A shrunken item on top does not hide a working one under it.
+    Screen s = runScreen("S");
+    auto* parked = MenuItemImage::create("button.png", "", [this](Node*) { journal.add("parked"); });
+    parked->setScale(0);
+    s.menu->addChild(parked, 5);
+    tap(384, 512);
+    EXPECT_EQ(journal.events, std::vector<std::string>{"S button"});
+    EXPECT_FALSE(parked->hitTest(Vec2(384, 512)));
+    EXPECT_TRUE(s.button->hitTest(Vec2(384, 512)));
+}
+
 TEST_F(DispatchTest, TheTopmostMenuInDrawingOrderClaimsFirst) {
     Screen s = runScreen("S");
     auto* other = MenuItemImage::create("button.png", "", [this](Node*) { journal.add("other"); });

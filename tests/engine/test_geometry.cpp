@@ -203,9 +203,18 @@ TEST(AffineTransformTest, ProductAppliesTheRightOneFirstAndInverseUndoesIt) {
     expectPoint((turn * move).apply(Vec2(1, 0)), Vec2(0, 11), "move, then turn");
     const AffineTransform t = move * turn * AffineTransform::scaling(2, -3);
     expectPoint(t.inverse().apply(t.apply(Vec2(7, -4))), Vec2(7, -4), "inverse");
-    // A transform that flattens everything has no inverse; identity stands in.
-    const AffineTransform flat = AffineTransform::scaling(0, 1);
-    expectPoint(flat.inverse().apply(Vec2(3, 4)), Vec2(3, 4), "singular");
+    EXPECT_TRUE(t.isInvertible());
+    // A transform that flattens the plane has no inverse: no outside point has a point of its
+    // own, so what comes back lies in no rectangle (not the point itself, which would let a
+    // node shrunk to nothing claim touches near the origin).
+    for (const AffineTransform& flat :
+         {AffineTransform::scaling(0, 1), AffineTransform::scaling(1, 0),
+          AffineTransform::scaling(0, 0), move * turn * AffineTransform::scaling(2, 0)}) {
+        EXPECT_FALSE(flat.isInvertible());
+        const Vec2 p = flat.inverse().apply(Vec2(3, 4));
+        EXPECT_TRUE(std::isnan(p.x) && std::isnan(p.y));
+        EXPECT_FALSE(engine::Rect(-1e9f, -1e9f, 2e9f, 2e9f).containsPoint(p));
+    }
 }
 
 }  // namespace
