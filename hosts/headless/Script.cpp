@@ -102,14 +102,15 @@ public:
             return readWait(reason);
         if (word == "frames")
             return readFrameCount(reason);
-        if (word == "down")
-            return readPoint(Kind::Down, reason);
-        if (word == "move")
-            return readPoint(Kind::Move, reason);
-        if (word == "up")
-            return readPoint(Kind::Up, reason);
-        if (word == "tap")
-            return readPoint(Kind::Tap, reason);
+        static const Simple kPoints[] = {
+            {"down", Kind::Down},   {"move", Kind::Move},   {"up", Kind::Up},
+            {"cancel", Kind::Cancel}, {"down2", Kind::Down2}, {"move2", Kind::Move2},
+            {"up2", Kind::Up2},     {"tap", Kind::Tap},
+        };
+        for (const Simple& point : kPoints) {
+            if (word == point.word)
+                return readPoint(point.kind, reason);
+        }
         if (word == "drag")
             return readDrag(reason);
         if (word == "surface")

@@ -22,6 +22,10 @@ struct ScriptCommand {
         Down,
         Move,
         Up,
+        Cancel,  // the platform cancels the first finger's touch
+        Down2,   // a second finger
+        Move2,
+        Up2,
         Tap,
         Drag,  // from (x1, y1) to (x2, y2) in `frames` moves
         Back,

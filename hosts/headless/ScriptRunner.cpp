@@ -14,8 +14,9 @@ namespace {
 // The design area the script's coordinates are given in.
 constexpr float kDesignWidth = 768;
 constexpr float kDesignHeight = 1024;
-// Scripts move one finger.
-constexpr int kTouchId = 0;
+// The first finger (down, move, up, cancel, tap, drag) and the second (down2, move2, up2).
+constexpr int kFirstTouchId = 0;
+constexpr int kSecondTouchId = 1;
 
 // Whether a command runs at least one frame.
 bool runsFrames(const ScriptCommand& command) {
@@ -68,6 +69,10 @@ void ScriptRunner::runCommand(const ScriptCommand& command) {
         case Kind::Down:
         case Kind::Move:
         case Kind::Up:
+        case Kind::Cancel:
+        case Kind::Down2:
+        case Kind::Move2:
+        case Kind::Up2:
             touch(command.kind, command.x1, command.y1);
             break;
         case Kind::Tap:
@@ -143,15 +148,28 @@ engine::Vec2 ScriptRunner::toView(float x, float y) const {
 
 void ScriptRunner::touch(ScriptCommand::Kind phase, float x, float y) {
     const engine::Vec2 view = toView(x, y);
+    using Kind = ScriptCommand::Kind;
     switch (phase) {
-        case ScriptCommand::Kind::Down:
-            native::touchesBegin(kTouchId, view.x, view.y);
+        case Kind::Down:
+            native::touchesBegin(kFirstTouchId, view.x, view.y);
             break;
-        case ScriptCommand::Kind::Move:
-            native::touchesMove(kTouchId, view.x, view.y);
+        case Kind::Move:
+            native::touchesMove(kFirstTouchId, view.x, view.y);
+            break;
+        case Kind::Cancel:
+            native::touchesCancel(kFirstTouchId, view.x, view.y);
+            break;
+        case Kind::Down2:
+            native::touchesBegin(kSecondTouchId, view.x, view.y);
+            break;
+        case Kind::Move2:
+            native::touchesMove(kSecondTouchId, view.x, view.y);
+            break;
+        case Kind::Up2:
+            native::touchesEnd(kSecondTouchId, view.x, view.y);
             break;
         default:
-            native::touchesEnd(kTouchId, view.x, view.y);
+            native::touchesEnd(kFirstTouchId, view.x, view.y);
             break;
     }
 }

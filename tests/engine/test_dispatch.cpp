@@ -72,6 +72,9 @@ protected:
     void down(float x, float y, int id = 0) { director().handleTouchesBegin(id, x, 1024 - y); }
     void move(float x, float y, int id = 0) { director().handleTouchesMove(id, x, 1024 - y); }
     void up(float x, float y, int id = 0) { director().handleTouchesEnd(id, x, 1024 - y); }
+    void cancel(float x, float y, int id = 0) {
+        director().handleTouchesCancel(id, x, 1024 - y);
+    }
     void tap(float x, float y) {
         down(x, y);
         up(x, y);
@@ -334,6 +337,58 @@ TEST_F(DispatchTest, TouchesCarryTheirPreviousLocationPerFinger) {
     director().getOpenGLView()->setFrameSize(1536, 2048);
     director().handleTouchesMove(0, 768, 1024);
     EXPECT_EQ(s.layer->lastLocation, Vec2(384, 512));
+}
+
+TEST_F(DispatchTest, ACancelledTouchIsNeverAnEndAndActivatesNothing) {
+    Screen s = runScreen("S");
+    // On the layer: cancelled, where the platform says.
+    down(100, 100);
+    move(120, 130);
+    cancel(125, 135);
+    EXPECT_EQ(journal.events, (std::vector<std::string>{"S began", "S moved", "S cancelled"}));
+    EXPECT_EQ(s.layer->lastLocation, Vec2(125, 135));
+
+    // On a button: deselected without its callback; the menu takes the next touch as usual.
+    journal.events.clear();
+    down(384, 512);
+    EXPECT_TRUE(s.button->isSelected());
+    cancel(384, 512);
+    EXPECT_FALSE(s.button->isSelected());
+    EXPECT_TRUE(journal.events.empty());
+    tap(384, 512);
+    EXPECT_EQ(journal.events, std::vector<std::string>{"S button"});
+
+    // A cancel for a finger that is not down, or a second one, reaches nobody.
+    journal.events.clear();
+    cancel(100, 100);
+    down(100, 100);
+    cancel(100, 100);
+    cancel(100, 100);
+    up(100, 100);
+    EXPECT_EQ(journal.events, (std::vector<std::string>{"S began", "S cancelled"}));
+}
+
+TEST_F(DispatchTest, TwoFingersAreTwoTouchesThatEndApart) {
+    Screen s = runScreen("S");
+    // The second finger takes the button while the first one is on the layer.
+    down(100, 100, 0);
+    down(384, 512, 1);
+    EXPECT_TRUE(s.button->isSelected());
+    move(110, 110, 0);
+    up(384, 512, 1);
+    EXPECT_EQ(s.layer->lastLocation, Vec2(110, 110));
+    // The first finger is still down: a cancel ends it for the layer.
+    cancel(110, 110, 0);
+    EXPECT_EQ(journal.events, (std::vector<std::string>{"S began", "S moved", "S button",
+                                                        "S cancelled"}));
+    // And the other way round: the first finger on the button, the second on the layer.
+    journal.events.clear();
+    down(384, 512, 0);
+    down(600, 200, 1);
+    up(600, 200, 1);
+    cancel(384, 512, 0);
+    EXPECT_EQ(journal.events, (std::vector<std::string>{"S began", "S ended"}));
+    EXPECT_FALSE(s.button->isSelected());
 }
 
 TEST_F(DispatchTest, AButtonMayReplaceTheSceneAndRemoveItsMenu) {
