@@ -9,6 +9,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/DumpJson.h"
 #include "engine/scene/Sprite.h"
 
 namespace engine {
@@ -115,10 +116,25 @@ bool RenderTexture::ensureFramebuffer() {
     return createFramebuffer();
 }
 
-Rect RenderTexture::capturedDesignRect() const {
-    const Size win = Director::getInstance().getWinSize();
-    return Rect(win.width * 0.5f - width_ * 0.5f, win.height * 0.5f - height_ * 0.5f,
-                static_cast<float>(width_), static_cast<float>(height_));
+Rect RenderTexture::capturedRect() const {
+    const Vec2 centre = getNodeToParentTransform().apply(sprite_->getPosition());
+    return Rect(centre.x - width_ * 0.5f, centre.y - height_ * 0.5f, static_cast<float>(width_),
+                static_cast<float>(height_));
+}
+
+void RenderTexture::setBlendFunc(BlendFunc blend) {
+    sprite_->setBlendFunc(blend);
+}
+
+BlendFunc RenderTexture::getBlendFunc() const {
+    return sprite_->getBlendFunc();
+}
+
+void RenderTexture::appendDumpFields(std::string& out) const {
+    Node::appendDumpFields(out);
+    const BlendFunc blend = getBlendFunc();
+    appendJsonKey(out, "blend");
+    appendJsonNumbers(out, blend.src, blend.dst);
 }
 
 void RenderTexture::begin() {
@@ -127,7 +143,7 @@ void RenderTexture::begin() {
     Renderer& renderer = Director::getInstance().getRenderer();
     if (!renderer.isInitialized() || !ensureFramebuffer())
         return;
-    renderer.beginTarget(fbo_, width_, height_, capturedDesignRect(), true);
+    renderer.beginTarget(fbo_, width_, height_, capturedRect(), true);
     begun_ = true;
 }
 
@@ -164,10 +180,10 @@ void RenderTexture::visit(Node* node) {
         begin();
     if (!begun_)
         return;
-    const AffineTransform parentToWorld = node->getParent()
-                                              ? node->getParent()->getNodeToWorldTransform()
-                                              : AffineTransform::identity();
-    node->visit(Director::getInstance().getRenderer(), parentToWorld, true);
+    // The node's own transform only, in the space the texture captures.
+    node->visit(Director::getInstance().getRenderer(), AffineTransform::identity(), true);
+    // What it cached is not its place on screen: the next frame computes that again.
+    node->worldDirty_ = true;
     if (wrap)
         end();
 }

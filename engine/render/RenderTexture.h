@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/Types.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -15,19 +16,23 @@ class RenderTexture : public Node {
 public:
     enum class Format { PNG, JPEG };
 
-    // A w x h picture (pixels); a window-sized one centred on the window maps one design
-    // point to one pixel. Starts transparent black. Null (and a log line) for an empty size.
+    // A w x h picture (pixels), one point a pixel. Starts transparent black. Null (and a log
+    // line) for an empty size.
     //
-    // While drawing into it, the design point p lands on pixel p - (windowCentre - (w, h) / 2):
-    // it captures the w x h rectangle of the design area centred on the window, wherever the
-    // node itself stands. Its sprite, at the node's position, shows that picture one pixel a
-    // point, so at the window centre it lies exactly over what it captured.
+    // While drawing into it, the point p of the parent's space lands on pixel
+    // p - (centre - (w, h) / 2), where centre is the point of the parent's space at which its
+    // sprite's centre stands (the node's position, unless the sprite was moved). So the texture
+    // captures the w x h rectangle around its sprite, and its sprite shows each stroke where it
+    // was drawn; a window-sized one at the window centre captures the window.
     static RenderTexture* create(int width, int height);
     ~RenderTexture() override;
     const char* getTypeName() const override { return "RenderTexture"; }
 
     // Begin keeps the contents. Between begin and end, visit(node) draws the node and its
-    // children into the texture at the node's world transform. Visiting outside begin and end
+    // children into the texture with the node's own transform in its parent: the transforms of
+    // its ancestors are not applied (a brush in a scaled layer, drawn into a texture shown in the
+    // same layer, gets the layer's scale once, when the texture's sprite is drawn). Visiting
+    // a scene draws it with its own transform (its banner squeeze). Visiting outside begin and end
     // draws into the texture too (a begin and end of its own). Drawing needs a GL context; without
     // one these do nothing. The end re-enables every colour channel.
     void begin();
@@ -39,6 +44,9 @@ public:
     void setColorMask(bool r, bool g, bool b, bool a);
 
     Sprite* getSprite() const { return sprite_; }
+    // The blend function of the sprite that shows the texture.
+    void setBlendFunc(BlendFunc blend);
+    BlendFunc getBlendFunc() const;
     Texture2D* getTexture() const { return texture_; }
 
     // Reads the pixels back (straight RGBA, top row first). Pixels whose alpha is 0 keep the
@@ -68,13 +76,15 @@ public:
 protected:
     RenderTexture() = default;
     bool initWithSize(int width, int height);
+    // Its sprite's blend, as "blend":[src,dst].
+    void appendDumpFields(std::string& out) const override;
 
 private:
     bool createFramebuffer();
     bool ensureFramebuffer();
     void deleteFramebuffer();
-    // The part of the design area the texture captures.
-    Rect capturedDesignRect() const;
+    // The rectangle of the parent's space that the texture captures.
+    Rect capturedRect() const;
 
     int width_ = 0, height_ = 0;
     unsigned int fbo_ = 0;

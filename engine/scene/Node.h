@@ -200,6 +200,8 @@ private:
 
     bool running_ = false;
     friend class Director;
+    // Draws nodes outside their place in the tree and marks their world transform stale.
+    friend class RenderTexture;
     template <class T>
     friend T* createNode();
 };

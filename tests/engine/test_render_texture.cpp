@@ -1,6 +1,6 @@
-// Render textures: what part of the design area they capture, painting alpha through a colour
-// mask with the spa's blend factors, showing the picture through their sprite, saving it, and
-// coming back after a lost context.
+// Render textures: what part of their parent's space they capture and with which transform,
+// painting alpha through a colour mask with the spa's blend factors, showing the picture
+// through their sprite, saving it, and coming back after a lost context.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -52,31 +52,32 @@ protected:
     }
 };
 
-TEST_F(RenderTextureTest, CapturesTheWindowCentredRectangleOnePointAPixel) {
-    const engine::Size win = engine::Director::getInstance().getWinSize();
-    ASSERT_EQ(win, engine::Size(768, 1024));
+TEST_F(RenderTextureTest, CapturesTheRectangleAroundItsSpriteOnePointAPixel) {
     struct Case {
         int w, h;
-        engine::Vec2 point;  // design point of a small red square
+        engine::Vec2 at;     // where the render texture stands
+        engine::Vec2 point;  // a small red square
     };
     const Case cases[] = {
-        {768, 1024, {384, 512}},      {768, 1024, {20.5f, 1000.5f}}, {100, 100, {384, 512}},
-        {100, 100, {344.5f, 470.5f}}, {768, 1112, {100.5f, 10.5f}},  {200, 50, {400.5f, 530.5f}},
+        {768, 1024, {384, 512}, {384, 512}},      {768, 1024, {384, 512}, {20.5f, 1000.5f}},
+        {100, 100, {384, 512}, {384, 512}},       {100, 100, {384, 512}, {344.5f, 470.5f}},
+        {768, 1112, {384, 512}, {100.5f, 10.5f}}, {200, 50, {400, 530}, {400.5f, 530.5f}},
+        {100, 100, {60, 70}, {20.5f, 30.5f}},     {300, 200, {1234, -56}, {1100.5f, -140.5f}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " at " +
+                     std::to_string(c.at.x) + "," + std::to_string(c.at.y) + ", square at " +
                      std::to_string(c.point.x) + "," + std::to_string(c.point.y));
         RenderTexture* rt = RenderTexture::create(c.w, c.h);
         ASSERT_NE(rt, nullptr);
-        // Wherever the node stands, it captures the same part of the design area.
-        rt->setPosition(1234, -56);
+        rt->setPosition(c.at);
         rt->beginWithClear(0, 0, 0, 0);
         rt->visit(solid(3, 3, c.point, 255, 0, 0));
         rt->end();
         std::vector<unsigned char> rgba;
         ASSERT_TRUE(rt->readPixels(rgba));
         ASSERT_EQ(rgba.size(), static_cast<size_t>(c.w) * c.h * 4);
-        const float originX = win.width / 2 - c.w / 2.0f, originY = win.height / 2 - c.h / 2.0f;
+        const float originX = c.at.x - c.w / 2.0f, originY = c.at.y - c.h / 2.0f;
         const int x = static_cast<int>(c.point.x - originX),
                   y = static_cast<int>(c.point.y - originY);
         EXPECT_PIXEL_NEAR(texel(rgba, c.w, c.h, x, y), (Pixel{255, 0, 0, 255}));
@@ -85,6 +86,65 @@ TEST_F(RenderTextureTest, CapturesTheWindowCentredRectangleOnePointAPixel) {
         EXPECT_PIXEL_NEAR(texel(rgba, c.w, c.h, x, y + 4 < c.h ? y + 4 : y - 4),
                           (Pixel{0, 0, 0, 0}));
     }
+}
+
+// The spa's set-up: a layer squeezed on a tall screen holds both the texture and the brush
+// stamped into it. The brush takes the layer's squeeze once, when the texture is shown, so the
+// stroke shows where the brush itself would show.
+TEST_F(RenderTextureTest, ANodeIsDrawnWithItsOwnTransformOnlyAndShowsWhereItStands) {
+    engine::Node* scene = engine::Node::create();
+    scene->retain();
+    engine::Node* layer = engine::Node::create();
+    layer->setScale(1.0f, 0.8f);
+    scene->addChild(layer);
+    RenderTexture* rt = RenderTexture::create(768, 1024);
+    ASSERT_NE(rt, nullptr);
+    rt->setPosition(384, 512);
+    layer->addChild(rt);
+    Sprite* brush = solid(20, 20, {200, 700}, 255, 255, 255);
+    layer->addChild(brush, -1);
+
+    rt->beginWithClear(0, 0, 0, 0);
+    rt->visit(brush);
+    rt->end();
+    // In the texture: at the brush's own position, unsqueezed.
+    EXPECT_PIXEL_NEAR(rawAt(rt, 768, 1024, 200, 700), (Pixel{255, 255, 255, 255}));
+    EXPECT_PIXEL_NEAR(rawAt(rt, 768, 1024, 200, 560), (Pixel{0, 0, 0, 0}));
+
+    // On screen the texture alone (the brush hidden) shows the stroke at 0.8 * 700 = 560.
+    brush->setVisible(false);
+    engine::Renderer& r = gltest::renderer();
+    r.beginTarget(gltest::context()->screenFramebuffer(), 768, 1024, engine::Size(768, 1024));
+    r.clear(0, 0, 0, 1);
+    scene->visit(r, engine::AffineTransform::identity(), true);
+    r.flush();
+    EXPECT_PIXEL_NEAR(gltest::pixelAt(200, 560), (Pixel{255, 255, 255, 255}));
+    EXPECT_PIXEL_NEAR(gltest::pixelAt(200, 700), (Pixel{0, 0, 0, 255}));
+    // The brush, shown again, stands on its stroke: its place on screen was not spoilt by
+    // being drawn into the texture.
+    rt->setVisible(false);
+    brush->setVisible(true);
+    r.clear(0, 0, 0, 1);
+    scene->visit(r, engine::AffineTransform::identity(), false);
+    r.flush();
+    EXPECT_PIXEL_NEAR(gltest::pixelAt(200, 560), (Pixel{255, 255, 255, 255}));
+    rt->beginWithClear(0, 0, 0, 0);
+    rt->visit(brush);
+    rt->end();
+    r.clear(0, 0, 0, 1);
+    scene->visit(r, engine::AffineTransform::identity(), false);
+    r.flush();
+    EXPECT_PIXEL_NEAR(gltest::pixelAt(200, 560), (Pixel{255, 255, 255, 255}));
+    EXPECT_PIXEL_NEAR(gltest::pixelAt(200, 700), (Pixel{0, 0, 0, 255}));
+    r.endTarget();
+
+    // The sprite that shows the texture takes the blend it is given.
+    const BlendFunc additive = {GL_ONE, GL_ONE};
+    rt->setBlendFunc(additive);
+    EXPECT_EQ(rt->getBlendFunc(), additive);
+    EXPECT_EQ(rt->getSprite()->getBlendFunc(), additive);
+    EXPECT_NE(rt->dumpJson().find("\"blend\":[1,1]"), std::string::npos) << rt->dumpJson();
+    scene->release();
 }
 
 TEST_F(RenderTextureTest, AlphaPaintedThroughTheMaskRevealsAndHidesTheSnapshot) {
@@ -152,6 +212,7 @@ TEST_F(RenderTextureTest, DrawingIntoItInsideAFrameRestoresTheScreenAfter) {
     r.beginTarget(gltest::context()->screenFramebuffer(), 768, 1024, engine::Size(768, 1024));
     r.clear(0, 0, 0, 1);
     RenderTexture* rt = RenderTexture::create(100, 100);
+    rt->setPosition(384, 512);
     // A render texture made of the parent of what it draws: it leaves itself out.
     engine::Node* parent = engine::Node::create();
     parent->addChild(rt);
@@ -189,6 +250,7 @@ TEST_F(RenderTextureTest, SavedPicturesHaveTheTexturesSizeAndAreTraced) {
         SCOPED_TRACE(c.trace);
         TraceCapture trace;
         RenderTexture* rt = RenderTexture::create(c.w, c.h);
+        rt->setPosition(384, 512);
         // Half of it covered, half transparent.
         rt->beginWithClear(0, 0, 0, 0);
         rt->visit(solid(384, 2000, {192, 512}, 0, 0, 255));
