@@ -137,10 +137,14 @@ void RotateTo::startWithTarget(Node* target) {
         diff_ -= 360.0f;
     if (diff_ < -180.0f)
         diff_ += 360.0f;
+    // Where the turn ends: the angle asked for, moved by whole turns next to the start, so it
+    // ends on that very value and not on start + diff, which rounding may leave a hair off.
+    const float rawEnd = start_ + diff_;
+    finish_ = end_ - 360.0f * std::round((end_ - rawEnd) / 360.0f);
 }
 void RotateTo::update(float t) {
     if (target_)
-        target_->setRotation(start_ + diff_ * t);
+        target_->setRotation(t == 1.0f ? finish_ : start_ + diff_ * t);
 }
 RotateTo* RotateTo::clone() const {
     return RotateTo::create(duration_, end_);

@@ -67,7 +67,7 @@ public:
     RotateTo* clone() const override;
 protected:
     RotateTo(float d, float deg) : ActionInterval(d), end_(deg) {}
-    float start_ = 0, end_, diff_ = 0;
+    float start_ = 0, end_, diff_ = 0, finish_ = 0;
 };
 
 class RotateBy : public ActionInterval {

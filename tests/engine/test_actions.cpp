@@ -219,6 +219,88 @@ TEST_F(ActionTest, BackEasingOvershootsByTheStandardAmount) {
     EXPECT_FLOAT_EQ(node->getPositionX(), 100);
 }
 
+TEST_F(ActionTest, TurnsAndFadesEndExactlyOnTheirValue) {
+    struct Turn {
+        float from, to;
+        int wholeTurns;  // the end is exactly `to` and this many turns of 360
+    };
+    // Starts and ends that float arithmetic cannot carry through start + difference exactly.
+    const Turn turns[] = {
+        {0.1f, 90, 0},    {33.3f, 270.7f, -1}, {-0.7f, 179.9f, -1},
+        {719.9f, 45, 1},  {12.34f, 0, 0},      {359.9f, 0.3f, 1},
+    };
+    for (const Turn& c : turns) {
+        node->setRotation(c.from);
+        node->runAction(engine::RotateTo::create(0.25f, c.to));
+        framesUntilDone();
+        EXPECT_EQ(node->getRotation(), c.to + 360.0f * static_cast<float>(c.wholeTurns))
+            << c.from << " -> " << c.to;
+    }
+    for (const float by : {0.1f, -33.3f, 720.7f}) {
+        node->setRotation(12.6f);
+        node->runAction(engine::RotateBy::create(0.3f, by));
+        framesUntilDone();
+        EXPECT_EQ(node->getRotation(), 12.6f + by) << by;
+    }
+
+    // Opacity is a byte: every step a whole value between the ends, the end itself last.
+    for (const int frameCount : {1, 7, 19, 60, 601}) {
+        const float duration = frameCount / 60.0f;
+        node->setOpacity(3);
+        node->runAction(engine::FadeIn::create(duration));
+        int previous = 3;
+        for (int f = 0; f <= frameCount && node->getNumberOfRunningActions() > 0; ++f) {
+            frames(1);
+            EXPECT_GE(node->getOpacity(), previous);
+            previous = node->getOpacity();
+        }
+        EXPECT_EQ(node->getOpacity(), 255) << frameCount;
+        node->runAction(engine::FadeOut::create(duration));
+        framesUntilDone();
+        EXPECT_EQ(node->getOpacity(), 0) << frameCount;
+        node->runAction(engine::FadeTo::create(duration, 128));
+        framesUntilDone();
+        EXPECT_EQ(node->getOpacity(), 128) << frameCount;
+    }
+}
+
+TEST_F(ActionTest, ActionsOfANodeStepInTheOrderTheyWereStarted) {
+    // Two moves on one node: the later one is applied last, so it wins every frame.
+    node->setPosition(Vec2(0, 0));
+    node->runAction(engine::MoveTo::create(0.5f, Vec2(100, 0)));
+    node->runAction(engine::MoveTo::create(0.5f, Vec2(0, 200)));
+    frames(16);
+    EXPECT_NEAR(node->getPositionX(), 0, 1e-3f);
+    EXPECT_NEAR(node->getPositionY(), 100, 1e-3f);
+    framesUntilDone();
+    EXPECT_EQ(node->getPosition(), Vec2(0, 200));
+
+    // Still in order after an earlier one ends and another is added behind the survivors.
+    node->runAction(engine::MoveTo::create(0.1f, Vec2(5, 5)));
+    node->runAction(engine::MoveTo::create(0.5f, Vec2(50, 50)));
+    frames(10);
+    node->runAction(engine::Place::create(Vec2(-1, -1)));
+    frames(1);
+    EXPECT_EQ(node->getPosition(), Vec2(-1, -1));
+    framesUntilDone();
+    EXPECT_EQ(node->getPosition(), Vec2(50, 50));
+}
+
+TEST_F(ActionTest, ActionsRunOnHiddenNodesAndUnderHiddenParents) {
+    Node* parent = Node::create();
+    scene->addChild(parent);
+    Node* child = Node::create();
+    parent->addChild(child);
+    node->setVisible(false);
+    parent->setVisible(false);
+    node->runAction(engine::MoveBy::create(0.2f, Vec2(10, 0)));
+    child->runAction(engine::FadeOut::create(0.2f));
+    frames(13);
+    EXPECT_EQ(node->getPosition(), Vec2(10, 0));
+    EXPECT_EQ(child->getOpacity(), 0);
+    EXPECT_FALSE(node->isVisible());
+}
+
 TEST_F(ActionTest, EachActionLandsOnItsEndValue) {
     node->setPosition(Vec2(10, 10));
     node->setScale(2);
@@ -341,6 +423,22 @@ TEST_F(ActionTest, AnimateShowsEachPictureByNameForItsDelay) {
     EXPECT_EQ(sprite->getNumberOfRunningActions(), 0);
     engine::Director::destroyInstance();  // textures of the scratch folder go with it
     engine::FileUtils::getInstance().setAssetsRoot("");
+}
+
+TEST_F(ActionTest, AnAnimationWithoutPicturesDoesNothing) {
+    engine::Sprite* sprite = engine::Sprite::create("missing-here.png");
+    scene->addChild(sprite);
+    engine::Animation* empty = engine::Animation::create({}, 0.1f);
+    empty->setRestoreOriginalFrame(true);
+    sprite->runAction(engine::Animate::create(empty));
+    sprite->runAction(engine::RepeatForever::create(engine::Animate::create(empty)));
+    frames(3);
+    EXPECT_EQ(sprite->getName(), "missing-here.png");
+    EXPECT_EQ(sprite->getContentSize(), engine::Size(0, 0));
+    // The one-off is over at once; the forever one goes on, harmlessly.
+    EXPECT_EQ(sprite->getNumberOfRunningActions(), 1);
+    sprite->stopAllActions();
+    EXPECT_EQ(sprite->getName(), "missing-here.png");
 }
 
 }  // namespace
