@@ -79,11 +79,20 @@ GLenum readBlendFactor(const PlistDict& d, const char* key, GLenum current,
 ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
     auto* system = new ParticleSystem();
     if (!system->initWithFile(plistFile)) {
+        // The reader has said why. The effect is a node that never emits, so the screen
+        // carries on without guarding every effect it makes.
         delete system;
-        return nullptr;
+        system = new ParticleSystem();
+        system->initSilent(plistFile);
     }
     system->autorelease();
     return system;
+}
+
+void ParticleSystem::initSilent(const std::string& plistFile) {
+    Node::init();
+    setName(plistFile);
+    active_ = false;
 }
 
 ParticleSystem::~ParticleSystem() {

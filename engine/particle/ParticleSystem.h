@@ -14,7 +14,8 @@ class Texture2D;
 
 class ParticleSystem : public Node {
 public:
-    // Null (and a log line) when the file cannot be read. Emits at once.
+    // Emits at once. A file that cannot be read gives (with a log line) a system that never
+    // emits and never removes itself: a node that shows nothing, never null.
     static ParticleSystem* create(const std::string& plistFile);
     ~ParticleSystem() override;
     const char* getTypeName() const override { return "Particles"; }
@@ -42,6 +43,8 @@ public:
 protected:
     ParticleSystem() = default;
     bool initWithFile(const std::string& plistFile);
+    // The system of a file that could not be read: no particles, ever.
+    void initSilent(const std::string& plistFile);
     void appendDumpFields(std::string& out) const override;
 
 private:

@@ -233,10 +233,67 @@ TEST_F(ParticleTest, DrawsEveryParticleInOneCallAndNothingWithoutItsPicture) {
     EXPECT_EQ(trace.logs().size(), 1u);
 }
 
-TEST_F(ParticleTest, AMissingFileGivesNullAndOneLogLine) {
-    TraceCapture trace;
-    EXPECT_EQ(engine::ParticleSystem::create(folder_.file("absent.plist")), nullptr);
-    EXPECT_EQ(trace.logs().size(), 1u);
+TEST_F(ParticleTest, AMissingOrBrokenFileGivesASystemThatNeverEmits) {
+    folder_.write("broken.plist", "<plist><dict><key>maxParticles</key>");
+    for (const std::string& file : {folder_.file("absent.plist"), folder_.file("broken.plist")}) {
+        SCOPED_TRACE(file);
+        TraceCapture trace;
+        engine::ParticleSystem* system = engine::ParticleSystem::create(file);
+        ASSERT_NE(system, nullptr);
+        EXPECT_EQ(trace.logs().size(), 1u);
+        EXPECT_EQ(system->getName(), file);
+        parent_->addChild(system);
+        system->setPosition(10, 10);
+        system->resetSystem();
+        for (int i = 0; i < 30; ++i) system->update(kFrame);
+        system->stopSystem();
+        system->update(kFrame);
+        EXPECT_EQ(system->getParticleCount(), 0);
+        EXPECT_EQ(system->getParent(), parent_);  // no finite duration to end
+        engine::Renderer& r = gltest::renderer();
+        r.resetStats();
+        system->draw(r, system->getNodeToWorldTransform());
+        r.flush();
+        EXPECT_EQ(r.getQuadCount(), 0);
+        EXPECT_EQ(trace.logs().size(), 1u);
+        system->removeFromParent();
+    }
+}
+
+TEST_F(ParticleTest, AFiniteSystemWithoutAutomaticRemovalStaysAndCanBeReset) {
+    engine::ParticleSystem* system =
+        make({{"duration", "0.2"}, {"particleLifespan", "0.1"}, {"maxParticles", "10"}});
+    system->setAutoRemoveOnFinish(false);
+    for (int i = 0; i < 60; ++i) system->update(kFrame);
+    EXPECT_FALSE(system->isActive());
+    EXPECT_EQ(system->getParticleCount(), 0);
+    EXPECT_EQ(system->getParent(), parent_);
+    system->resetSystem();
+    system->update(kFrame);
+    EXPECT_GT(system->getParticleCount(), 0);
+    EXPECT_TRUE(system->isActive());
+}
+
+TEST_F(ParticleTest, TheSystemsRotationTurnsItsEmission) {
+    // Straight up at 100 points a second; the system turned clockwise on screen.
+    struct Case {
+        float rotation;
+        engine::Vec2 after;  // where the particle is after 0.5 s of flight
+    };
+    const Case cases[] = {
+        {0, {0, 50}}, {90, {50, 0}}, {180, {0, -50}}, {-90, {-50, 0}}, {45, {35.36f, 35.36f}},
+    };
+    for (const Case& c : cases) {
+        engine::ParticleSystem* system =
+            make({{"maxParticles", "1"}, {"particleLifespan", "5"}, {"speed", "100"}});
+        system->setRotation(c.rotation);
+        for (int i = 0; i < 30; ++i) system->update(kFrame);
+        std::vector<engine::Vec2> p = positions(system);
+        ASSERT_EQ(p.size(), 1u);
+        EXPECT_NEAR(p[0].x, c.after.x, 0.5f) << c.rotation;
+        EXPECT_NEAR(p[0].y, c.after.y, 0.5f) << c.rotation;
+        system->removeFromParent();
+    }
 }
 
 }  // namespace
