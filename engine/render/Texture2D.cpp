@@ -294,6 +294,7 @@ Texture2D* TextureCache::addImage(const std::string& picture) {
         return nullptr;
     }
     texture->sourcePath_ = path;
+    texture->pictureName_ = picture;
     warnIfBeyondTextureLimit(picture, width, height);
     // One reference for each map.
     texture->retain();

@@ -29,6 +29,8 @@ public:
     int getHeight() const { return height_; }
     // The file it was read from ("" when made from pixels or a render texture).
     const std::string& getSourcePath() const { return sourcePath_; }
+    // The picture name the texture cache first read it under ("" when not read by the cache).
+    const std::string& getPictureName() const { return pictureName_; }
 
     // Uploads again from the kept pixels (after a lost GL context). A texture without kept
     // pixels (a render texture's) comes back transparent.
@@ -65,6 +67,7 @@ protected:
     int width_ = 0;
     int height_ = 0;
     std::string sourcePath_;
+    std::string pictureName_;
     std::vector<unsigned char> pixels_;  // premultiplied, kept for reload
     Texture2D* page_ = nullptr;          // retained; a region draws from it
     float uScale_ = 1, uOffset_ = 0, vScale_ = 1, vOffset_ = 0;

@@ -10,10 +10,13 @@
 namespace engine {
 namespace {
 
-// A sprite set from a texture has no picture name of its own: name it after the file.
+// A sprite set from a texture is named after the picture the texture was read as (so a copy
+// made from another sprite's texture carries that sprite's picture name), else after its file.
 std::string pictureNameOf(const Texture2D* texture) {
     if (!texture)
         return std::string();
+    if (!texture->getPictureName().empty())
+        return texture->getPictureName();
     const std::string& path = texture->getSourcePath();
     const size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);

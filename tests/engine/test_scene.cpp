@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "engine/action/Actions.h"
+#include "engine/data/FileUtils.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteBatch.h"
+#include "test_fileutils_support.h"
 #include "test_scene_support.h"
 
 namespace {
@@ -158,6 +160,45 @@ TEST_F(SceneGraphTest, RemovingWithCleanupStopsActionsAndTimersWithoutKeepsThem)
         child->removeFromParent();
         child->release();
     }
+}
+
+TEST_F(SceneGraphTest, ABatchTakesMoreSpritesThanItsCapacityAndFindsEveryTag) {
+    testsupport::ScratchFolder folder;
+    const unsigned char pixel[4] = {255, 255, 255, 255};
+    ASSERT_TRUE(engine::savePng(folder.file("sheet.png"), pixel, 1, 1));
+    engine::SpriteBatch* batch = engine::SpriteBatch::create(folder.file("sheet.png"), 2);
+    constexpr int kCount = 3000;
+    for (int i = 0; i < kCount; ++i)
+        batch->addChild(engine::Sprite::createWithTexture(batch->getTexture()), 0, 100 + i);
+    EXPECT_EQ(batch->getChildrenCount(), static_cast<size_t>(kCount));
+    for (int i = 0; i < kCount; ++i) ASSERT_EQ(batch->getChildByTag(100 + i)->getTag(), 100 + i);
+    EXPECT_EQ(batch->getChildByTag(99), nullptr);
+}
+
+TEST_F(SceneGraphTest, ASpriteIsNamedAfterThePictureItShowsNow) {
+    testsupport::ScratchFolder folder;
+    engine::FileUtils::getInstance().setAssetsRoot(folder.path());
+    const unsigned char pixel[4] = {255, 255, 255, 255};
+    ASSERT_TRUE(engine::savePng(folder.file("one.png"), pixel, 1, 1));
+    ASSERT_TRUE(engine::savePng(folder.file("two.png"), pixel, 1, 1));
+    engine::Sprite* original = engine::Sprite::create("one.png");
+    // A copy made from the original's texture carries the picture's name.
+    engine::Sprite* copy = engine::Sprite::createWithTexture(original->getTexture());
+    EXPECT_EQ(copy->getName(), "one.png");
+    EXPECT_EQ(engine::Sprite::createWithTexture(original->getTexture(), engine::Rect(0, 0, 1, 1))
+                  ->getName(),
+              "one.png");
+    // After a change of picture, by name or by texture, the name follows.
+    copy->setTexture("two.png");
+    EXPECT_EQ(copy->getName(), "two.png");
+    copy->setTexture(original->getTexture());
+    EXPECT_EQ(copy->getName(), "one.png");
+    EXPECT_NE(copy->dumpJson().find("\"name\":\"one.png\""), std::string::npos);
+    // Pictures made in memory have no name.
+    copy->setTexture(scenetest::solidTexture(2, 2));
+    EXPECT_EQ(copy->getName(), "");
+    engine::Director::destroyInstance();  // textures of the scratch folder go with it
+    engine::FileUtils::getInstance().setAssetsRoot("");
 }
 
 TEST_F(SceneGraphTest, ASpriteTakesTheNewPictureSizeAndKeepsEverythingElse) {

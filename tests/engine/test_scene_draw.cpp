@@ -86,6 +86,37 @@ TEST_F(DrawTest, PicturesStandUprightAndFlipXMirrorsThem) {
     EXPECT_TEXEL(screenPixel(175, 125), (Pixel{128, 0, 128, 255}));
 }
 
+TEST_F(DrawTest, ANegativeScaleDrawsMirroredInsideItsBox) {
+    // Left column red, right column green (one row).
+    const unsigned char pixels[] = {255, 0, 0, 255, 0, 255, 0, 255};
+    engine::Sprite* sprite =
+        engine::Sprite::createWithTexture(engine::Texture2D::createWithPixels(pixels, 2, 1));
+    sprite->setPosition(Vec2(200, 300));
+    engine::Scene* scene = scenetest::sceneWith(engine::Layer::create());
+    scene->addChild(sprite);
+    run(scene);
+    const Pixel red{255, 0, 0, 255}, green{0, 255, 0, 255}, black{0, 0, 0, 255};
+    struct Case {
+        float sx, sy;
+        Pixel left, right;
+    };
+    // 2 x 1 texels at 50 and 40 points each: the box is 100 x 40 around (200, 300) every time.
+    const Case cases[] = {
+        {50, 40, red, green}, {-50, 40, green, red}, {-50, -40, green, red}, {50, -40, red, green}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.sx) + " x " + std::to_string(c.sy));
+        sprite->setScale(c.sx, c.sy);
+        const engine::Rect box = sprite->getBoundingBox();
+        EXPECT_EQ(box, engine::Rect(150, 280, 100, 40));
+        frames(1);
+        EXPECT_TEXEL(screenPixel(165, 300), c.left);
+        EXPECT_TEXEL(screenPixel(235, 300), c.right);
+        EXPECT_TEXEL(screenPixel(145, 300), black);
+        EXPECT_TEXEL(screenPixel(255, 300), black);
+        EXPECT_TEXEL(screenPixel(200, 325), black);
+    }
+}
+
 TEST_F(DrawTest, AnItemShowsItsSelectedPictureWhileTheFingerIsOnIt) {
     testsupport::ScratchFolder folder;
     std::vector<unsigned char> red(16 * 16 * 4), green(16 * 16 * 4);
