@@ -33,6 +33,13 @@ void seedRandom(unsigned int seed) {
     g_state = mix(seed);
 }
 
+int randomInt(int bound) {
+    if (bound <= 1)
+        return 0;
+    // Multiply-shift on 32 high bits: no modulo bias worth the name for the game's bounds.
+    return static_cast<int>(((next() >> 32) * static_cast<uint64_t>(bound)) >> 32);
+}
+
 float randomUnit() {
     // 24 bits: every value is exact in a float and strictly below 1.
     return static_cast<float>(next() >> 40) * (1.0f / 16777216.0f);

@@ -3,6 +3,7 @@
 // application's launch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -75,6 +76,7 @@ TEST(Random, OneSeedReplaysEverySource) {
     auto draw = [] {
         std::vector<float> values;
         for (int i = 0; i < 50; ++i) values.push_back(engine::randomUnit());
+        for (int i = 0; i < 50; ++i) values.push_back(static_cast<float>(engine::randomInt(360)));
         for (int i = 0; i < 5; ++i) values.push_back(static_cast<float>(std::rand()));
         return values;
     };
@@ -99,6 +101,21 @@ TEST(Random, OneSeedReplaysEverySource) {
     }
     EXPECT_LT(low, -0.99f);  // the whole range is used
     EXPECT_GT(high, 0.99f);
+
+    // Whole numbers below a bound: every value comes up, none outside.
+    for (const int bound : {2, 3, 10, 360}) {
+        std::vector<int> seen(static_cast<size_t>(bound), 0);
+        for (int i = 0; i < bound * 200; ++i) {
+            const int value = engine::randomInt(bound);
+            ASSERT_GE(value, 0);
+            ASSERT_LT(value, bound);
+            ++seen[static_cast<size_t>(value)];
+        }
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), 0), 0) << bound;
+    }
+    EXPECT_EQ(engine::randomInt(1), 0);
+    EXPECT_EQ(engine::randomInt(0), 0);
+    EXPECT_EQ(engine::randomInt(-5), 0);
 }
 
 TEST(NotificationCenter, ObserversMayChangeTheListWhilePosted) {
