@@ -234,7 +234,7 @@ struct TextureCache::Impl {
 TextureCache::TextureCache() : impl_(new Impl) {}
 
 TextureCache::~TextureCache() {
-    removeAllTextures();
+    forgetAllTextures();
     delete impl_;
 }
 
@@ -310,6 +310,36 @@ Texture2D* TextureCache::getTextureForKey(const std::string& picture) const {
 }
 
 void TextureCache::removeAllTextures() {
+    // The cache holds one reference per name and one per path: a texture with no more than
+    // those is used by nothing else.
+    std::unordered_map<const Texture2D*, unsigned int> cacheRefs;
+    for (const auto& entry : impl_->byName) ++cacheRefs[entry.second];
+    for (const auto& entry : impl_->byPath) ++cacheRefs[entry.second];
+    auto unused = [&cacheRefs](const Texture2D* texture) {
+        return texture->getReferenceCount() <= cacheRefs[texture];
+    };
+    // Decide for every texture before releasing any, then drop the unused ones' entries.
+    std::vector<Texture2D*> released;
+    for (auto it = impl_->byName.begin(); it != impl_->byName.end();) {
+        if (unused(it->second)) {
+            released.push_back(it->second);
+            it = impl_->byName.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = impl_->byPath.begin(); it != impl_->byPath.end();) {
+        if (unused(it->second)) {
+            released.push_back(it->second);
+            it = impl_->byPath.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (Texture2D* texture : released) texture->release();
+}
+
+void TextureCache::forgetAllTextures() {
     for (auto& entry : impl_->byName) entry.second->release();
     for (auto& entry : impl_->byPath) entry.second->release();
     for (auto& entry : impl_->pages) entry.second->release();

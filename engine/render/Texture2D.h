@@ -83,8 +83,12 @@ public:
     ~TextureCache();
     Texture2D* addImage(const std::string& picture);
     Texture2D* getTextureForKey(const std::string& picture) const;
-    // Forgets every texture; textures still used by sprites stay alive through them.
+    // Forgets the textures nothing else holds. A texture still in use (by a sprite, a batch,
+    // an item, a particle system) stays cached under its names, so a later request of the
+    // same picture gets that very texture instead of reading the file into a second copy.
     void removeAllTextures();
+    // Forgets every texture, in use or not (on shutdown); users keep theirs alive.
+    void forgetAllTextures();
     // Uploads every live texture again, cached or not, from its kept pixels (after a lost
     // context). Render textures are re-created by RenderTexture::recreateAllGL.
     void reloadAllTextures();

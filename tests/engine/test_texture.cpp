@@ -94,23 +94,33 @@ TEST_F(TextureTest, SpritesOfAMissingPictureAreEmptyAndTheNameIsLoggedOnce) {
     EXPECT_EQ(r.getQuadCount(), 0);
 }
 
-TEST_F(TextureTest, EmptyingTheCacheSparesTexturesInUseAndReadsAgainAfter) {
+TEST_F(TextureTest, EmptyingTheCacheForgetsOnlyTexturesNothingUses) {
     writePicture("a.png", 2, 2, 255, 0, 0, 255);
+    writePicture("b.png", 3, 3, 0, 255, 0, 255);
     engine::TextureCache cache;
     engine::Texture2D* kept = cache.addImage("a.png");
     ASSERT_NE(kept, nullptr);
+    ASSERT_NE(cache.addImage("b.png"), nullptr);
+    // The same file under a second name is one texture with two names.
+    ASSERT_EQ(cache.addImage(assets_.file("a.png")), kept);
     kept->retain();  // a sprite's reference
     engine::AutoreleasePool::drain();
     cache.removeAllTextures();
+    EXPECT_EQ(cache.count(), 1u);
+    EXPECT_EQ(cache.getTextureForKey("b.png"), nullptr);
+    // The one in use is still the cache's answer: no second copy of its file.
+    EXPECT_EQ(cache.getTextureForKey("a.png"), kept);
+    EXPECT_EQ(cache.addImage(assets_.file("a.png")), kept);
+    EXPECT_EQ(kept->getReferenceCount(), 4u);
+
+    // Once nothing else holds it, the next purge lets it go; a later request reads it again.
+    kept->release();
+    cache.removeAllTextures();
     EXPECT_EQ(cache.count(), 0u);
     EXPECT_EQ(cache.getTextureForKey("a.png"), nullptr);
-    EXPECT_EQ(kept->getReferenceCount(), 1u);
-    EXPECT_EQ(kept->getWidth(), 2);
-
     engine::Texture2D* again = cache.addImage("a.png");
     ASSERT_NE(again, nullptr);
-    EXPECT_NE(again, kept);
-    kept->release();
+    EXPECT_EQ(again->getWidth(), 2);
 }
 
 TEST_F(TextureTest, LiveTexturesComeBackAfterALostContext) {
