@@ -1,5 +1,7 @@
 // The princess's eyes: they follow the finger and glance aside every 12 s; while a finger is
 // down the glance waits, and it comes a full 12 s after the finger lifts.
+#include <string>
+
 #include "ScreenScale.h"
 #include "TouchPoint.h"
 #include "engine/action/Actions.h"
@@ -18,11 +20,14 @@ constexpr float kGlanceInterval = 12.0f;
 constexpr float kGlanceMove = 0.5f;
 constexpr float kGlanceHold = 3.0f;
 constexpr float kEyeReturn = 0.5f;
+// Made once: a finger's every move stops the glance, and a key built from a literal each time
+// would allocate.
+const std::string kGlanceKey = "random_EyeAction";
 
 }  // namespace
 
 void MakeUpView::Eye_Rotate(engine::Vec2 point) {
-    unschedule("random_EyeAction");
+    unschedule(kGlanceKey);
     const engine::Vec2 d =
         eyeFollowOffset(point, engine::Director::getInstance().getWinSize(), POSY());
     leftEyeBall->setPosition(leftEyeRest + d);
@@ -42,9 +47,9 @@ void MakeUpView::random_EyeAction() {
 }
 
 void MakeUpView::startGlanceTimer() {
-    unschedule("random_EyeAction");
+    unschedule(kGlanceKey);
     schedule(
-        "random_EyeAction", [this](float) { random_EyeAction(); }, kGlanceInterval);
+        kGlanceKey, [this](float) { random_EyeAction(); }, kGlanceInterval);
 }
 
 void MakeUpView::onTouchesBegan(const engine::TouchList& touches) {
