@@ -22,8 +22,6 @@ namespace {
 constexpr float kVoiceLock = 3.0f;
 constexpr float kPulseTime = 0.5f;
 constexpr float kPulseScale = 0.9f;
-constexpr float kWiggleTime = 0.4f;
-constexpr float kWiggleAngle = 5.0f;
 constexpr float kFlightTime = 0.5f;
 constexpr int kFlightZ = 500;
 constexpr int kSparkleZ = 5000;
@@ -34,12 +32,6 @@ constexpr int kInvitationZ = 9990;
 engine::Action* pulse(float time, float low, float high) {
     return engine::RepeatForever::create(engine::Sequence::create(
         {engine::ScaleTo::create(time, low), engine::ScaleTo::create(time, high)}));
-}
-
-engine::Action* wiggle() {
-    return engine::RepeatForever::create(
-        engine::Sequence::create({engine::RotateTo::create(kWiggleTime, kWiggleAngle),
-                                  engine::RotateTo::create(kWiggleTime, -kWiggleAngle)}));
 }
 
 void play(const char* clip) {
@@ -83,9 +75,8 @@ void DressupView::subLabelAction(engine::Node* item) {
         return;
     itemBusy[slot] = true;
 
-    // 2.
-    for (int i = 0; i < itemPanel.itemCount(); i++) itemPanel.itemButton(i)->stopAllActions();
-    item->runAction(wiggle());
+    // 2. only the tapped item wiggles; a page change under way goes on
+    itemPanel.wiggleItem(item);
     engine::log("whichThumb ==> %d", k);
 
     // A category the wardrobe has no overlay for (its label without a category count) takes
