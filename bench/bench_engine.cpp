@@ -47,6 +47,40 @@ struct World {
         writePicture("b.png", 32, 64, 200, 255, 200, 200);
         writePicture("c.png", 24, 24, 200, 200, 255, 255);
         writePicture("brush.png", 64, 64, 255, 255, 255, 255);
+        writeAtlas();
+    }
+    // The same three pictures as regions of one premultiplied page, 2 pixels apart.
+    void writeAtlas() {
+        struct Region {
+            const char* name;
+            int x, w, h;
+            unsigned char r, g, b, a;
+        };
+        const Region regions[] = {{"atlas_a.png", 2, 48, 48, 255, 200, 200, 255},
+                                  {"atlas_b.png", 54, 32, 64, 200, 255, 200, 200},
+                                  {"atlas_c.png", 90, 24, 24, 200, 200, 255, 255}};
+        const int width = 116, height = 68;
+        std::vector<unsigned char> page(static_cast<size_t>(width) * height * 4, 0);
+        std::string list = "{\"pages\": [{\"file\": \"busy_page.png\", \"pictures\": {";
+        for (const Region& r : regions) {
+            for (int y = 0; y < r.h + 4; ++y)
+                for (int x = r.x - 2; x < r.x + r.w + 2; ++x) {
+                    unsigned char* p = &page[(static_cast<size_t>(y) * width + x) * 4];
+                    p[0] = static_cast<unsigned char>(r.r * r.a / 255);
+                    p[1] = static_cast<unsigned char>(r.g * r.a / 255);
+                    p[2] = static_cast<unsigned char>(r.b * r.a / 255);
+                    p[3] = r.a;
+                }
+            list += std::string(r.x == 2 ? "" : ", ") + "\"" + r.name + "\": [" +
+                    std::to_string(r.x) + ", 2, " + std::to_string(r.w) + ", " +
+                    std::to_string(r.h) + "]";
+        }
+        savePng(assets + "busy_page.png", page.data(), width, height);
+        std::FILE* f = std::fopen((assets + "atlases.json").c_str(), "w");
+        if (f) {
+            std::fputs((list + "}}]}").c_str(), f);
+            std::fclose(f);
+        }
     }
     ~World() {
         std::error_code ignored;
@@ -75,17 +109,19 @@ World& world() {
 }
 
 // 600 sprites turning, 1,000 children in two sprite batches and 20 running actions on each of
-// 100 nodes, all times `scale`.
-Scene* busyScene(int scale) {
+// 100 nodes, all times `scale`; with `atlas`, the pictures are regions of one page.
+Scene* busyScene(int scale, bool atlas) {
     Scene* scene = Scene::create();
-    const char* pictures[] = {"a.png", "b.png", "c.png"};
+    const char* separate[] = {"a.png", "b.png", "c.png"};
+    const char* regions[] = {"atlas_a.png", "atlas_b.png", "atlas_c.png"};
+    const char* const* pictures = atlas ? regions : separate;
     for (int i = 0; i < 600 * scale; ++i) {
         Sprite* sprite = Sprite::create(pictures[i % 3]);
         sprite->setPosition(static_cast<float>(i * 37 % 768), static_cast<float>(i * 53 % 1024));
         sprite->runAction(RepeatForever::create(RotateBy::create(1.0f + (i % 5) * 0.25f, 90)));
         scene->addChild(sprite);
     }
-    for (const char* picture : {"a.png", "c.png"}) {
+    for (const char* picture : {pictures[0], pictures[2]}) {
         SpriteBatch* batch = SpriteBatch::create(picture, 500 * scale);
         for (int i = 0; i < 500 * scale; ++i) {
             Sprite* sprite = Sprite::create(picture);
@@ -96,7 +132,7 @@ Scene* busyScene(int scale) {
         scene->addChild(batch);
     }
     for (int n = 0; n < 100 * scale; ++n) {
-        Sprite* node = Sprite::create("b.png");
+        Sprite* node = Sprite::create(pictures[1]);
         node->setPosition(static_cast<float>(n * 7 % 768), static_cast<float>(n * 11 % 1024));
         for (int k = 0; k < 20; ++k) {
             const float d = 0.5f + 0.1f * k;
@@ -136,17 +172,18 @@ Scene* busyScene(int scale) {
 //      on its own threads otherwise;
 //   3  the engine's own share: update, then the scene visited into a renderer that builds and
 //      batches every quad but hands nothing to GL.
-// range(2) 1 draws as the renderer once did (every batch sampling all eight units), the
-// baseline of the fragment path.
+// range(2) 1 draws as the renderer once did (every batch sampling all eight units, every quad
+// drawn and blended), the baseline; range(3) 1 takes the pictures from one atlas page.
 enum FrameMode { kUpdateOnly = 0, kSubmission = 1, kFullFrame = 2, kEngineOnly = 3 };
 
 void BM_BusyFrame(benchmark::State& state) {
     const int scale = static_cast<int>(state.range(0));
     const auto mode = static_cast<FrameMode>(state.range(1));
     const bool oldShader = state.range(2) != 0;
+    const bool atlas = state.range(3) != 0;
     world().resetDirector();
     Director& director = Director::getInstance();
-    director.getRenderer().setChainAllUnits(oldShader);
+    director.getRenderer().setBaselineDrawing(oldShader);
     if (mode == kUpdateOnly || mode == kEngineOnly)
         director.getRenderer().invalidateGL();
     if (mode == kSubmission)
@@ -156,7 +193,7 @@ void BM_BusyFrame(benchmark::State& state) {
     Renderer uploader, dropper;
     if (mode == kEngineOnly)
         uploader.initGL();
-    Scene* scene = busyScene(scale);
+    Scene* scene = busyScene(scale, atlas);
     director.runWithScene(scene);
     // Settle: the scene enters, textures upload, every action has had its first step.
     for (int i = 0; i < 3; ++i) director.mainLoop(kFrame);
@@ -184,9 +221,10 @@ void BM_BusyFrame(benchmark::State& state) {
     Director::destroyInstance();
 }
 BENCHMARK(BM_BusyFrame)
-    ->ArgNames({"scale", "mode", "old"})
-    ->ArgsProduct({{1, 2, 4}, {kUpdateOnly, kEngineOnly, kSubmission, kFullFrame}, {0}})
-    ->Args({1, kFullFrame, 1})
+    ->ArgNames({"scale", "mode", "old", "atlas"})
+    ->ArgsProduct({{1, 2, 4}, {kUpdateOnly, kEngineOnly, kSubmission, kFullFrame}, {0}, {0}})
+    ->Args({1, kFullFrame, 1, 0})
+    ->Args({1, kFullFrame, 0, 1})
     ->Unit(benchmark::kMicrosecond);
 
 void BM_TagLookups(benchmark::State& state) {
@@ -249,8 +287,9 @@ BENCHMARK(BM_BrushStamps)->Arg(250)->Arg(1000)->Arg(4000)->Unit(benchmark::kMicr
 
 namespace {
 const bool kComparisons = [] {
-    bench::compareRows("BM_BusyFrame/scale:1/mode:2/old:0", "BM_BusyFrame/scale:1/mode:2/old:1",
-                       "busy frame: fragment path / the old eight-sampler shader");
+    bench::compareRows("BM_BusyFrame/scale:1/mode:2/old:0/atlas:0",
+                       "BM_BusyFrame/scale:1/mode:2/old:1/atlas:0",
+                       "busy frame: now / as the renderer once drew");
     return true;
 }();
 }  // namespace

@@ -35,6 +35,8 @@ struct Peer {
     bool open() {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
+        // Filtered as the engine's textures are (SDL's default would be nearest).
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
             return fail("SDL video");
         window = SDL_CreateWindow("peer", 0, 0, 768, 1024, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
@@ -147,10 +149,13 @@ BENCHMARK(BM_PeerBusyFrame)
     ->Unit(benchmark::kMicrosecond);
 
 const bool kComparisons = [] {
-    bench::compareRows("BM_BusyFrame/scale:1/mode:2/old:0", "BM_PeerBusyFrame/scale:1/atlas:0",
+    bench::compareRows("BM_BusyFrame/scale:1/mode:2/old:0/atlas:0", "BM_PeerBusyFrame/scale:1/atlas:0",
                        "busy frame, separate pictures: project / SDL2's renderer");
-    bench::compareRows("BM_BusyFrame/scale:1/mode:2/old:1", "BM_PeerBusyFrame/scale:1/atlas:0",
-                       "busy frame, the old shader: project / SDL2's renderer");
+    bench::compareRows("BM_BusyFrame/scale:1/mode:2/old:1/atlas:0", "BM_PeerBusyFrame/scale:1/atlas:0",
+                       "busy frame, drawn as once: project / SDL2's renderer");
+    bench::compareRows("BM_BusyFrame/scale:1/mode:2/old:0/atlas:1",
+                       "BM_PeerBusyFrame/scale:1/atlas:1",
+                       "busy frame, one atlas: project / SDL2's renderer");
     return true;
 }();
 

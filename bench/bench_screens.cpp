@@ -1,7 +1,7 @@
 // The game's four screens of the frame as a player sees them (the splash, the main screen,
 // the level screen and the hair salon's room), each frame drawn at 768 x 1024 and finished,
-// with the fragment path of today (old:0) and with every batch sampling all eight units as
-// the renderer once did (old:1), side by side in the same run. The game is launched once and
+// as the renderer draws now (old:0) and as it once drew (old:1: every batch sampling all eight
+// units, every quad drawn and blended), side by side in the same run. The game is launched once and
 // walked from screen to screen with screen drawing off, as the headless runner does.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -98,7 +98,7 @@ void BM_Screen(benchmark::State& state) {
         return;
     }
     engine::Renderer& renderer = engine::Director::getInstance().getRenderer();
-    renderer.setChainAllUnits(state.range(1) != 0);
+    renderer.setBaselineDrawing(state.range(1) != 0);
     for (int i = 0; i < 3; ++i) g.app.frame();
     glFinish();
     bench::CostMeter meter;
@@ -109,7 +109,7 @@ void BM_Screen(benchmark::State& state) {
     meter.report(state);
     state.counters["draw_calls"] = renderer.getDrawCalls();
     state.counters["quads"] = renderer.getQuadCount();
-    renderer.setChainAllUnits(false);
+    renderer.setBaselineDrawing(false);
 }
 BENCHMARK(BM_Screen)
     ->ArgNames({"screen", "old"})
@@ -124,7 +124,7 @@ const bool kComparisons = [] {
     for (int s = 0; s < 4; ++s) {
         const std::string row = "BM_Screen/screen:" + std::to_string(s);
         bench::compareRows(row + "/old:0", row + "/old:1",
-                           std::string(names[s]) + ": today / the old eight-sampler shader");
+                           std::string(names[s]) + ": now / as the renderer once drew");
     }
     return true;
 }();

@@ -28,6 +28,7 @@ struct Cache {
     Known<GLuint> texture[kMaxTextureUnits];
     Known<GLuint> framebuffer;
     Known<GLuint> program;
+    Known<bool> blending;
     Known<std::array<GLenum, 2>> blend;
     Known<std::array<bool, 4>> mask;
     Known<std::array<int, 4>> viewport;
@@ -96,7 +97,15 @@ void forgetProgram(GLuint program) {
 }
 
 void blendFunc(GLenum src, GLenum dst) {
-    if (cache().blend.change({src, dst}))
+    // Replacing the target outright is the same without blending, which need not read it.
+    const bool blending = !(src == GL_ONE && dst == GL_ZERO);
+    if (cache().blending.change(blending)) {
+        if (blending)
+            glEnable(GL_BLEND);
+        else
+            glDisable(GL_BLEND);
+    }
+    if (blending && cache().blend.change({src, dst}))
         glBlendFunc(src, dst);
 }
 

@@ -23,6 +23,7 @@ void bindFramebuffer(GLuint fbo);
 GLuint boundFramebuffer();
 void useProgram(GLuint program);
 void forgetProgram(GLuint program);
+// (GL_ONE, GL_ZERO) switches blending off: the same pixels, without reading the target.
 void blendFunc(GLenum src, GLenum dst);
 void colorMask(bool r, bool g, bool b, bool a);
 void viewport(int x, int y, int width, int height);

@@ -30,6 +30,11 @@ constexpr unsigned char kAllChannels = 0xF;
 // mixes textures while the target pixels it covers stay within this; a batch of one texture
 // grows without bound and draws with the one-sampler program.
 constexpr float kMixedBatchPixels = 320.0f * 320.0f;
+// A quad of an opaque texture, fully opaque in every corner, covering at least this many target
+// pixels (a background) draws without blending when its blend would only lay it over what is
+// there: the same pixels, without reading the target. Smaller ones keep batching with their
+// neighbours.
+constexpr float kOpaqueQuadPixels = 256.0f * 256.0f;
 // The design area the screen is drawn in when no target is open.
 constexpr float kScreenDesignWidth = 768.0f;
 constexpr float kScreenDesignHeight = 1024.0f;
@@ -177,6 +182,14 @@ bool zeroSourceKeepsDestination(BlendFunc blend) {
            blend.dst == GL_ONE_MINUS_SRC_COLOR;
 }
 
+bool allCornersOpaque(const Quad& quad) {
+    for (const QuadVertex* v : {&quad.bl, &quad.br, &quad.tl, &quad.tr}) {
+        if (v->a != 255)
+            return false;
+    }
+    return true;
+}
+
 bool allCornersTransparentBlack(const Quad& quad) {
     for (const QuadVertex* v : {&quad.bl, &quad.br, &quad.tl, &quad.tr}) {
         if (v->r | v->g | v->b | v->a)
@@ -220,9 +233,10 @@ struct Renderer::Impl {
     // textured[k] samples k textures; made when a batch of k textures first draws.
     Program textured[glstate::kMaxTextureUnits + 1];
     int textureUnits = 1;  // per draw call
-    // Every textured batch with the program of all units and batches mixing textures whatever
-    // they cover, as the renderer once drew: the baseline benchmarks compare against.
-    bool chainAllUnits = false;
+    // Every textured batch with the program of all units, batches mixing textures whatever
+    // they cover, no quad left out or drawn unblended: the renderer as it once drew, the
+    // baseline benchmarks compare against.
+    bool baselineDrawing = false;
     GLuint vertexBuffer = 0;
     GLuint indexBuffer = 0;
 
@@ -465,7 +479,8 @@ void Renderer::drawQuad(const Texture2D* texture, const Quad& quad, BlendFunc bl
     Impl& m = *impl_;
     // Nothing to draw: transparent black that the blend adds nowhere, or wholly outside the
     // target (a quad that only touches its edge covers no pixel either).
-    if (allCornersTransparentBlack(quad) && zeroSourceKeepsDestination(blend))
+    if (allCornersTransparentBlack(quad) && zeroSourceKeepsDestination(blend) &&
+        !m.baselineDrawing)
         return;
     float minX = quad.bl.x, maxX = quad.bl.x, minY = quad.bl.y, maxY = quad.bl.y;
     for (const QuadVertex* v : {&quad.br, &quad.tl, &quad.tr}) {
@@ -474,8 +489,9 @@ void Renderer::drawQuad(const Texture2D* texture, const Quad& quad, BlendFunc bl
         minY = std::min(minY, v->y);
         maxY = std::max(maxY, v->y);
     }
-    if (maxX <= m.view.getMinX() || minX >= m.view.getMaxX() || maxY <= m.view.getMinY() ||
-        minY >= m.view.getMaxY())
+    if ((maxX <= m.view.getMinX() || minX >= m.view.getMaxX() || maxY <= m.view.getMinY() ||
+         minY >= m.view.getMaxY()) &&
+        !m.baselineDrawing)
         return;
 
     GLuint name = 0;
@@ -493,6 +509,9 @@ void Renderer::drawQuad(const Texture2D* texture, const Quad& quad, BlendFunc bl
     if (m.quadCount == kMaxQuads)
         flush();
     const float pixels = (maxX - minX) * (maxY - minY) * m.pixelsPerDesignArea;
+    if (texture && pixels >= kOpaqueQuadPixels && blend == BlendFunc::premultiplied() &&
+        texture->isOpaque() && allCornersOpaque(quad) && !m.baselineDrawing)
+        blend = {GL_ONE, GL_ZERO};
     Impl::Batch* last = m.batchCount ? &m.batches[m.batchCount - 1] : nullptr;
     int slot = 0;
     bool fits =
@@ -500,7 +519,7 @@ void Renderer::drawQuad(const Texture2D* texture, const Quad& quad, BlendFunc bl
     if (fits && shader == Impl::Textured) {
         while (slot < last->textureCount && last->textures[slot] != name) ++slot;
         const bool mixes = last->textureCount > 1 || slot == last->textureCount;
-        if (mixes && !m.chainAllUnits && last->pixels + pixels > kMixedBatchPixels)
+        if (mixes && !m.baselineDrawing && last->pixels + pixels > kMixedBatchPixels)
             fits = false;  // cheaper as a draw call of its own than sampled again everywhere
         else if (slot == last->textureCount && slot == m.textureUnits)
             fits = false;
@@ -538,9 +557,9 @@ int Renderer::getTexturesPerDrawCall() const {
     return impl_->textureUnits;
 }
 
-void Renderer::setChainAllUnits(bool chain) {
+void Renderer::setBaselineDrawing(bool baseline) {
     flush();
-    impl_->chainAllUnits = chain;
+    impl_->baselineDrawing = baseline;
 }
 
 void Renderer::drawColoredFan(const Vec2* points, int count, Color4F color, BlendFunc blend) {
@@ -610,7 +629,7 @@ void Renderer::flush() {
         Impl::Program& program =
             b.shader == Impl::ColorOnly
                 ? m.colorProgram
-                : m.texturedProgram(m.chainAllUnits ? m.textureUnits : b.textureCount);
+                : m.texturedProgram(m.baselineDrawing ? m.textureUnits : b.textureCount);
         if (!program.name)
             continue;
         glstate::useProgram(program.name);

@@ -62,8 +62,9 @@ public:
     // while it covers few pixels, since each of its fragments samples every texture it holds.
     int getTexturesPerDrawCall() const;
     // For measuring against the renderer as it once was: every textured batch samples all
-    // units, and batches mix textures whatever they cover. Off by default.
-    void setChainAllUnits(bool chain);
+    // units, batches mix textures whatever they cover, and every quad is drawn, blended as
+    // asked. Off by default.
+    void setBaselineDrawing(bool baseline);
 
     // Whether what is drawn on the screen reaches GL (on by default). Off, every quad is still
     // built, batched and counted, but the screen is neither cleared nor drawn on: a host whose

@@ -14,6 +14,19 @@
 namespace engine {
 namespace {
 
+// Whether every pixel of the w x h rectangle at (x, y) of a `stride`-pixel-wide RGBA picture is
+// fully opaque.
+bool allOpaque(const std::vector<unsigned char>& rgba, int stride, int x, int y, int w, int h) {
+    for (int row = y; row < y + h; ++row) {
+        const size_t start = (static_cast<size_t>(row) * stride + x) * 4 + 3;
+        for (size_t i = start; i < start + static_cast<size_t>(w) * 4; i += 4) {
+            if (rgba[i] != 255)
+                return false;
+        }
+    }
+    return true;
+}
+
 // Textures alive now; reloading after a lost context walks it.
 std::vector<Texture2D*>& registry() {
     static std::vector<Texture2D*> live;
@@ -66,6 +79,7 @@ Texture2D* Texture2D::createWithPixels(const unsigned char* rgba, int width, int
             texture->pixels_[i + c] =
                 static_cast<unsigned char>((texture->pixels_[i + c] * a + 127) / 255);
     }
+    texture->opaque_ = allOpaque(texture->pixels_, width, 0, 0, width, height);
     texture->upload();
     texture->autorelease();
     return texture;
@@ -79,6 +93,7 @@ Texture2D* Texture2D::createWithPremultipliedPixels(const unsigned char* rgba, i
     texture->width_ = width;
     texture->height_ = height;
     texture->pixels_.assign(rgba, rgba + static_cast<size_t>(width) * height * 4);
+    texture->opaque_ = allOpaque(texture->pixels_, width, 0, 0, width, height);
     texture->upload();
     texture->autorelease();
     return texture;
@@ -98,6 +113,8 @@ Texture2D* Texture2D::createRegion(Texture2D* page, int x, int y, int width, int
     region->uOffset_ = static_cast<float>(x) / pw;
     region->vScale_ = static_cast<float>(height) / ph;
     region->vOffset_ = static_cast<float>(y) / ph;
+    region->opaque_ = !page->pixels_.empty() &&
+                      allOpaque(page->pixels_, page->width_, x, y, width, height);
     region->autorelease();
     return region;
 }

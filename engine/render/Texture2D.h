@@ -41,6 +41,9 @@ public:
     // for regions: their page keeps them).
     const std::vector<unsigned char>& getKeptPixels() const { return pixels_; }
 
+    // Every pixel fully opaque (known from the pixels it was made from; never for a render
+    // texture).
+    bool isOpaque() const { return opaque_; }
     // The texture a region draws from; null for a texture of its own.
     Texture2D* getPage() const { return page_; }
     // Carries texture coordinates of this texture (0 to 1 over its width and height) into
@@ -70,6 +73,7 @@ protected:
     std::string pictureName_;
     std::vector<unsigned char> pixels_;  // premultiplied, kept for reload
     Texture2D* page_ = nullptr;          // retained; a region draws from it
+    bool opaque_ = false;
     float uScale_ = 1, uOffset_ = 0, vScale_ = 1, vOffset_ = 0;
     friend class TextureCache;
     friend class RenderTexture;

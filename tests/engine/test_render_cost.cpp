@@ -1,6 +1,6 @@
-// What the renderer leaves out: quads outside the target or invisible under their blend, mixed
-// batches over large areas, and everything on the screen while screen drawing is off (render
-// textures still draw).
+// What the renderer leaves out: quads outside the target or invisible under their blend,
+// blending under a large opaque picture, mixed batches over large areas, and everything on the
+// screen while screen drawing is off (render textures still draw).
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -88,14 +88,49 @@ TEST_F(RenderCostTest, AnInvisibleQuadThatStillWritesIsDrawn) {
     EXPECT_PIXEL_NEAR(gltest::pixelAt(50, 50), (Pixel{0, 0, 0, 0}));
 }
 
+TEST_F(RenderCostTest, ALargeOpaquePictureReplacesWhatIsUnderItAndOthersStillBlend) {
+    const unsigned char green[] = {10, 200, 30, 255, 10, 200, 30, 255};
+    const unsigned char halfBlue[] = {0, 0, 255, 128, 0, 0, 255, 128};
+    engine::Texture2D* opaque = engine::Texture2D::createWithPixels(green, 2, 1);
+    engine::Texture2D* translucent = engine::Texture2D::createWithPixels(halfBlue, 2, 1);
+    EXPECT_TRUE(opaque->isOpaque());
+    EXPECT_FALSE(translucent->isOpaque());
+    const Quad full = rectQuad(0, 0, 768, 1024, 255, 255, 255, 255);
+    // Without blending (it covers the screen and hides what is under it): the same pixels.
+    screen().clear(1, 0, 0, 1);
+    screen().drawQuad(opaque, full, BlendFunc::premultiplied());
+    screen().flush();
+    EXPECT_PIXEL_NEAR(gltest::pixelAt(400, 500), (Pixel{10, 200, 30, 255}));
+    // Then a translucent picture over it blends, large or small.
+    screen().drawQuad(translucent, full, BlendFunc::premultiplied());
+    screen().drawQuad(opaque, rectQuad(0, 0, 10, 10, 128, 128, 128, 128),
+                      BlendFunc::premultiplied());
+    screen().flush();
+    EXPECT_PIXEL_NEAR(gltest::pixelAt(400, 500), (Pixel{5, 100, 143, 255}));
+    EXPECT_PIXEL_NEAR(gltest::pixelAt(5, 5), (Pixel{8, 150, 87, 255}));
+    engine::AutoreleasePool::drain();
+}
+
+TEST_F(RenderCostTest, BaselineDrawingLeavesNothingOut) {
+    screen().setBaselineDrawing(true);
+    screen().drawQuad(textures_[0], rectQuad(-30, 10, -1, 20, 255, 255, 255, 255),
+                      BlendFunc::premultiplied());
+    screen().drawQuad(textures_[0], rectQuad(10, 10, 20, 20, 0, 0, 0, 0),
+                      BlendFunc::premultiplied());
+    screen().flush();
+    EXPECT_EQ(screen().getQuadCount(), 2);
+    screen().setBaselineDrawing(false);
+}
+
 TEST_F(RenderCostTest, TexturesMixInOneCallOnlyOverSmallAreas) {
     struct Case {
         const char* name;
         std::vector<std::pair<int, Quad>> quads;  // texture index, quad
         int drawCalls;
     };
-    const Quad small = rectQuad(0, 0, 20, 20, 255, 255, 255, 255);
-    const Quad screenFull = rectQuad(0, 0, 768, 1024, 255, 255, 255, 255);
+    // Translucent, so that no quad here is drawn as an opaque background.
+    const Quad small = rectQuad(0, 0, 20, 20, 200, 200, 200, 200);
+    const Quad screenFull = rectQuad(0, 0, 768, 1024, 200, 200, 200, 200);
     const Case cases[] = {
         {"small pictures in turn", {{0, small}, {1, small}, {0, small}, {1, small}}, 1},
         {"a background, then a small picture", {{0, screenFull}, {1, small}}, 2},
