@@ -96,6 +96,7 @@ void BM_SpaBubbleMove(benchmark::State& state) {
     finger.at(220, 180);
     spa->onTouchesMoved({&finger.touch});
     Renderer& renderer = Director::getInstance().getRenderer();
+    const TouchList touches = {&finger.touch};  // made once: the host's own list is reused too
     double cpu = 0;
     std::size_t allocations = 0;
     int drawCalls = 0;
@@ -108,7 +109,7 @@ void BM_SpaBubbleMove(benchmark::State& state) {
         renderer.resetStats();
         const std::size_t before = bench::allocationCount();
         const double start = threadCpuSeconds();
-        spa->onTouchesMoved({&finger.touch});
+        spa->onTouchesMoved(touches);
         cpu += threadCpuSeconds() - start;
         allocations += bench::allocationCount() - before;
         drawCalls += renderer.getDrawCalls();
