@@ -40,7 +40,8 @@ int countGroup(const char* group) {
 }
 
 float readCoordinate(const engine::PlistDict* axis, const char* key) {
-    return axis ? static_cast<float>(std::atof(axis->valueForKey(key).c_str())) : 0.0f;
+    // The dictionary's own conversion: text beyond a float reads 0, never infinity.
+    return axis ? engine::plistToFloat(axis->valueForKey(key)) : 0.0f;
 }
 
 engine::Vec2 strandRoot(const char* group, int index) {

@@ -19,7 +19,8 @@ std::shared_ptr<engine::PlistDict> entry(const char* key) {
 }
 
 float number(const std::shared_ptr<engine::PlistDict>& dict, const std::string& key) {
-    return dict ? static_cast<float>(std::atof(dict->valueForKey(key).c_str())) : 0.0f;
+    // The dictionary's own conversion: text beyond a float reads 0, never infinity.
+    return dict ? engine::plistToFloat(dict->valueForKey(key)) : 0.0f;
 }
 
 // The number of items of a group: the entries of its "PosX" dictionary. "PosY" is not counted.

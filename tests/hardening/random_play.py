@@ -54,6 +54,8 @@ NON_FINITE = re.compile(r"(?<![A-Za-z_])-?(nan|inf|infinity)(?![A-Za-z_])", re.I
 SANITIZER = re.compile(r"ERROR: AddressSanitizer|ERROR: LeakSanitizer|runtime error:|"
                        r"SUMMARY: UndefinedBehaviorSanitizer|AddressSanitizer:DEADLYSIGNAL")
 JSON_CHANNELS = ("dump", "state", "settings")
+# The engine's own lines about a dropped touch or a damaged file quote what they refused.
+QUOTING_LINES = ("Touch ", "Property list ", "Particle file ", "Skeleton file ", "Frame size ")
 # Dump fields that are numbers: null there is a number that was not finite.
 NUMBER_FIELDS = ("x", "y", "sx", "sy", "rot", "ax", "ay", "w", "h", "opacity")
 
@@ -176,22 +178,23 @@ def check_trace(raw):
                 found = bad_number_in_dump(value)
                 if found:
                     return f"a number in the dump is not finite: {found}"
-        elif NON_FINITE.search(body) and not body.startswith("Touch "):
-            # The engine's own line about a dropped touch quotes the point it dropped.
+        elif NON_FINITE.search(body) and not body.startswith(QUOTING_LINES):
             return f"a number that is not finite: {line[:200]}"
     return None
 
 
-def run(runner, text, timeout, work):
-    """Plays one script; returns (fault kind, detail) or None."""
+def run(runner, text, timeout, work, trace=None):
+    """Plays one script; returns (fault kind, detail) or None. `runner` is the runner's path or
+    its command line; the trace's lines are added to `trace` when one is given."""
+    command = [runner] if isinstance(runner, str) else list(runner)
     fd, path = tempfile.mkstemp(suffix=".script", dir=work)
     with os.fdopen(fd, "w") as f:
         f.write(text)
     env = dict(os.environ, ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "detect_leaks=0"),
                UBSAN_OPTIONS="print_stacktrace=1")
     try:
-        done = subprocess.run([runner, "--script", path], capture_output=True, timeout=timeout,
-                              env=env)
+        done = subprocess.run(command + ["--script", path], capture_output=True,
+                              timeout=timeout, env=env)
     except subprocess.TimeoutExpired:
         return ("hang", f"no end within {timeout} s")
     finally:
@@ -205,6 +208,8 @@ def run(runner, text, timeout, work):
         return ("crash", f"killed by signal {-done.returncode}\n{stderr[-2000:]}")
     if done.returncode != 0:
         return ("exit", f"exit status {done.returncode}\n{stderr[-2000:]}")
+    if trace is not None:
+        trace.extend(done.stdout.decode("utf-8", errors="replace").splitlines())
     fault = check_trace(done.stdout)
     if fault:
         return ("trace", fault)
@@ -236,10 +241,28 @@ def shrink(runner, prefix, events, kind, timeout, work, budget=40):
     return events
 
 
+# Back keys, level buttons and next buttons lead out of an activity, to the level screen,
+# whose carousel then shows that activity's card in front: this goes back in (anywhere else it
+# is a tap and a pause like any other).
+REENTER = ["wait 1.6", FRONT_CARD, "wait 2.6"]
+REENTER_EVERY = 10
+
+
+def events_of(seed, count, spots, two_fingers, cancel):
+    name, _ = ROUTES[seed % len(ROUTES)]
+    generator = Generator(seed, spots, two_fingers, cancel)
+    events = []
+    for i in range(count):
+        if name != "frame" and i % REENTER_EVERY == REENTER_EVERY - 1:
+            events.append(list(REENTER))
+        else:
+            events.append(generator.event())
+    return events
+
+
 def play(args, seed, spots, two_fingers, cancel):
     name, prefix = ROUTES[seed % len(ROUTES)]
-    generator = Generator(seed, spots, two_fingers, cancel)
-    events = [generator.event() for _ in range(args.events)]
+    events = events_of(seed, args.events, spots, two_fingers, cancel)
     fault = run(args.runner, script_text(prefix, events), args.timeout, args.work)
     if not fault:
         return seed, name, None, None

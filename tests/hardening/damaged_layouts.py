@@ -1,0 +1,142 @@
+#!/usr/bin/env python3
+"""Damaged layout files of the four activities: each activity's property list is damaged in
+one way at a time (numbers that are not numbers, integers beyond an int, reals beyond any
+screen, dictionaries where numbers belong, a cut file, no file), the game is played into that
+activity and around it by random play's events, and it must run on: no sanitizer report,
+crash, hang, number that is not finite in the trace, or exit status other than 0; and where the
+engine can tell the file is damaged, a log line names it.
+
+    damaged_layouts.py --runner PATH --assets DIR [--work DIR] [--jobs J] [--events N]
+"""
+
+import argparse
+import concurrent.futures
+import os
+import re
+import shutil
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import random_play  # noqa: E402
+
+# Layout file, the random-play route that opens its activity.
+LAYOUTS = [
+    ("HairSalonConfig.plist", 1),
+    ("SpaConfig.plist", 2),
+    ("MakeUpConfig.plist", 3),
+    ("DressUpConfig.plist", 4),
+]
+
+
+# The layouts hold keys with raw control characters, which XML parsers other than the game's
+# refuse: the damage is done on the text.
+NUMBER = re.compile(r"<(real|integer)>([^<]*)</(?:real|integer)>")
+VALUE = re.compile(r"<(real|integer|string)>([^<]*)</(?:real|integer|string)>")
+
+
+def cycling(pattern, make):
+    def damage(text):
+        count = [0]
+
+        def replace(match):
+            count[0] += 1
+            return make(match, count[0])
+        return pattern.sub(replace, text)
+    return damage
+
+
+damage_numbers = cycling(NUMBER, lambda m, i: f"<{m.group(1)}>"
+                         f"{['nan', 'inf', '-1e999', '12abc'][i % 4]}</{m.group(1)}>")
+huge_integers = cycling(NUMBER, lambda m, i: "<integer>99999999999</integer>"
+                        if m.group(1) == "integer" else "<real>3.5e38</real>")
+far_reals = cycling(NUMBER, lambda m, i: f"<real>{'1e30' if i % 2 else '-3e38'}</real>")
+text_numbers = cycling(NUMBER, lambda m, i: f"<string>"
+                       f"{['nan', 'inf', '1e300', '-99999999999'][i % 4]}</string>")
+dicts_for_numbers = cycling(VALUE, lambda m, i: "<dict/>")
+
+
+# (name, what it does to the file, whether the engine can tell and says so)
+DAMAGES = [
+    ("numbers that are not numbers", damage_numbers, True),
+    ("integers beyond an int, reals beyond a float", huge_integers, True),
+    ("reals beyond any screen", far_reals, False),
+    ("numbers in text beyond any use", text_numbers, False),
+    ("dictionaries where values belong", dicts_for_numbers, True),
+    ("a cut file", "cut", True),
+    ("no file", "absent", True),
+]
+
+
+def damaged_assets(assets, work, layout, damage):
+    """A folder like `assets` (links to its files) with `layout` damaged."""
+    folder = tempfile.mkdtemp(prefix="assets-", dir=work)
+    for name in os.listdir(assets):
+        if name != layout:
+            os.symlink(os.path.join(assets, name), os.path.join(folder, name))
+    source = os.path.join(assets, layout)
+    target = os.path.join(folder, layout)
+    if damage == "absent":
+        return folder
+    if damage == "cut":
+        with open(source, "rb") as f:
+            data = f.read()
+        with open(target, "wb") as f:
+            f.write(data[: len(data) // 2])
+        return folder
+    with open(source, encoding="utf-8", errors="surrogateescape") as f:
+        text = f.read()
+    with open(target, "w", encoding="utf-8", errors="surrogateescape") as f:
+        f.write(damage(text))
+    return folder
+
+
+def run_case(args, layout, route, damage_name, damage, said):
+    folder = damaged_assets(args.assets, args.work, layout, damage)
+    try:
+        _, prefix = random_play.ROUTES[route]
+        events = random_play.events_of(route, args.events, random_play.hotspots(), True, True)
+        runner = [args.runner, "--assets", folder]
+        trace = []
+        fault = random_play.run(runner, random_play.script_text(prefix, events), args.timeout,
+                                args.work, trace)
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+    if fault:
+        return f"{layout}, {damage_name}: {fault[0]}: {fault[1]}"
+    if said and not any(" log " in line and layout in line for line in trace):
+        with open(os.path.join(args.work, f"trace-{layout}-{route}.txt"), "w") as f:
+            f.write("\n".join(trace))
+        return f"{layout}, {damage_name}: no log line names the file"
+    return None
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--runner", required=True)
+    parser.add_argument("--assets", required=True)
+    parser.add_argument("--work", default=None)
+    parser.add_argument("--jobs", type=int, default=2)
+    parser.add_argument("--events", type=int, default=40)
+    parser.add_argument("--timeout", type=float, default=240)
+    args = parser.parse_args()
+    args.assets = os.path.abspath(args.assets)
+    args.work = args.work or tempfile.mkdtemp(prefix="velmora-layouts-")
+    if os.path.isdir(args.work):
+        shutil.rmtree(args.work)
+    os.makedirs(args.work)
+    cases = [(layout, route, name, damage, said) for layout, route in LAYOUTS
+             for name, damage, said in DAMAGES
+             if os.path.exists(os.path.join(args.assets, layout))]
+    failures = []
+    with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
+        for result in pool.map(lambda case: run_case(args, *case), cases):
+            if result:
+                failures.append(result)
+                print(f"FAIL {result}", flush=True)
+    print(f"{len(cases)} damaged layout files played, {len(failures)} failed")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
