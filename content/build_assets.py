@@ -53,9 +53,9 @@ def activity_recipes():
     modules = []
     for path in sorted(glob.glob(os.path.join(CONTENT_DIR, "*", "recipes.py"))):
         folder = os.path.basename(os.path.dirname(path))
-        spec = importlib.util.spec_from_file_location(f"assetgen_{folder}_recipes", path)
-        module = importlib.util.module_from_spec(spec)
-        spec.loader.exec_module(module)
+        found = importlib.util.spec_from_file_location(f"assetgen_{folder}_recipes", path)
+        module = importlib.util.module_from_spec(found)
+        found.loader.exec_module(module)
         modules.append(module)
     return modules
 
