@@ -1,8 +1,8 @@
 // Cutting: the scissors, the trimmer and the razor (page 3), and the cut-off pieces that fall.
-#include <cstdlib>
 
 #include "ScreenScale.h"
 #include "engine/action/Actions.h"
+#include "engine/base/Random.h"
 #include "engine/scene/Sprite.h"
 #include "hair/HairGeometry.h"
 #include "hair/HairSalon.h"
@@ -28,7 +28,7 @@ void HairSalon::shortenStrand(engine::Sprite* strand, Vec2 cutAt, Vec2 pieceAt, 
     const float k = cutRatio(strand->getPosition(), cutAt, strand->getContentSize().height);
     if (strand->getScaleY() > kShortStrand * POSY() && strand->getScaleY() > k) {
         // half the cuts show a falling piece, as long as the part cut off
-        if (std::rand() % 2 == 1)
+        if (engine::randomInt(2) == 1)
             ParticleGenerator(strand, pieceAt, k);
         strand->setScaleY(k * m);
         return;
@@ -123,7 +123,7 @@ void HairSalon::ParticleGenerator(engine::Sprite* strand, Vec2 q, float k) {
     // 4. it falls, turns and fades, and is removed
     piece->runAction(engine::FadeOut::create(kPieceSeconds));
     piece->runAction(engine::MoveTo::create(kPieceSeconds, {q.x, q.y - POSY() * kPieceFall}));
-    piece->runAction(engine::RotateTo::create(kPieceSeconds, static_cast<float>(std::rand() % 360)));
+    piece->runAction(engine::RotateTo::create(kPieceSeconds, static_cast<float>(engine::randomInt(360))));
     piece->runAction(engine::Sequence::create(
         {engine::DelayTime::create(kPieceSeconds),
          engine::CallFuncN::create([this](engine::Node* node) { RemoveChildSeq(node); })}));

@@ -86,8 +86,7 @@ constexpr const char* kStylePictures[3][2] = {
 // A particle system that stays for the whole visit: it never removes itself, whatever its file.
 engine::ParticleSystem* keptParticles(const char* file) {
     engine::ParticleSystem* system = engine::ParticleSystem::create(file);
-    if (system)
-        system->setAutoRemoveOnFinish(false);
+    system->setAutoRemoveOnFinish(false);
     return system;
 }
 
@@ -272,8 +271,6 @@ void HairSalon::createFollowers() {
                    {dryerAir, startHigh, POSX(), POSY(), kFollowerZ},
                    {oilSparkle, startHigh, POSX(), POSY(), kFollowerZ}};
     for (const auto& s : systems) {
-        if (!s.system)
-            continue;
         s.system->setPosition(s.at);
         s.system->setScale(s.sx, s.sy);
         addChild(s.system, s.z);
@@ -321,12 +318,9 @@ void HairSalon::parkFollowers() {
     shampooHand->setPosition(parked::kShampooHand);
     towelOnFace->setPosition(parked::kTowel);
     showerInHand->setPosition(parked::kShowerInHand);
-    if (showerWater)
-        showerWater->setPosition(parked::kShowerWater);
-    if (dryerAir)
-        dryerAir->setPosition(parked::kDryerAir);
-    if (oilSparkle)
-        oilSparkle->setPosition(parked::kOilSparkle);
+    showerWater->setPosition(parked::kShowerWater);
+    dryerAir->setPosition(parked::kDryerAir);
+    oilSparkle->setPosition(parked::kOilSparkle);
 }
 
 void HairSalon::ResetAllFlag() {

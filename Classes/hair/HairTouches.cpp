@@ -1,13 +1,13 @@
 // The salon's interaction loop: touches pick tools and bottles on the panel, page it with the
 // arrows and feed the tool in hand with the moving finger; the hint hand and the princess's
 // face reactions.
-#include <cstdlib>
 
 #include "ScreenScale.h"
 #include "SettingPanel.h"
 #include "GameState.h"
 #include "TouchPoint.h"
 #include "engine/action/Actions.h"
+#include "engine/base/Random.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/particle/ParticleSystem.h"
@@ -105,7 +105,7 @@ void HairSalon::onTouchesMoved(const engine::TouchList& touches) {
     // 2. the tool in hand works at the finger; its sound starts with the touch's first step
     if (const ToolSlot* row = toolRow(activeTool_)) {
         setSettingsVisible(false);
-        if (activeTool_ == Tool::Dryer && dryerAir) {
+        if (activeTool_ == Tool::Dryer) {
             dryerAir->setPosition(p);
             // the air blows along the second front strand; without one it keeps its rotation
             if (frontCount_ > 1)
@@ -350,15 +350,13 @@ void HairSalon::ShowHint() {
 
 void HairSalon::ParticleOnHint() {
     engine::ParticleSystem* tap = engine::ParticleSystem::create("TapPartical.plist");
-    if (!tap)
-        return;
     tap->setPosition(hintHand->getPositionX(), hintHand->getPositionY() + POSY() * 50);
     tap->setScale(POSX(), POSY());
     addChild(tap, kHintZ);
 }
 
 void HairSalon::Random_Animation() {
-    switch (static_cast<unsigned>(std::rand()) % 10) {
+    switch (engine::randomInt(10)) {
         case 0: Happy_Animation(); break;
         case 1: Angry_Animation(); break;
         case 2: Sad_Animation(); break;

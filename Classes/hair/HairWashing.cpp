@@ -1,6 +1,4 @@
 // Washing and drying: shampoo, towel and shower (page 1), hair oil, comb and dryer (page 2).
-#include <cstdlib>
-
 #include "ScreenScale.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Random.h"
@@ -21,9 +19,9 @@ constexpr float kBubbleBig = 0.9f;
 constexpr float kBubbleSmall = 0.7f;
 constexpr float kShowerMarkerScale = 4;
 
-// A random float in [0, 1] from the C library, as the salon's bubbles and drops draw them.
+// The bubbles' and drops' random timings and heights, from the engine's one random source.
 float unitRandom() {
-    return static_cast<float>(std::rand()) / static_cast<float>(RAND_MAX);
+    return engine::randomUnit();
 }
 
 }  // namespace
@@ -125,8 +123,7 @@ void HairSalon::Shower_Method(Vec2 p) {
     showerInHand->setPosition(p);
     brushMarker->setPosition(p.x - POSY() * 120, p.y + POSY() * 11);
     brushMarker->setScale(kShowerMarkerScale * m);
-    if (showerWater)
-        showerWater->setPosition(p.x - POSY() * 70, p.y + POSY() * 110);
+    showerWater->setPosition(p.x - POSY() * 70, p.y + POSY() * 110);
     // 4. it rinses the bubbles away
     const engine::Rect spray = brushMarker->getBoundingBox();
     removeTouching(bubbleBatch, spray);
@@ -141,7 +138,7 @@ void HairSalon::Shower_Method(Vec2 p) {
                 !isLive(strand->getScaleX(), m) || strand->getRotation() == 180.0f)
                 continue;
             strand->setRotation(180);
-            if (std::rand() % 3 != 1)
+            if (engine::randomInt(3) != 1)
                 continue;
             const Vec2 root = strand->getPosition();
             const float h = strand->getContentSize().height;
@@ -169,8 +166,7 @@ void HairSalon::Shower_Method(Vec2 p) {
 void HairSalon::HairOilMethod(Vec2 p) {
     const float m = POSM();
     // 1. the sparkle and the brush area at the finger
-    if (oilSparkle)
-        oilSparkle->setPosition(p);
+    oilSparkle->setPosition(p);
     brushMarker->setPosition(p);
     const engine::Rect brush = brushMarker->getBoundingBox();
     // 2.-3. short strands under it grow a tenth of their length and get their width back;

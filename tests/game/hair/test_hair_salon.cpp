@@ -6,6 +6,7 @@
 
 #include "GameState.h"
 #include "ScreenScale.h"
+#include "engine/base/Random.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteBatch.h"
@@ -53,7 +54,7 @@ protected:
             director().getRenderer().setScreenFramebuffer(gl->screenFramebuffer());
         director().getRenderer().initGL();
         Which_Character = kHairSalon;
-        std::srand(1);
+        engine::seedRandom(1);
     }
 
     void TearDown() override {
@@ -142,6 +143,25 @@ TEST_F(HairSalonTest, AMissingLayoutBuildsNoStrandsAndTheDryerStillBlows) {
     ASSERT_EQ(salon_->activeTool(), Tool::Dryer);
     drag({300, 700}, {400, 700}, 5);
     EXPECT_EQ(salon_->dryerAirNode()->getRotation(), 0);
+}
+
+TEST_F(HairSalonTest, TheFollowersStayForTheWholeVisitEvenWithoutTheirFiles) {
+    useScratchAssets();
+    for (const auto& entry : std::filesystem::directory_iterator(VELMORA_ASSETS_DIR)) {
+        const std::string name = entry.path().filename().string();
+        if (name != "drier.plist" && name != "magic.plist")
+            std::filesystem::copy_file(entry.path(), assetsDir_ + "/" + name);
+    }
+    HairSalonViewConfig::Initialize();
+    layoutLoaded_ = true;
+    open();
+    tap(nextArrow());  // the dryer
+    drag({300, 700}, {420, 700}, 6);
+    tap(slotPoint(4));  // the hair oil
+    drag({300, 700}, {420, 700}, 6);
+    runFrames(4 * 60);
+    EXPECT_EQ(salon_->dryerAirNode()->getParent(), salon_);
+    EXPECT_EQ(salon_->dryerAirNode()->getPosition(), hair::parked::kDryerAir);
 }
 
 TEST_F(HairSalonTest, KeysAreAskedForAsDecimalTextAndLowRootsGoOutOfSight) {
