@@ -51,9 +51,12 @@ struct Rect {
     constexpr float getMaxY() const { return origin.y + size.height; }
     constexpr float getMidY() const { return origin.y + size.height * 0.5f; }
 
-    // Edges count: a point on the border is inside.
+    // Edges count: a point on the border is inside. A rectangle without area (no width or no
+    // height: the box of a node shrunk to nothing on an axis, or of a picture that is missing)
+    // contains no point, so such a node is never hit through its box either.
     constexpr bool containsPoint(Vec2 p) const {
-        return p.x >= getMinX() && p.x <= getMaxX() && p.y >= getMinY() && p.y <= getMaxY();
+        return size.width > 0 && size.height > 0 && p.x >= getMinX() && p.x <= getMaxX() &&
+               p.y >= getMinY() && p.y <= getMaxY();
     }
     // Rectangles that only touch along an edge or at a corner intersect.
     constexpr bool intersectsRect(const Rect& r) const {

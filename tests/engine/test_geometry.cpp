@@ -164,6 +164,19 @@ TEST_F(GeometryTest, ConvertingToNodeSpaceAndBackReturnsThePoint) {
     expectPoint(inner->getNodeToParentTransform().apply(Vec2(16, 25.6f)), Vec2(-20, 300), "anchor");
 }
 
+TEST_F(GeometryTest, ASpriteShrunkToNothingIsNotHitThroughItsBox) {
+    engine::Sprite* button = engine::Sprite::createWithTexture(scenetest::solidTexture(40, 20));
+    button->setPosition(Vec2(524, 416));
+    for (const Vec2 scale : {Vec2(0, 0), Vec2(0, 1), Vec2(1, 0)}) {
+        button->setScale(scale.x, scale.y);
+        EXPECT_FALSE(button->getBoundingBox().containsPoint(Vec2(524, 416)));
+        EXPECT_FALSE(button->hitTest(Vec2(524, 416)));
+    }
+    button->setScale(1);
+    EXPECT_TRUE(button->getBoundingBox().containsPoint(Vec2(524, 416)));
+    EXPECT_TRUE(button->hitTest(Vec2(524, 416)));
+}
+
 TEST(RectTest, EdgesAndCornersCount) {
     const Rect r(10, 20, 30, 40);  // x 10..40, y 20..60
     struct PointCase {
@@ -175,6 +188,11 @@ TEST(RectTest, EdgesAndCornersCount) {
         {{9.99f, 30}, false}, {{25, 60.01f}, false}, {{41, 61}, false}, {{25, 40}, true},
     };
     for (const auto& c : points) EXPECT_EQ(r.containsPoint(c.p), c.inside) << c.p.x << "," << c.p.y;
+
+    // Without area, nothing is inside, not even the rectangle's own corner: a sprite shrunk to
+    // nothing (a button that grows in from scale 0) is not hit at its position through its box.
+    for (const Rect& empty : {Rect(10, 20, 0, 40), Rect(10, 20, 30, 0), Rect(10, 20, 0, 0)})
+        EXPECT_FALSE(empty.containsPoint(Vec2(10, 20)));
 
     struct RectCase {
         Rect other;
