@@ -17,8 +17,9 @@ namespace {
 // The design area the script's coordinates are given in.
 constexpr float kDesignWidth = 768;
 constexpr float kDesignHeight = 1024;
-// Scripts move one finger.
+// The first finger (down, move, up, cancel, tap, drag) and the second (down2, move2, up2).
 constexpr int kTouchId = 0;
+constexpr int kSecondTouchId = 1;
 // While a script plays, one frame in this many reaches the canvas, so that the page shows
 // where the script is; the others are updated and batched but not rasterised.
 constexpr long long kShownFrameEvery = 6;
@@ -122,7 +123,17 @@ void WebScriptRunner::runInstant(const ScriptCommand& command) {
         case Kind::Down:
         case Kind::Move:
         case Kind::Up:
+        case Kind::Cancel:
             touch(command.kind, kTouchId, command.x1, command.y1);
+            break;
+        case Kind::Down2:
+            touch(Kind::Down, kSecondTouchId, command.x1, command.y1);
+            break;
+        case Kind::Move2:
+            touch(Kind::Move, kSecondTouchId, command.x1, command.y1);
+            break;
+        case Kind::Up2:
+            touch(Kind::Up, kSecondTouchId, command.x1, command.y1);
             break;
         case Kind::Back:
             native::keyBack();
@@ -174,6 +185,9 @@ void WebScriptRunner::touch(ScriptCommand::Kind phase, int id, float x, float y)
             break;
         case ScriptCommand::Kind::Move:
             native::touchesMove(id, view.x, view.y);
+            break;
+        case ScriptCommand::Kind::Cancel:
+            native::touchesCancel(id, view.x, view.y);
             break;
         default:
             native::touchesEnd(id, view.x, view.y);
