@@ -1,0 +1,83 @@
+// Values from the shell and the settings store that no banner can mean: a squeeze value that
+// would shrink the scene to nothing, flip it or blow it up keeps the scale, and a stored ratio
+// that is not a usable scale gives new scenes 1.
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "GameState.h"
+#include "SceneReplacement.h"
+#include "engine/scene/Scene.h"
+#include "test_frame_fixture.h"
+
+namespace {
+
+engine::Director& director() {
+    return engine::Director::getInstance();
+}
+engine::SettingsStore& store() {
+    return engine::SettingsStore::getInstance();
+}
+
+class OutsideValuesTest : public FrameTest {
+protected:
+    void SetUp() override {
+        FrameTest::SetUp();
+        installSceneReplacementRule();
+        store().setFloatForKey(StoreKey::ScaleRatio, 1.0f);
+        store().setBoolForKey(StoreKey::AdGravityBottom, true);
+        clearLines();
+    }
+    engine::Scene* runScene() {
+        engine::Scene* scene = engine::Scene::create();
+        if (director().getRunningScene()) {
+            director().replaceScene(scene);
+        } else {
+            director().runWithScene(scene);
+        }
+        runFrames(1);
+        return scene;
+    }
+};
+
+TEST_F(OutsideValuesTest, ASqueezeValueNoBannerCanMeanKeepsTheScale) {
+    for (const char* value : {"-2", "-100", "1001", "2147483647", "-2147483648", "99999999999"}) {
+        SCOPED_TRACE(value);
+        engine::Scene* scene = runScene();
+        clearLines();
+        ScaleMyView(value);
+        runFrames(40);
+        EXPECT_EQ(scene->getScaleY(), 1.0f);
+        EXPECT_EQ(store().getFloatForKey(StoreKey::ScaleRatio), 1.0f);
+        EXPECT_EQ(linesStartingWith("store").size(), 0u);
+        const std::vector<std::string> logged = linesStartingWith("log ");
+        ASSERT_EQ(logged.size(), 1u);
+        EXPECT_NE(logged[0].find("ScaleMyView: "), std::string::npos) << logged[0];
+    }
+    // The ends of the range still squeeze: -1 to 1 %, 1000 to ten screens.
+    engine::Scene* scene = runScene();
+    ScaleMyView("-1");
+    runFrames(40);
+    EXPECT_FLOAT_EQ(scene->getScaleY(), 0.01f);
+    ScaleMyView("1000");
+    runFrames(40);
+    EXPECT_FLOAT_EQ(scene->getScaleY(), 10.02f);
+}
+
+TEST_F(OutsideValuesTest, AStoredRatioThatIsNoScaleGivesNewScenesOne) {
+    for (float ratio : {0.0f, -0.5f, std::numeric_limits<float>::quiet_NaN(),
+                        std::numeric_limits<float>::infinity(), 1e30f}) {
+        SCOPED_TRACE(ratio);
+        store().setFloatForKey(StoreKey::ScaleRatio, ratio);
+        clearLines();
+        engine::Scene* scene = runScene();
+        EXPECT_EQ(scene->getScaleY(), 1.0f);
+        const std::vector<std::string> logged = linesStartingWith("log Scale_Ratio ");
+        ASSERT_EQ(logged.size(), 1u);
+        EXPECT_NE(logged[0].find("is not a usable scale; the scene keeps 1"), std::string::npos);
+    }
+    store().setFloatForKey(StoreKey::ScaleRatio, 0.91f);
+    EXPECT_FLOAT_EQ(runScene()->getScaleY(), 0.91f);
+}
+
+}  // namespace
