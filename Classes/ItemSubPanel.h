@@ -11,7 +11,7 @@
 //
 // How a scene uses it:
 //
-//     // members of the scene
+//     // members of the scene, the lock declared before the panel that refers to it
 //     bool panelReady = false;              // the scene's input lock (also its own arrows')
 //     ItemSubPanel itemPanel{*this, panelReady, kMyStyle, kMyReader};
 //
