@@ -13,7 +13,6 @@
 #include "engine/scene/Sprite.h"
 #include "gameConfigDressup2.h"
 
-#include <cstdlib>
 
 using namespace dressup;
 
@@ -49,7 +48,7 @@ void DressupView::MainPanelAction(engine::Node* item) {
 
     // 2. a prompt, at most one every 3 s; the lock holds even when the draw says nothing
     if (voiceLocked == 0) {
-        play(promptFor(c, std::rand()));
+        play(promptFor(c, freshDraw()));
         voiceLocked = 1;
         scheduleOnce(
             "EnableOtherVocal", [this](float) { EnableOtherVocal(); }, kVoiceLock);
@@ -197,7 +196,7 @@ void DressupView::sparkleOn(int category) {
 }
 
 void DressupView::Appriciation() {
-    play(complimentFor(std::rand()));
+    play(complimentFor(freshDraw()));
 }
 
 void DressupView::CreateSubPanel(int category) {

@@ -9,7 +9,6 @@
 #include "engine/scene/Sprite.h"
 #include "gameConfigDressup2.h"
 
-#include <cstdlib>
 
 using namespace dressup;
 
@@ -30,7 +29,7 @@ void DressupView::Eye_Rotate(engine::Vec2 point) {
 }
 
 void DressupView::random_EyeAction() {
-    const float dx = glanceShift(std::rand(), POSX());
+    const float dx = glanceShift(freshDraw(), POSX());
     const std::pair<engine::Sprite*, const char*> eyes[] = {
         {leftEyeBall, "LeftEyeBallPosition"}, {rightEyeBall, "RightEyeBallPosition"}};
     for (const auto& [eye, key] : eyes) {

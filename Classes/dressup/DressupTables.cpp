@@ -1,6 +1,9 @@
 #include "DressupTables.h"
 
+#include <climits>
 #include <cstdio>
+
+#include "engine/base/Random.h"
 
 namespace dressup {
 
@@ -60,6 +63,10 @@ int nonNegative(int r) {
 }
 
 }  // namespace
+
+int freshDraw() {
+    return engine::randomInt(INT_MAX);
+}
 
 const char* promptFor(int category, int r) {
     if (category < 0 || category >= kPromptCategories)

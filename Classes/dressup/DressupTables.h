@@ -35,6 +35,9 @@ constexpr const char* kInvitationSound = "particle.mp3";
 constexpr const char* kSparkle = "MV_ToolCompleteParticle.plist";
 constexpr const char* kInvitationSparkle = "PhaseCompleteParticle.plist";
 
+// A fresh non-negative draw from the engine's one random source (the runner's seed replays it).
+int freshDraw();
+
 // The spoken prompt for a tap on category c with the random number r (non-negative), or null
 // when that draw says nothing.
 const char* promptFor(int category, int r);
