@@ -137,16 +137,32 @@ void BM_HairToolStep(benchmark::State& state) {
 }
 BENCHMARK(BM_HairToolStep)->ArgName("slot")->DenseRange(1, 13)->Unit(benchmark::kMicrosecond);
 
-// Shampoo until 3,000 bubbles were issued and shower until 600 drops were; then towel steps.
+// The layer's own touch handlers, as the dispatch calls them, with a touch at a layer point.
+void touchSalon(HairSalon* salon, int phase, Vec2 layerPoint) {
+    const Vec2 gl = salon->convertToWorldSpace(layerPoint);
+    Touch t;
+    t.locationInView = {gl.x, 1024 - gl.y};
+    t.previousLocationInView = t.locationInView;
+    const TouchList list{&t};
+    if (phase == 0)
+        salon->onTouchesBegan(list);
+    else if (phase == 1)
+        salon->onTouchesMoved(list);
+    else
+        salon->onTouchesEnded(list);
+}
+
+// Shower until 600 drops were issued (the shower rinses bubbles away), then shampoo over the whole
+// head until 3,000 bubbles were.
 HairSalon* salonWithSuds(int bubbles, int drops) {
     HairSalon* salon = world().openSalon();
-    for (int i = 0; salon->bubbles()->getChildrenCount() < static_cast<size_t>(bubbles) && i < 100000; ++i)
-        salon->Shampoo_Method(Vec2(300 + static_cast<float>(i % 170), 560 + static_cast<float>(i % 90)));
     for (int i = 0; salon->drops()->getChildrenCount() < static_cast<size_t>(drops) && i < 100000; ++i) {
         for (int k = 0; k < salon->frontCount(); ++k) salon->frontStrand(k)->setRotation(170);
         for (int k = 0; k < salon->backCount(); ++k) salon->backStrand(k)->setRotation(170);
-        salon->Shower_Method(Vec2(420 + static_cast<float>(i % 200), 640));
+        salon->Shower_Method(Vec2(300 + static_cast<float>((i * 37) % 400), 500 + static_cast<float>((i * 53) % 500)));
     }
+    for (int i = 0; salon->bubbles()->getChildrenCount() < static_cast<size_t>(bubbles) && i < 200000; ++i)
+        salon->Shampoo_Method(Vec2(150 + static_cast<float>((i * 37) % 500), 300 + static_cast<float>((i * 53) % 700)));
     return salon;
 }
 
@@ -155,8 +171,8 @@ void BM_HairTowelAfterSuds(benchmark::State& state) {
     double cpu = 0;
     int i = 0;
     for (auto _ : state) {
-        // far from the suds: every bubble and drop is looked at, none goes
-        const Vec2 p(300 + static_cast<float>(i++ % 100), 980);
+        // below the hair, away from the suds: every bubble and drop is looked at, none goes
+        const Vec2 p(680 + static_cast<float>(i++ % 20), 120);
         const double start = threadCpuSeconds();
         salon->Towel_Method(p);
         cpu += threadCpuSeconds() - start;
@@ -188,17 +204,14 @@ BENCHMARK(BM_HairFrameWithBubbles)->Unit(benchmark::kMillisecond);
 // The dryer's touch-down (a flutter on every strand) and lift (every strand's actions stop).
 void BM_HairDryerTouch(benchmark::State& state) {
     HairSalon* salon = world().openSalon();
-    Director& director = Director::getInstance();
-    // the next arrow: page 2 picks the dryer
-    const Vec2 arrow = salon->convertToWorldSpace(salon->nextArrowSprite()->getPosition());
-    director.handleTouchesBegin(0, arrow.x, 1024 - arrow.y);
-    director.handleTouchesEnd(0, arrow.x, 1024 - arrow.y);
-    for (int i = 0; i < 30; i++) director.mainLoop(kFrame);
+    touchSalon(salon, 0, salon->nextArrowSprite()->getPosition());  // page 2 picks the dryer
+    touchSalon(salon, 2, salon->nextArrowSprite()->getPosition());
+    for (int i = 0; i < 30; i++) Director::getInstance().mainLoop(kFrame);
     double cpu = 0;
     for (auto _ : state) {
         const double start = threadCpuSeconds();
-        director.handleTouchesBegin(0, 400, 400);
-        director.handleTouchesEnd(0, 400, 400);
+        touchSalon(salon, 0, {400, 700});
+        touchSalon(salon, 2, {400, 700});
         cpu += threadCpuSeconds() - start;
     }
     state.counters["dryer"] = salon->activeTool() == hair::Tool::Dryer;
@@ -207,9 +220,15 @@ void BM_HairDryerTouch(benchmark::State& state) {
 }
 BENCHMARK(BM_HairDryerTouch)->Unit(benchmark::kMillisecond);
 
-// A frame at rest: the hint hand, the wobbling shampoo, 600 strands drawn.
+// A frame at rest: the hint hand, the wobbling shampoo, 600 strands drawn. Arg 1: without the
+// hint and the face reactions (their timers make new actions every few seconds).
 void BM_HairSteadyFrame(benchmark::State& state) {
-    world().openSalon();
+    HairSalon* salon = world().openSalon();
+    if (state.range(0) == 1) {
+        salon->unschedule("ShowHint");
+        salon->unschedule("Random_Animation");
+        for (int i = 0; i < 200; i++) Director::getInstance().mainLoop(kFrame);
+    }
     const std::size_t allocsBefore = bench::allocationCount();
     std::int64_t frames = 0;
     for (auto _ : state) {
@@ -220,6 +239,6 @@ void BM_HairSteadyFrame(benchmark::State& state) {
         static_cast<double>(bench::allocationCount() - allocsBefore) / static_cast<double>(frames);
     Director::destroyInstance();
 }
-BENCHMARK(BM_HairSteadyFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HairSteadyFrame)->ArgName("timers_off")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

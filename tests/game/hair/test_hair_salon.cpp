@@ -263,18 +263,21 @@ TEST_F(HairSalonTest, StrandsHangingStraightSwayOffAtAToolTap) {
     EXPECT_FLOAT_EQ(salon_->backStrand(0)->getRotation(), 179);
 }
 
-TEST_F(HairSalonTest, TheShowerLeavesStraightStrandsAlone) {
+TEST_F(HairSalonTest, TheShowerLeavesStraightStrandsAloneAndDry) {
     open();
+    for (int i = 0; i < salon_->frontCount(); ++i)
+        salon_->frontStrand(i)->setRotation(180);
+    for (int i = 0; i < salon_->backCount(); ++i)
+        salon_->backStrand(i)->setRotation(180);
+    for (int i = 0; i < 40; ++i)
+        salon_->Shower_Method({250 + 10.0f * i, 750});
+    EXPECT_EQ(salon_->drops()->getChildrenCount(), 0u);
+    // a strand off the vertical is straightened, and may drip
     engine::Sprite* strand = salon_->frontStrand(0);
-    const Vec2 root = strand->getPosition();
-    strand->setRotation(180);
-    // the shower's spray area stands left of and above the finger: aim it at the strand
-    const Vec2 p{root.x + 120, root.y - 160};
-    const int dropsBefore = static_cast<int>(salon_->drops()->getChildrenCount());
-    for (int i = 0; i < 20; ++i)
-        salon_->Shower_Method(p);
+    strand->setRotation(150);
+    for (int i = 0; i < 40 && strand->getRotation() != 180; ++i)
+        salon_->Shower_Method({250 + 10.0f * i, 750});
     EXPECT_FLOAT_EQ(strand->getRotation(), 180);
-    (void)dropsBefore;
 }
 
 TEST_F(HairSalonTest, ATrimmerSpeckIsNotStyledUntilTheOilGivesItsWidthBack) {
