@@ -68,8 +68,9 @@ bool ItemSubPanel::isLive(const engine::Menu* menu) const {
 void ItemSubPanel::holdLock(engine::Node& host, bool& panelReady) {
     panelReady = false;
     bool* ready = &panelReady;
-    host.runAction(engine::Sequence::create(
-        {engine::DelayTime::create(kLockTime), engine::CallFunc::create([ready] { *ready = true; })}));
+    host.runAction(
+        engine::Sequence::create({engine::DelayTime::create(kLockTime),
+                                  engine::CallFunc::create([ready] { *ready = true; })}));
 }
 
 void ItemSubPanel::startWiggle(engine::Node* node) {
@@ -116,8 +117,7 @@ void ItemSubPanel::CreateSubPanel(int c) {
     // 3. the category's counts; a file may ask for more items than the table holds
     int count = std::max(reader.itemCount(c), 0);
     if (count > kMaxItems) {
-        engine::log("category %d has %d items; the panel shows the first %d", c, count,
-                    kMaxItems);
+        engine::log("category %d has %d items; the panel shows the first %d", c, count, kMaxItems);
         count = kMaxItems;
     }
     if (c >= 0 && c < kMaxCategories)
@@ -165,14 +165,17 @@ void ItemSubPanel::makeArrowsAndClose(engine::Vec2 prevAt, engine::Vec2 nextAt,
         if (style.tagged && tag >= 0)
             menu->setTag(tag);
     };
-    replace(subPrevMenu, subPrevButton, style.prevPicture,
-            [this](engine::Node*) { SubPrevAction(); }, prevAt, kPrevMenuTag);
+    replace(
+        subPrevMenu, subPrevButton, style.prevPicture, [this](engine::Node*) { SubPrevAction(); },
+        prevAt, kPrevMenuTag);
     subPrevMenu->setOpacity(kDimmed);
-    replace(subNextMenu, subNextButton, style.nextPicture,
-            [this](engine::Node*) { SubNextAction(); }, nextAt, kNextMenuTag);
+    replace(
+        subNextMenu, subNextButton, style.nextPicture, [this](engine::Node*) { SubNextAction(); },
+        nextAt, kNextMenuTag);
     subNextMenu->setOpacity(kLive);
-    replace(subCloseMenu, subCloseButton, style.closePicture,
-            [this](engine::Node*) { SubPanelCloseAction(); }, closeAt, -1);
+    replace(
+        subCloseMenu, subCloseButton, style.closePicture,
+        [this](engine::Node*) { SubPanelCloseAction(); }, closeAt, -1);
 }
 
 void ItemSubPanel::makeItems(int c) {

@@ -59,13 +59,13 @@ public:
     static constexpr unsigned char kDimmed = 50;
 
     struct Style {
-        const char* panelPicture;   // e.g. "MV_SubPanel.png"
-        const char* prevPicture;    // e.g. "MV_SubPanel_PrevButton.png"
-        const char* nextPicture;    // e.g. "MV_SubPanel_NextButton.png"
-        const char* closePicture;   // "SubPanelClose.png"
-        const char* thumbPattern;   // "..._ThumbImage_%d_Iteam_%d.png" with c + 1 and k
-        int z;                      // of the panel, the arrow menus and the close menu
-        bool tagged;                // the panel and the arrow menus carry kPanelTag, ...
+        const char* panelPicture;  // e.g. "MV_SubPanel.png"
+        const char* prevPicture;   // e.g. "MV_SubPanel_PrevButton.png"
+        const char* nextPicture;   // e.g. "MV_SubPanel_NextButton.png"
+        const char* closePicture;  // "SubPanelClose.png"
+        const char* thumbPattern;  // "..._ThumbImage_%d_Iteam_%d.png" with c + 1 and k
+        int z;                     // of the panel, the arrow menus and the close menu
+        bool tagged;               // the panel and the arrow menus carry kPanelTag, ...
         // Also logs the first item's offset from the top ("SubPanel_GapBetweenTwoItem After
         // Padding : %f") after the padding.
         bool logFirstItemOffset;
@@ -74,8 +74,8 @@ public:
     // The scene's layout reader. Positions are design points as written in the file.
     struct Reader {
         engine::Vec2 (*position)(const char* name);  // "SubPanelPosition", ...
-        int (*itemCount)(int category);               // items of a category
-        int (*visibleCount)(int category);            // items one page asks to show
+        int (*itemCount)(int category);              // items of a category
+        int (*visibleCount)(int category);           // items one page asks to show
     };
 
     struct Hooks {

@@ -22,17 +22,21 @@ int pageCount(int count, int perPage);
 bool isLastPage(int page, int count, int perPage);
 
 // The first button of `page`.
-inline int firstOnPage(int page, int perPage) { return page * perPage; }
+inline int firstOnPage(int page, int perPage) {
+    return page * perPage;
+}
 
 // The slot (from 0) button `index` takes on its page.
-inline int slotOf(int index, int perPage) { return perPage > 0 ? index % perPage : 0; }
+inline int slotOf(int index, int perPage) {
+    return perPage > 0 ? index % perPage : 0;
+}
 
 // The item column: n = `perPage` buttons of height `buttonExtent` down a panel of
 // `panelExtent`, the free space shared out in n + 1 equal gaps.
 struct Column {
-    float padding;    // the gap between two buttons (and above the first)
-    float firstY;     // the centre of the first slot, from the panel's lower edge
-    float step;       // how far each further slot lies below the one before
+    float padding;  // the gap between two buttons (and above the first)
+    float firstY;   // the centre of the first slot, from the panel's lower edge
+    float step;     // how far each further slot lies below the one before
 };
 Column columnLayout(float panelExtent, float buttonExtent, int perPage);
 
@@ -40,10 +44,10 @@ Column columnLayout(float panelExtent, float buttonExtent, int perPage);
 // `panelExtent`. The gap between buttons is the panel shared in n + 1 parts, never less than a
 // button; what is left is spread in n + 1 paddings.
 struct Row {
-    float gap;        // the clamped gap (logged)
-    float padding;    // the space between two buttons
-    float firstX;     // the centre of the first slot, from the scene's left edge
-    float step;       // from one slot to the next
+    float gap;      // the clamped gap (logged)
+    float padding;  // the space between two buttons
+    float firstX;   // the centre of the first slot, from the scene's left edge
+    float step;     // from one slot to the next
 };
 Row rowLayout(float panelExtent, float buttonExtent, int perPage);
 

@@ -36,8 +36,8 @@ void MakeUpView::Eye_Rotate(engine::Vec2 point) {
 
 void MakeUpView::random_EyeAction() {
     const float dx = glanceShift(static_cast<unsigned int>(engine::randomInt(2)), POSX());
-    const std::pair<engine::Sprite*, const char*> eyes[] = {
-        {leftEyeBall, "LeftEyeBallPosition"}, {rightEyeBall, "RightEyeBallPosition"}};
+    const std::pair<engine::Sprite*, const char*> eyes[] = {{leftEyeBall, "LeftEyeBallPosition"},
+                                                            {rightEyeBall, "RightEyeBallPosition"}};
     for (const auto& [eye, key] : eyes) {
         const engine::Vec2 rest = gameConfigMakeup::getCharacterObjectPosition(key);
         eye->runAction(engine::Sequence::create(

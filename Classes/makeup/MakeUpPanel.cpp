@@ -51,16 +51,16 @@ void MakeUpView::CreateMainPanel() {
 
     // 4. the arrows
     const float mean = POSM();
-    prevButton = engine::MenuItemImage::create("MV_MainPanel_PrevButton.png",
-                                               "MV_MainPanel_PrevButton.png",
-                                               [this](engine::Node*) { PrevAction(); });
+    prevButton =
+        engine::MenuItemImage::create("MV_MainPanel_PrevButton.png", "MV_MainPanel_PrevButton.png",
+                                      [this](engine::Node*) { PrevAction(); });
     prevButton->setScale(mean);
     prevMenu = engine::Menu::createWithArray({prevButton});
     prevMenu->setPosition(prevAt);
     addChild(prevMenu, kArrowZ);
-    nextButton = engine::MenuItemImage::create("MV_MainPanel_NextButton.png",
-                                               "MV_MainPanel_NextButton.png",
-                                               [this](engine::Node*) { NextAction(); });
+    nextButton =
+        engine::MenuItemImage::create("MV_MainPanel_NextButton.png", "MV_MainPanel_NextButton.png",
+                                      [this](engine::Node*) { NextAction(); });
     nextButton->setScale(mean);
     nextMenu = engine::Menu::createWithArray({nextButton});
     nextMenu->setPosition(nextAt);
@@ -221,8 +221,9 @@ void MakeUpView::pressMainArrow(engine::MenuItemImage* arrow, engine::Menu* oppo
     const float mean = POSM();
     engine::AudioEngine::getInstance().playEffect(kTapSound, false);
     arrow->stopAllActions();
-    arrow->runAction(engine::Sequence::create(
-        {engine::ScaleTo::create(kPressTime, kPressScale * mean), engine::ScaleTo::create(kPressTime, mean)}));
+    arrow->runAction(
+        engine::Sequence::create({engine::ScaleTo::create(kPressTime, kPressScale * mean),
+                                  engine::ScaleTo::create(kPressTime, mean)}));
     opposite->setOpacity(ItemSubPanel::kLive);
     ItemSubPanel::holdLock(*this, panelReady);
 }

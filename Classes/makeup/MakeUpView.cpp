@@ -31,9 +31,14 @@ constexpr engine::Vec2 kLevelButtonAt{60, 960};
 constexpr float kLevelButtonSqueeze = 0.8f;
 
 const ItemSubPanel::Style kSubPanelStyle = {
-    "MV_SubPanel.png", "MV_SubPanel_PrevButton.png", "MV_SubPanel_NextButton.png",
-    "SubPanelClose.png", kThumbPicture,
-    /*z=*/0, /*tagged=*/true, /*logFirstItemOffset=*/false,
+    "MV_SubPanel.png",
+    "MV_SubPanel_PrevButton.png",
+    "MV_SubPanel_NextButton.png",
+    "SubPanelClose.png",
+    kThumbPicture,
+    /*z=*/0,
+    /*tagged=*/true,
+    /*logFirstItemOffset=*/false,
 };
 const ItemSubPanel::Reader kSubPanelReader = {
     &gameConfigMakeup::getSubPanelPosition,
@@ -97,8 +102,8 @@ bool MakeUpView::init() {
     totalCategories = gameConfigMakeup::getTotalObjectOfMainPanel();
     visibleCategories = gameConfigMakeup::getAtATimeVisibleObjectOfMainPanel();
     if (totalCategories > kMaxCategories) {
-        engine::log("MakeUpConfig has %d categories; the table shows the first %d",
-                    totalCategories, kMaxCategories);
+        engine::log("MakeUpConfig has %d categories; the table shows the first %d", totalCategories,
+                    kMaxCategories);
         totalCategories = kMaxCategories;
     }
     totalCategories = std::max(totalCategories, 0);

@@ -31,19 +31,21 @@ protected:
 const engine::Vec2 kMissing(10000, 10000);
 
 TEST_F(MakeupReaderTest, ReadsTheMainPanelCharacterAndLabels) {
-    load("<key>MainLabel</key><dict><key>TotalObject</key><string>7</string>"
-         "<key>AtATimeVisible</key><integer>5</integer>" +
-         position("Main\x10PanelPosition", "384.9", "95") + position("NextButtonPosition", "724", "100") +
-         "</dict><key>CharacterSetup</key><dict>" + position("LeftEyeBallPosition", "265", "665") +
-         "</dict><key>SubLabel</key><dict>" + position("SubPanelPosition", "680", "560") +
-         "<key>Labels</key><dict><key>Label0</key><dict>"
-         "<key>TotalObject</key><integer>7</integer><key>AtATimeVisible</key><integer>5</integer>"
-         "<key>isNullAvailabel</key><string>YES</string>" +
-         position("Position", "311", "676") +
-         "</dict><key>Label1</key><dict><key>isNullAvailabel</key><string>false</string></dict>"
-         "<key>Label2</key><dict><key>isNullAvailabel</key><string>0</string></dict>"
-         "<key>Label3</key><dict><key>isNullAvailabel</key><true/></dict>"
-         "</dict></dict>");
+    load(
+        "<key>MainLabel</key><dict><key>TotalObject</key><string>7</string>"
+        "<key>AtATimeVisible</key><integer>5</integer>" +
+        position("Main\x10PanelPosition", "384.9", "95") +
+        position("NextButtonPosition", "724", "100") + "</dict><key>CharacterSetup</key><dict>" +
+        position("LeftEyeBallPosition", "265", "665") + "</dict><key>SubLabel</key><dict>" +
+        position("SubPanelPosition", "680", "560") +
+        "<key>Labels</key><dict><key>Label0</key><dict>"
+        "<key>TotalObject</key><integer>7</integer><key>AtATimeVisible</key><integer>5</integer>"
+        "<key>isNullAvailabel</key><string>YES</string>" +
+        position("Position", "311", "676") +
+        "</dict><key>Label1</key><dict><key>isNullAvailabel</key><string>false</string></dict>"
+        "<key>Label2</key><dict><key>isNullAvailabel</key><string>0</string></dict>"
+        "<key>Label3</key><dict><key>isNullAvailabel</key><true/></dict>"
+        "</dict></dict>");
     EXPECT_EQ(gameConfigMakeup::getTotalObjectOfMainPanel(), 7);
     EXPECT_EQ(gameConfigMakeup::getAtATimeVisibleObjectOfMainPanel(), 5);
     // 384.9 reads 384.
@@ -69,7 +71,8 @@ TEST_F(MakeupReaderTest, ReadsTheMainPanelCharacterAndLabels) {
 }
 
 TEST_F(MakeupReaderTest, TheControlCharacterMayBeWrittenAsACharacterReference) {
-    load("<key>MainLabel</key><dict>" + position("Main&#16;PanelPosition", "384", "95") + "</dict>");
+    load("<key>MainLabel</key><dict>" + position("Main&#16;PanelPosition", "384", "95") +
+         "</dict>");
     EXPECT_EQ(gameConfigMakeup::getMainPanelPosition(gameConfigMakeup::kMainPanelPositionKey),
               engine::Vec2(384, 95));
     // A file that spells the key without it has no main panel position.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "../test_frame_fixture.h"
 #include "GameState.h"
 #include "ItemSubPanel.h"
 #include "SettingPanel.h"
@@ -15,7 +16,6 @@
 #include "engine/scene/Sprite.h"
 #include "hosts/common/HeadlessGL.h"
 #include "makeup/MakeUpView.h"
-#include "../test_frame_fixture.h"
 
 namespace {
 
@@ -63,8 +63,7 @@ protected:
     void tapCategory(int c) { view->getCategoryButton(c)->activate(); }
     std::string overlayName(int c) { return view->getBigImage(c)->getName(); }
     int effects(const std::string& file) {
-        return static_cast<int>(
-            linesStartingWith("audio effect-play \"" + file + "\"").size());
+        return static_cast<int>(linesStartingWith("audio effect-play \"" + file + "\"").size());
     }
 
     MakeUpView* view = nullptr;
