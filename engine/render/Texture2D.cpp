@@ -354,6 +354,15 @@ void TextureCache::removeAllTextures() {
         }
     }
     for (Texture2D* texture : released) texture->release();
+    // An atlas page goes once no picture of it is held any more (each region holds its page).
+    for (auto it = impl_->pages.begin(); it != impl_->pages.end();) {
+        if (it->second->getReferenceCount() <= 1) {
+            it->second->release();
+            it = impl_->pages.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void TextureCache::forgetAllTextures() {

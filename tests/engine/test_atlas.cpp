@@ -3,6 +3,7 @@
 // frame list, a region outside its page and a missing page are logged by name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,29 @@ TEST_F(AtlasTest, SpritesOfOnePageShowTheirOwnRegionsInOneDrawCall) {
     EXPECT_PIXEL_NEAR(gltest::pixelAt(300, 100), (Pixel{0, 0, 255, 255}));
     EXPECT_PIXEL_NEAR(gltest::pixelAt(500, 100), (Pixel{0, 0, 255, 255}));
     renderer.endTarget();
+}
+
+TEST_F(AtlasTest, EmptyingTheCacheFreesAPageOnlyOnceNoneOfItsPicturesIsUsed) {
+    engine::TextureCache cache;
+    engine::Texture2D* blue = cache.addImage("blue.png");
+    ASSERT_NE(cache.addImage("red.png"), nullptr);
+    ASSERT_NE(blue, nullptr);
+    blue->retain();  // a sprite still shows it
+    engine::Texture2D* page = blue->getPage();
+    const auto alive = [](const engine::Texture2D* texture) {
+        const std::vector<engine::Texture2D*> live = engine::Texture2D::liveTextures();
+        return std::find(live.begin(), live.end(), texture) != live.end();
+    };
+    cache.removeAllTextures();
+    EXPECT_EQ(cache.addImage("blue.png"), blue);
+    EXPECT_TRUE(alive(page));
+    // The page is read once still: the other picture comes back as a region of the same page.
+    EXPECT_EQ(cache.addImage("red.png")->getPage(), page);
+    blue->release();
+    engine::AutoreleasePool::drain();
+    cache.removeAllTextures();
+    EXPECT_FALSE(alive(page));
+    EXPECT_EQ(cache.count(), 0u);
 }
 
 TEST_F(AtlasTest, BadRegionsAndMissingPagesAreLoggedOnceByPicture) {
