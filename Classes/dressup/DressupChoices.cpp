@@ -64,7 +64,7 @@ void DressupView::MainPanelAction(engine::Node* item) {
 }
 
 void DressupView::subLabelAction(engine::Node* item) {
-    const int k = item->getTag() - kItemTag;
+    const int k = item->getTag() - ItemSubPanel::kItemTag;
     const int c = itemPanel.currentCategory();
     const int slot = k - 1;
     // 1. only a shown, settled item that is not being handled
@@ -162,7 +162,7 @@ void DressupView::SetImage(engine::Node* node, int k) {
     // 1.
     engine::log("W_thumb : %d", k);
     engine::log("W_panel : %d", c + 1);
-    if (k >= 1 && k <= kMaxItems)
+    if (k >= 1 && k <= ItemSubPanel::kMaxItems)
         itemBusy[k - 1] = false;
     // The copy has done its work; the overlay takes its place.
     node->removeFromParent();

@@ -6,16 +6,12 @@
 
 namespace dressup {
 
-// The tables of the scene: 20 category buttons, 100 items a category, the 50-entry choice
-// tables of the game state.
+// Category buttons the scene has room for (the item sub panel bounds the items).
 constexpr int kMaxCategories = 20;
-constexpr int kMaxItems = 100;
 
 // Tags.
 constexpr int kFlyingCopyTag = 3001;  // + category
-constexpr int kItemTag = 2000;        // + item number (from 1)
 constexpr int kDoneMenuTag = 33334;
-constexpr int kLevelButtonTag = 1001;
 
 // Pictures built from numbers.
 constexpr const char* kButtonPicture = "Dressup_Button%d.png";           // c + 1
