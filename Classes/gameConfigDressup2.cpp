@@ -98,6 +98,5 @@ engine::Vec2 gameConfigDressup2::getBigImagePositionOfSubPanel(int index) {
 }
 
 engine::Vec2 gameConfigDressup2::getButtonPositionOfSubPanel(int index) {
-    return positionEntry(labelEntry(index), "ButtonPosition",
-                         engine::Vec2(kMissing, kMissingFarY));
+    return positionEntry(labelEntry(index), "ButtonPosition", engine::Vec2(kMissing, kMissingFarY));
 }

@@ -13,7 +13,6 @@
 #include "engine/scene/Sprite.h"
 #include "gameConfigDressup2.h"
 
-
 using namespace dressup;
 
 namespace {

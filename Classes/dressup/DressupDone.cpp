@@ -49,10 +49,10 @@ void DressupView::DoneAction() {
     // 3. the category buttons shoot off to the left one after the other
     for (int i = 0; i < totalCategories; i++) {
         categoryButtons[i]->setEnabled(false);
-        categoryButtons[i]->runAction(engine::Sequence::create(
-            {engine::DelayTime::create(i * kButtonStagger),
-             engine::EaseBackIn::create(
-                 engine::MoveBy::create(kButtonsLeave, {-kLeaveDistance * POSX(), 0}))}));
+        categoryButtons[i]->runAction(
+            engine::Sequence::create({engine::DelayTime::create(i * kButtonStagger),
+                                      engine::EaseBackIn::create(engine::MoveBy::create(
+                                          kButtonsLeave, {-kLeaveDistance * POSX(), 0}))}));
     }
 
     // 4.-5. the sub panel leaves to the right; share comes in only if a panel was open

@@ -9,7 +9,6 @@
 #include "engine/scene/Sprite.h"
 #include "gameConfigDressup2.h"
 
-
 using namespace dressup;
 
 namespace {
@@ -30,8 +29,8 @@ void DressupView::Eye_Rotate(engine::Vec2 point) {
 
 void DressupView::random_EyeAction() {
     const float dx = glanceShift(freshDraw(), POSX());
-    const std::pair<engine::Sprite*, const char*> eyes[] = {
-        {leftEyeBall, "LeftEyeBallPosition"}, {rightEyeBall, "RightEyeBallPosition"}};
+    const std::pair<engine::Sprite*, const char*> eyes[] = {{leftEyeBall, "LeftEyeBallPosition"},
+                                                            {rightEyeBall, "RightEyeBallPosition"}};
     for (const auto& [eye, key] : eyes) {
         const engine::Vec2 rest = gameConfigDressup2::getCharacterObjectPosition(key);
         eye->runAction(engine::Sequence::create(

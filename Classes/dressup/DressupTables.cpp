@@ -11,8 +11,8 @@ namespace {
 
 // Prompts by category: a rule (odd or even, or the draw modulo 4) and its clips.
 struct PromptRow {
-    int modulo;                // 2: the draw's parity, 4: the draw modulo 4, 1: always
-    const char* clips[4];      // by remainder; null says nothing
+    int modulo;            // 2: the draw's parity, 4: the draw modulo 4, 1: always
+    const char* clips[4];  // by remainder; null says nothing
 };
 
 constexpr PromptRow kPrompts[] = {

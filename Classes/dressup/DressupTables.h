@@ -14,9 +14,9 @@ constexpr int kFlyingCopyTag = 3001;  // + category
 constexpr int kDoneMenuTag = 33334;
 
 // Pictures built from numbers.
-constexpr const char* kButtonPicture = "Dressup_Button%d.png";           // c + 1
-constexpr const char* kThumbPicture = "DV_ThumbImage_%d_Iteam_%d.png";   // c + 1, k
-constexpr const char* kBigPicture = "DV_BigImage_%d_Iteam_%d.png";       // c + 1, k (0: none)
+constexpr const char* kButtonPicture = "Dressup_Button%d.png";          // c + 1
+constexpr const char* kThumbPicture = "DV_ThumbImage_%d_Iteam_%d.png";  // c + 1, k
+constexpr const char* kBigPicture = "DV_BigImage_%d_Iteam_%d.png";      // c + 1, k (0: none)
 constexpr const char* kEyeBallPicture = "DV_EyeBall_%d.png";
 constexpr const char* kEyeShadowPicture = "DV_EyeShadow_%d.png";
 constexpr const char* kEyeLashPicture = "DV_EyeLash_%d.png";

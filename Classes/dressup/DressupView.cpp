@@ -32,9 +32,9 @@ constexpr float kPanelY = 100.0f;
 // The princess, drawn in this order; each part scaled normally at its configured place.
 struct PrincessPart {
     engine::Sprite* DressupView::*member;
-    const char* picture;        // a plain name, or a format taking the make-up choice
-    const char* positionKey;    // in "CharacterSetup"; null: `fixed`
-    int* choice;                // the make-up choice the picture is numbered by, or null
+    const char* picture;      // a plain name, or a format taking the make-up choice
+    const char* positionKey;  // in "CharacterSetup"; null: `fixed`
+    int* choice;              // the make-up choice the picture is numbered by, or null
     int z;
 };
 
@@ -50,12 +50,17 @@ DressupView* DressupView::create() {
 
 // The wardrobe's form of the shared item sub panel: its own pictures, above the princess at
 // z 500, no tags, and the first item's offset logged.
-const ItemSubPanel::Style kSubPanelStyle = {
-    "DV_SubPanel.png", "DV_SubPanel_PrevButton.png", "DV_SubPanel_NextButton.png",
-    "SubPanelClose.png", kThumbPicture, 500, false, true};
-const ItemSubPanel::Reader kSubPanelReader = {&gameConfigDressup2::getSubPanelPosition,
-                                              &gameConfigDressup2::getTotalObjectOfSubPanel,
-                                              &gameConfigDressup2::getAtATimeVisibleObjectOfSubPanel};
+const ItemSubPanel::Style kSubPanelStyle = {"DV_SubPanel.png",
+                                            "DV_SubPanel_PrevButton.png",
+                                            "DV_SubPanel_NextButton.png",
+                                            "SubPanelClose.png",
+                                            kThumbPicture,
+                                            500,
+                                            false,
+                                            true};
+const ItemSubPanel::Reader kSubPanelReader = {
+    &gameConfigDressup2::getSubPanelPosition, &gameConfigDressup2::getTotalObjectOfSubPanel,
+    &gameConfigDressup2::getAtATimeVisibleObjectOfSubPanel};
 
 DressupView::DressupView()
     : ActivityLayer(DressupSetting), itemPanel(*this, panelReady, kSubPanelStyle, kSubPanelReader) {

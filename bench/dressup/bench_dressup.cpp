@@ -68,7 +68,8 @@ struct WardrobeWorld {
         std::stringstream text;
         text << in.rdbuf();
         std::string config = text.str();
-        const std::size_t label = config.find("<key>Label" + std::to_string(kDressCategory) + "</key>");
+        const std::size_t label =
+            config.find("<key>Label" + std::to_string(kDressCategory) + "</key>");
         const std::string count = "<integer>6</integer>";
         const std::size_t at = config.find(count, label);
         if (label == std::string::npos || at == std::string::npos) {
@@ -78,9 +79,10 @@ struct WardrobeWorld {
         config.replace(at, count.size(), "<integer>" + std::to_string(kBigPanel) + "</integer>");
         std::ofstream(fs::path(assets) / "DressUpConfig.plist") << config;
         for (int k = 7; k <= kBigPanel; k++) {
-            const std::string source = "DV_ThumbImage_4_Iteam_" + std::to_string(1 + k % 6) + ".png";
-            fs::create_symlink(real / source,
-                               fs::path(assets) / ("DV_ThumbImage_4_Iteam_" + std::to_string(k) + ".png"));
+            const std::string source =
+                "DV_ThumbImage_4_Iteam_" + std::to_string(1 + k % 6) + ".png";
+            fs::create_symlink(real / source, fs::path(assets) / ("DV_ThumbImage_4_Iteam_" +
+                                                                  std::to_string(k) + ".png"));
         }
         FileUtils::getInstance().setAssetsRoot(assets + "/");
         FileUtils::getInstance().setWritablePath(assets);

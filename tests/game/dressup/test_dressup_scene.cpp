@@ -101,7 +101,7 @@ TEST_F(DressupSceneTest, ChoicesAreWrittenWhenTheCopyLandsAndReachTheMakeUpTable
     view->MainPanelAction(view->getCategoryButton(0));
     view->subLabelAction(view->getItemPanel().itemButton(4));  // hair 5: on the next page
     view->subLabelAction(view->getItemPanel().itemButton(3));  // hair 4
-    EXPECT_EQ(DressupIteamDefault[0], 0);  // still flying
+    EXPECT_EQ(DressupIteamDefault[0], 0);                      // still flying
     runSeconds(0.6f);
     EXPECT_EQ(DressupIteamDefault[0], 4);
     EXPECT_EQ(MakeupIteamDefault[0], 4);
@@ -131,7 +131,7 @@ TEST_F(DressupSceneTest, AnItemTappedDuringAFlightFliesOnceAndAnswersAfterwards)
 struct InvitationCase {
     const char* name;
     std::vector<std::pair<int, int>> choices;  // (category, item) in order
-    size_t invitingChoice;                      // the choice after which it comes
+    size_t invitingChoice;                     // the choice after which it comes
 };
 
 TEST_F(DressupSceneTest, TheLastCategorysFirstRealItemInvitesOnce) {
@@ -230,9 +230,8 @@ std::string label(int index, int items, int atATime) {
 TEST_F(DressupSceneTest, ALabelWithoutCategoriesTakesNothingOnAndDoneStillWorks) {
     useScratchAssets();
     // No "MainPanel" / "TotalObject"; "Label0" has items, no picture exists (size 0).
-    write("DressUpConfig.plist",
-          plist("<key>SubPanel</key><dict><key>Labels</key><dict>" + label(0, 3, 0) +
-                "</dict></dict>"));
+    write("DressUpConfig.plist", plist("<key>SubPanel</key><dict><key>Labels</key><dict>" +
+                                       label(0, 3, 0) + "</dict></dict>"));
     DressupView* view = open();
     EXPECT_EQ(view->getTotalCategories(), 0);
     const ItemSubPanel& panel = view->getItemPanel();
