@@ -4,7 +4,7 @@
 //
 // Opacity doubles as a mark: a picking tool at 255 is ready, at 254 it has just picked and
 // cools down for 0.15 s; an eyebrow hair not at 255 is plucked (it is fading out).
-#include <cstdlib>
+#include "engine/base/Random.h"
 
 #include "ScreenScale.h"
 #include "engine/action/Actions.h"
@@ -152,7 +152,7 @@ void SpaView::movePlucker() {
             {engine::Sequence::create({engine::MoveTo::create(kFallSeconds, {p.x, p.y - 100 * POSY()}),
                                        engine::Place::create(parked::eyebrowHair.point)}),
              engine::FadeOut::create(kFallSeconds),
-             engine::RotateTo::create(kFallSeconds, static_cast<float>(std::rand() % 360))}));
+             engine::RotateTo::create(kFallSeconds, static_cast<float>(engine::randomInt(360)))}));
         if (hair->getOpacity() != kReady)
             continue;
         hair->setOpacity(kCooling);

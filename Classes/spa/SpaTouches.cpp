@@ -1,7 +1,7 @@
 // The spa's touch dispatch and its painting tools: a touch takes a tool from the current panel,
 // moves drag it over the face, the release sends it home. Began and ended work in the layer's
 // own space; moved uses the GL point as it is (every tool offset below is measured so).
-#include <cstdlib>
+#include "engine/base/Random.h"
 
 #include "GameState.h"
 #include "ScreenScale.h"
@@ -374,7 +374,7 @@ void SpaView::stampStroke(const engine::Touch& touch) {
                 const engine::Vec2 p = stamps.at(i);
                 stampBrush->setPosition(p.x + offset.x * POSX(), p.y + offset.y * POSY());
             }
-            stampBrush->setRotation(static_cast<float>(std::rand() % 360));
+            stampBrush->setRotation(static_cast<float>(engine::randomInt(360)));
             revealTexture->visit(stampBrush);
         }
         revealTexture->setColorMask(true, true, true, true);
