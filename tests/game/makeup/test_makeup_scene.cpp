@@ -241,6 +241,27 @@ TEST_F(MakeUpSceneTest, TheEyesFollowTheFingerInTheirOwnUnits) {
     EXPECT_FALSE(view->isScheduled("random_EyeAction"));
 }
 
+TEST_F(MakeUpSceneTest, TheNextGlanceComesAFullTwelveSecondsAfterTheFingerLifts) {
+    open(2.6f);
+    view->Eye_Rotate({484, 562});
+    runSeconds(5.0f);
+    // A finger the platform cancels is lifted too: the eyes go back in 0.5 s.
+    view->onTouchesCancelled({});
+    EXPECT_TRUE(view->isScheduled("random_EyeAction"));
+    runSeconds(0.6f);
+    EXPECT_EQ(view->getLeftEyeBall()->getPosition(), view->getLeftEyeRest());
+    EXPECT_EQ(view->getLeftEyeBall()->getNumberOfRunningActions(), 0);
+    // Not at the old timer's 12 s after set-up, nor before 12 s from the lift.
+    runSeconds(5.0f);
+    EXPECT_EQ(view->getLeftEyeBall()->getNumberOfRunningActions(), 0);
+    runSeconds(6.2f);
+    EXPECT_EQ(view->getLeftEyeBall()->getNumberOfRunningActions(), 0);
+    runSeconds(0.4f);
+    // The glance: 5 points aside and back.
+    EXPECT_EQ(view->getLeftEyeBall()->getNumberOfRunningActions(), 1);
+    EXPECT_EQ(view->getRightEyeBall()->getNumberOfRunningActions(), 1);
+}
+
 TEST_F(MakeUpSceneTest, TheLayerTakesNoTouchBeforeOneAndAHalfSeconds) {
     open(1.4f);
     EXPECT_FALSE(view->isTouchEnabled());
