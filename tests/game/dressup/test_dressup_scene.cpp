@@ -12,6 +12,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "hosts/common/HeadlessGL.h"
+#include "makeup/MakeUpView.h"
 
 namespace {
 
@@ -111,6 +112,26 @@ TEST_F(DressupSceneTest, ChoicesAreWrittenWhenTheCopyLandsAndReachTheMakeUpTable
 
     choose(view, 2, 3);
     EXPECT_EQ(MakeupIteamDefault[6], 3);
+}
+
+TEST_F(DressupSceneTest, HairAndTheHeadPieceChosenHereAreWornAtTheMakeUpTable) {
+    DressupView* view = open();
+    choose(view, 0, 3);
+    choose(view, 2, 2);
+    engine::Director::destroyInstance();
+    engine::Director::getInstance().setOpenGLView(std::make_unique<engine::GLView>());
+    if (hosts::HeadlessGLContext* gl = hosts::processHeadlessGLContext()) {
+        director().getRenderer().setScreenFramebuffer(gl->screenFramebuffer());
+    }
+    director().getRenderer().initGL();
+    MakeUpView* table = MakeUpView::create();
+    ASSERT_NE(table, nullptr);
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(table);
+    director().runWithScene(scene);
+    runFrames(1);
+    EXPECT_EQ(pictureOf(table->getBigImage(0)), "MV_BigImage_1_Iteam_3.png");
+    EXPECT_EQ(pictureOf(table->getBigImage(6)), "MV_BigImage_7_Iteam_2.png");
 }
 
 TEST_F(DressupSceneTest, AnItemTappedDuringAFlightFliesOnceAndAnswersAfterwards) {
