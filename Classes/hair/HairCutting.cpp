@@ -66,9 +66,8 @@ void HairSalon::TrimmerMethod(Vec2 p) {
         const int count = group == 0 ? frontCount_ : backCount_;
         for (int i = 0; i < count; ++i) {
             engine::Sprite* strand = sprites[i];
-            if (!strand->isVisible() ||
-                !inStrandBox(intoStrand(strand, p, PointMode::Direct), strand->getContentSize(),
-                             kStrandBoxExtension))
+            if (!strand->isVisible() || !inStrandBox(intoStrand(strand, p, PointMode::Direct),
+                                                     strand->getContentSize(), kStrandBoxExtension))
                 continue;
             shortenStrand(strand, p, p, true);
         }
@@ -87,10 +86,10 @@ void HairSalon::RazorMethod(Vec2 p) {
             engine::Sprite* strand = sprites[i];
             bool hit;
             if (strand->getScaleX() >= m) {
-                hit = inStrandBox(intoStrand(strand, p, PointMode::Direct),
-                                  strand->getContentSize(), kStrandBoxExtension,
-                                  kStrandBoxExtension) &&
-                      strand->isVisible();
+                hit =
+                    inStrandBox(intoStrand(strand, p, PointMode::Direct), strand->getContentSize(),
+                                kStrandBoxExtension, kStrandBoxExtension) &&
+                    strand->isVisible();
             } else {
                 // a strand narrowed by the trimmer: caught by a wider brush around its root
                 brushMarker->setScale(kRazorMarkerScale * m);
@@ -123,7 +122,8 @@ void HairSalon::ParticleGenerator(engine::Sprite* strand, Vec2 q, float k) {
     // 4. it falls, turns and fades, and is removed
     piece->runAction(engine::FadeOut::create(kPieceSeconds));
     piece->runAction(engine::MoveTo::create(kPieceSeconds, {q.x, q.y - POSY() * kPieceFall}));
-    piece->runAction(engine::RotateTo::create(kPieceSeconds, static_cast<float>(engine::randomInt(360))));
+    piece->runAction(
+        engine::RotateTo::create(kPieceSeconds, static_cast<float>(engine::randomInt(360))));
     piece->runAction(engine::Sequence::create(
         {engine::DelayTime::create(kPieceSeconds),
          engine::CallFuncN::create([this](engine::Node* node) { RemoveChildSeq(node); })}));

@@ -138,7 +138,8 @@ bool HairSalon::init() {
     // 8. every tool and bottle to its panel place
     ResetAllFlag();
     // 9. the princess pulls a face now and then
-    schedule("Random_Animation", [this](float) { Random_Animation(); }, 3.0f);
+    schedule(
+        "Random_Animation", [this](float) { Random_Animation(); }, 3.0f);
     // 10. the starting shape: the hair blown away from above the left of her head
     BlowerMethod(designPoint(283, 1003));
     // 11. the shampoo in hand
@@ -152,7 +153,8 @@ bool HairSalon::init() {
         toolShadows[slotOf(Tool::Shampoo) - 1]->setVisible(false);
     }
     // 12. the hint, now and every 6 s
-    schedule("ShowHint", [this](float) { ShowHint(); }, 6.0f);
+    schedule(
+        "ShowHint", [this](float) { ShowHint(); }, 6.0f);
     ShowHint();
     // 13.-14. the strands' pictures and the shadows
     SetDefaultHait();
@@ -215,9 +217,9 @@ void HairSalon::createToolPanel() {
     }
     for (int slot : kToolCreationOrder) {
         const ToolSlot& row = kToolSlots[slot - 1];
-        engine::Sprite* tool = addSprite(row.picture, designPoint(row.panelPosition.x,
-                                                                  row.panelPosition.y),
-                                         kToolZ, POSX(), POSY());
+        engine::Sprite* tool =
+            addSprite(row.picture, designPoint(row.panelPosition.x, row.panelPosition.y), kToolZ,
+                      POSX(), POSY());
         tool->setAnchorPoint(row.tool == Tool::Shower ? kShowerAnchor : kRestingAnchor);
         tool->setVisible(row.page == 1);
         tools[slot - 1] = tool;
@@ -239,8 +241,7 @@ void HairSalon::createBottles() {
                              kBottleScale * POSX(), kBottleScale * POSY());
         b.cap = addSprite("HV_Colorbottle_Cap.png", {x, POSY() * kCapY}, kToolZ,
                           kBottleScale * POSX(), kBottleScale * POSY());
-        for (engine::Sprite* s : {b.shadow, b.glass, b.liquid, b.cap})
-            s->setVisible(false);
+        for (engine::Sprite* s : {b.shadow, b.glass, b.liquid, b.cap}) s->setVisible(false);
     }
     // the bottles' colours on both tinted layers (the cap keeps its own)
     for (int k = 0; k < kBottleCount; ++k) {
@@ -286,14 +287,23 @@ void HairSalon::createStrands() {
         Vec2 anchor;
         int z;
     } groups[] = {
-        {FrontHair, isFrontHairStraight, frontCount_, &HairSalonViewConfig::PositionOfFrontHair,
-         {0.5f, 0.05f}, kFrontStrandZ},
-        {BackHair, isBackHairStraight, backCount_, &HairSalonViewConfig::PositionOfBackHair,
-         {0.5f, 0.04f}, kBackStrandZ},
+        {FrontHair,
+         isFrontHairStraight,
+         frontCount_,
+         &HairSalonViewConfig::PositionOfFrontHair,
+         {0.5f, 0.05f},
+         kFrontStrandZ},
+        {BackHair,
+         isBackHairStraight,
+         backCount_,
+         &HairSalonViewConfig::PositionOfBackHair,
+         {0.5f, 0.04f},
+         kBackStrandZ},
     };
     for (const auto& g : groups) {
         for (int i = 0; i < g.count; ++i) {
-            engine::Sprite* strand = addSprite(kStylePictures[0][0], g.root(i), g.z, POSX(), POSY());
+            engine::Sprite* strand =
+                addSprite(kStylePictures[0][0], g.root(i), g.z, POSX(), POSY());
             strand->setAnchorPoint(g.anchor);
             strand->setColor(kStartTint);
             if (strand->getPositionX() < kStrandMinX)
@@ -387,7 +397,8 @@ void HairSalon::placeToolsOnPanel() {
             shadowPosition(tools[i]->getPosition(), tools[i]->getContentSize().height));
     }
     for (BottleSprites& b : bottles) {
-        b.shadow->setPosition(shadowPosition(b.glass->getPosition(), b.glass->getContentSize().height));
+        b.shadow->setPosition(
+            shadowPosition(b.glass->getPosition(), b.glass->getContentSize().height));
     }
 }
 
@@ -404,10 +415,8 @@ void HairSalon::SetDefaultHait() {
 }
 
 void HairSalon::SetPreviousRotation() {
-    for (int i = 0; i < frontCount_; ++i)
-        frontRecorded[i] = FrontHair[i]->getRotation();
-    for (int i = 0; i < backCount_; ++i)
-        backRecorded[i] = BackHair[i]->getRotation();
+    for (int i = 0; i < frontCount_; ++i) frontRecorded[i] = FrontHair[i]->getRotation();
+    for (int i = 0; i < backCount_; ++i) backRecorded[i] = BackHair[i]->getRotation();
 }
 
 void HairSalon::Check_Shadow() {

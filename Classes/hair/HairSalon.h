@@ -125,8 +125,8 @@ private:
     void createStrands();
     void placeToolsOnPanel();
     void parkFollowers();
-    engine::Sprite* addSprite(const char* picture, engine::Vec2 position, int z,
-                              float scaleX, float scaleY);
+    engine::Sprite* addSprite(const char* picture, engine::Vec2 position, int z, float scaleX,
+                              float scaleY);
     // The strand's picture of a style: the first (shown normally) or the second (flutter).
     static const char* stylePicture(int style, int which);
 
@@ -137,7 +137,8 @@ private:
     engine::Vec2 toWorld(engine::Vec2 p) const;
     void turnTouchedStrands(engine::Vec2 p);
     void applyStyle(engine::Vec2 p, hair::Tool tool, int style);
-    void shortenStrand(engine::Sprite* strand, engine::Vec2 cutAt, engine::Vec2 pieceAt, bool trimmer);
+    void shortenStrand(engine::Sprite* strand, engine::Vec2 cutAt, engine::Vec2 pieceAt,
+                       bool trimmer);
     engine::Sprite* makeBubbleOrDrop(engine::SpriteBatch* batch, int& counter, engine::Vec2 at);
     void removeTouching(engine::SpriteBatch* batch, const engine::Rect& area);
     void removeAllBubblesAndDrops();

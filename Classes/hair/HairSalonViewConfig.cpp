@@ -68,7 +68,8 @@ engine::Vec2 HairSalonViewConfig::PositionOfObject(const char* name) {
     const std::shared_ptr<engine::PlistDict> part = rootEntry(name);
     if (!part)
         return {};
-    return {readCoordinate(part.get(), "PosX") * POSX(), readCoordinate(part.get(), "PosY") * POSY()};
+    return {readCoordinate(part.get(), "PosX") * POSX(),
+            readCoordinate(part.get(), "PosY") * POSY()};
 }
 
 int HairSalonViewConfig::totalFrontHair() {

@@ -6,6 +6,8 @@ namespace hair {
 
 using D = PointMode;
 
+// One row a slot: tool, picture, page, panel position, loop, step, point mode.
+// clang-format off
 const ToolSlot kToolSlots[kToolSlotCount] = {
     {Tool::Shampoo, "HV_Panel_ShampooBottle.png", 1, {193, 176}, "HV_shampoo rub.mp3",
      &HairSalon::Shampoo_Method, D::Direct},
@@ -33,7 +35,9 @@ const ToolSlot kToolSlots[kToolSlotCount] = {
      D::Direct},
 };
 
-const ToolSlot kColorSpray = {Tool::ColorSpray, nullptr, 0, {}, "HV_spray.mp3",
+// clang-format on
+
+const ToolSlot kColorSpray = {Tool::ColorSpray,        nullptr, 0, {}, "HV_spray.mp3",
                               &HairSalon::ColorMethod, D::World};
 
 // shampoo, towel, shower, hair oil, comb, dryer, scissors, trimmer, razor, straightener,
@@ -41,8 +45,8 @@ const ToolSlot kColorSpray = {Tool::ColorSpray, nullptr, 0, {}, "HV_spray.mp3",
 const int kToolCreationOrder[kToolSlotCount] = {1, 2, 3, 4, 5, 6, 7, 8, 12, 9, 10, 11};
 
 const Bottle kBottles[kBottleCount] = {
-    {26, 159, 202}, {6, 68, 185},  {65, 0, 112},  {76, 231, 41}, {255, 240, 205},
-    {255, 0, 0},    {251, 81, 0},  {10, 10, 10},  {219, 0, 168}, {204, 253, 76},
+    {26, 159, 202}, {6, 68, 185}, {65, 0, 112}, {76, 231, 41}, {255, 240, 205},
+    {255, 0, 0},    {251, 81, 0}, {10, 10, 10}, {219, 0, 168}, {204, 253, 76},
 };
 
 int slotOf(Tool tool) {
@@ -62,13 +66,20 @@ const ToolSlot* toolRow(Tool tool) {
 
 PageEntry firstOfPage(int page) {
     switch (page) {
-        case 1: return {slotOf(Tool::Shampoo), 0};
-        case 2: return {slotOf(Tool::Dryer), 0};
-        case 3: return {slotOf(Tool::Scissors), 0};
-        case 4: return {slotOf(Tool::CurlingIron), 0};
-        case 5: return {0, 1};
-        case 6: return {0, 6};
-        default: return {0, 0};
+        case 1:
+            return {slotOf(Tool::Shampoo), 0};
+        case 2:
+            return {slotOf(Tool::Dryer), 0};
+        case 3:
+            return {slotOf(Tool::Scissors), 0};
+        case 4:
+            return {slotOf(Tool::CurlingIron), 0};
+        case 5:
+            return {0, 1};
+        case 6:
+            return {0, 6};
+        default:
+            return {0, 0};
     }
 }
 

@@ -2,14 +2,14 @@
 // arrows and feed the tool in hand with the moving finger; the hint hand and the princess's
 // face reactions.
 
+#include "GameState.h"
 #include "ScreenScale.h"
 #include "SettingPanel.h"
-#include "GameState.h"
 #include "TouchPoint.h"
 #include "engine/action/Actions.h"
-#include "engine/base/Random.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/particle/ParticleSystem.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
@@ -138,10 +138,8 @@ void HairSalon::onTouchesEnded(const engine::TouchList& touches) {
     // 1.-3. the panel comes back, the sound is disarmed, the flutter and any sway end
     endTool();
     engine::log("ccp(%0.2f*POSX, %0.2f*POSY);", p.x, p.y);
-    for (int i = 0; i < backCount_; ++i)
-        BackHair[i]->stopAllActions();
-    for (int i = 0; i < frontCount_; ++i)
-        FrontHair[i]->stopAllActions();
+    for (int i = 0; i < backCount_; ++i) BackHair[i]->stopAllActions();
+    for (int i = 0; i < frontCount_; ++i) FrontHair[i]->stopAllActions();
     // 4.-5. a tap on an arrow, a tool or a bottle
     if (tryPanelTap(p)) {
         Check_Shadow();
@@ -166,10 +164,8 @@ void HairSalon::onTouchesCancelled(const engine::TouchList& touches) {
         return;
     trackedTouch = -1;
     endTool();
-    for (int i = 0; i < backCount_; ++i)
-        BackHair[i]->stopAllActions();
-    for (int i = 0; i < frontCount_; ++i)
-        FrontHair[i]->stopAllActions();
+    for (int i = 0; i < backCount_; ++i) BackHair[i]->stopAllActions();
+    for (int i = 0; i < frontCount_; ++i) FrontHair[i]->stopAllActions();
     parkFollowers();
     toolUsed = false;
     setSettingsVisible(true);
@@ -214,9 +210,8 @@ bool HairSalon::tryPanelTap(Vec2 p) {
 }
 
 void HairSalon::wobble(engine::Node* node) {
-    node->runAction(engine::RepeatForever::create(
-        engine::Sequence::create({engine::RotateTo::create(1.0f, -10.0f),
-                                  engine::RotateTo::create(1.0f, 10.0f)})));
+    node->runAction(engine::RepeatForever::create(engine::Sequence::create(
+        {engine::RotateTo::create(1.0f, -10.0f), engine::RotateTo::create(1.0f, 10.0f)})));
 }
 
 void HairSalon::selectSlot(int slot) {
@@ -274,8 +269,8 @@ void HairSalon::pickPageFirst(int page) {
         engine::Sprite* tool = tools[first.slot - 1];
         activeTool_ = kToolSlots[first.slot - 1].tool;
         wobble(tool);
-        tool->runAction(engine::MoveTo::create(
-            0.3f, {tool->getPositionX(), tool->getPositionY() + POSY()}));
+        tool->runAction(
+            engine::MoveTo::create(0.3f, {tool->getPositionX(), tool->getPositionY() + POSY()}));
         tool->setAnchorPoint(kLiftedAnchor);
         return;
     }
@@ -286,8 +281,8 @@ void HairSalon::pickPageFirst(int page) {
     popCap(first.bottle);
     for (engine::Sprite* layer : {b.glass, b.liquid}) {
         wobble(layer);
-        layer->runAction(engine::MoveTo::create(
-            0.3f, {layer->getPositionX(), layer->getPositionY() + POSY()}));
+        layer->runAction(
+            engine::MoveTo::create(0.3f, {layer->getPositionX(), layer->getPositionY() + POSY()}));
         layer->setAnchorPoint(kLiftedAnchor);
     }
     currentColour_ = b.liquid->getColor();
@@ -322,9 +317,8 @@ void HairSalon::enterPage(int page, bool forward) {
     removeAllBubblesAndDrops();
     // 2. the arrow pulses; the other one shows
     engine::Sprite* arrow = forward ? nextArrow : prevArrow;
-    arrow->runAction(engine::Sequence::create(
-        {engine::ScaleTo::create(kArrowPulse, 0.9f * POSM()),
-         engine::ScaleTo::create(kArrowPulse, POSM())}));
+    arrow->runAction(engine::Sequence::create({engine::ScaleTo::create(kArrowPulse, 0.9f * POSM()),
+                                               engine::ScaleTo::create(kArrowPulse, POSM())}));
     (forward ? prevArrow : nextArrow)->setVisible(true);
     // 3. the new page in place of the old, with its first tool in hand
     showPage(page_, false);
@@ -357,10 +351,17 @@ void HairSalon::ParticleOnHint() {
 
 void HairSalon::Random_Animation() {
     switch (engine::randomInt(10)) {
-        case 0: Happy_Animation(); break;
-        case 1: Angry_Animation(); break;
-        case 2: Sad_Animation(); break;
-        default: break;
+        case 0:
+            Happy_Animation();
+            break;
+        case 1:
+            Angry_Animation();
+            break;
+        case 2:
+            Sad_Animation();
+            break;
+        default:
+            break;
     }
 }
 

@@ -51,8 +51,7 @@ void HairSalon::removeTouching(engine::SpriteBatch* batch, const engine::Rect& a
         if (child->getBoundingBox().intersectsRect(area))
             scratch.push_back(child);
     }
-    for (engine::Node* child : scratch)
-        batch->removeChild(child, true);
+    for (engine::Node* child : scratch) batch->removeChild(child, true);
     scratch.clear();
 }
 
@@ -142,8 +141,8 @@ void HairSalon::Shower_Method(Vec2 p) {
                 continue;
             const Vec2 root = strand->getPosition();
             const float h = strand->getContentSize().height;
-            engine::Sprite* drop =
-                makeBubbleOrDrop(dropBatch, dropCounter, {root.x, root.y - unitRandom() * h * POSY()});
+            engine::Sprite* drop = makeBubbleOrDrop(dropBatch, dropCounter,
+                                                    {root.x, root.y - unitRandom() * h * POSY()});
             const float r1 = unitRandom(), r2 = unitRandom(), r3 = unitRandom();
             const float t1 = 0.3f + 0.3f * r1, t2 = 0.3f + 0.3f * r3;
             engine::Sequence* swell = engine::Sequence::create(

@@ -42,8 +42,7 @@ double threadCpuSeconds() {
 
 // 300 roots a group on two arcs over the head, as the shipped layout but denser.
 std::string bigLayout() {
-    std::string out =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>";
+    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>";
     for (const char* group : {"FrontHair", "BackHair"}) {
         std::string xs, ys;
         for (int i = 0; i < kStrands; ++i) {
@@ -120,7 +119,8 @@ void BM_HairToolStep(benchmark::State& state) {
     double cpu = 0;
     int i = 0;
     for (auto _ : state) {
-        const Vec2 p(260 + static_cast<float>((i * 13) % 250), 640 + static_cast<float>((i * 7) % 160));
+        const Vec2 p(260 + static_cast<float>((i * 13) % 250),
+                     640 + static_cast<float>((i * 7) % 160));
         ++i;
         const double start = threadCpuSeconds();
         (salon->*(row.step))(p);
@@ -156,13 +156,17 @@ void touchSalon(HairSalon* salon, int phase, Vec2 layerPoint) {
 // head until 3,000 bubbles were.
 HairSalon* salonWithSuds(int bubbles, int drops) {
     HairSalon* salon = world().openSalon();
-    for (int i = 0; salon->drops()->getChildrenCount() < static_cast<size_t>(drops) && i < 100000; ++i) {
+    for (int i = 0; salon->drops()->getChildrenCount() < static_cast<size_t>(drops) && i < 100000;
+         ++i) {
         for (int k = 0; k < salon->frontCount(); ++k) salon->frontStrand(k)->setRotation(170);
         for (int k = 0; k < salon->backCount(); ++k) salon->backStrand(k)->setRotation(170);
-        salon->Shower_Method(Vec2(300 + static_cast<float>((i * 37) % 400), 500 + static_cast<float>((i * 53) % 500)));
+        salon->Shower_Method(Vec2(300 + static_cast<float>((i * 37) % 400),
+                                  500 + static_cast<float>((i * 53) % 500)));
     }
-    for (int i = 0; salon->bubbles()->getChildrenCount() < static_cast<size_t>(bubbles) && i < 200000; ++i)
-        salon->Shampoo_Method(Vec2(150 + static_cast<float>((i * 37) % 500), 300 + static_cast<float>((i * 53) % 700)));
+    for (int i = 0;
+         salon->bubbles()->getChildrenCount() < static_cast<size_t>(bubbles) && i < 200000; ++i)
+        salon->Shampoo_Method(Vec2(150 + static_cast<float>((i * 37) % 500),
+                                   300 + static_cast<float>((i * 53) % 700)));
     return salon;
 }
 

@@ -22,12 +22,12 @@ TEST(HairGeometry, TheStrandBoxReachesPastTheTipAndCountsItsEdges) {
         bool inside;
     } cases[] = {
         {{40, 200}, kStrandBoxExtension, 0, true},
-        {{0, 0}, kStrandBoxExtension, 0, true},          // a corner counts
-        {{80, 600}, kStrandBoxExtension, 0, true},       // the far corner too
-        {{40, 600.5f}, kStrandBoxExtension, 0, false},   // beyond the extension
-        {{80.5f, 10}, kStrandBoxExtension, 0, false},    // beside the strand
-        {{40, -0.5f}, kStrandBoxExtension, 0, false},    // below the root end
-        {{40, 450}, 0, 0, false},                        // back strands' oil box stops at the tip
+        {{0, 0}, kStrandBoxExtension, 0, true},         // a corner counts
+        {{80, 600}, kStrandBoxExtension, 0, true},      // the far corner too
+        {{40, 600.5f}, kStrandBoxExtension, 0, false},  // beyond the extension
+        {{80.5f, 10}, kStrandBoxExtension, 0, false},   // beside the strand
+        {{40, -0.5f}, kStrandBoxExtension, 0, false},   // below the root end
+        {{40, 450}, 0, 0, false},                       // back strands' oil box stops at the tip
         {{250, 450}, kStrandBoxExtension, kStrandBoxExtension, true},  // the razor's wide box
     };
     for (const auto& c : cases) {
@@ -87,7 +87,8 @@ TEST(HairGeometry, TheDryerTurnsStrandsAwayFromIt) {
         {{384, 700}, 360},  // below: it stands up
     };
     for (const auto& c : cases)
-        EXPECT_NEAR(dryerRotation(root, c.dryer), c.rotation, 1e-4) << c.dryer.x << ", " << c.dryer.y;
+        EXPECT_NEAR(dryerRotation(root, c.dryer), c.rotation, 1e-4)
+            << c.dryer.x << ", " << c.dryer.y;
 }
 
 TEST(HairGeometry, TheDryersDrawingOrderIsTheTruncatedDistanceFrom1800) {
@@ -106,8 +107,7 @@ TEST(HairGeometry, CutRatiosTruncateTheDistanceFirst) {
 
 TEST(HairGeometry, BottlePlacesAndTheTenthBottleOnePixelLeft) {
     const float expected[kBottleCount] = {173, 278, 383, 488, 593, 173, 278, 383, 488, 592};
-    for (int k = 1; k <= kBottleCount; ++k)
-        EXPECT_FLOAT_EQ(bottleX(k, 1.0f), expected[k - 1]) << k;
+    for (int k = 1; k <= kBottleCount; ++k) EXPECT_FLOAT_EQ(bottleX(k, 1.0f), expected[k - 1]) << k;
     // the added pixels are not scaled
     EXPECT_FLOAT_EQ(bottleX(2, 2.0f), 30 + 263);
     EXPECT_FLOAT_EQ(bottleX(1, 2.0f), 346);
@@ -119,8 +119,7 @@ TEST(HairGeometry, ShadowsSitHalfAPictureBelow) {
 
 TEST(HairTools, TheTwelveSlotsAndThePages) {
     std::set<int> pages[kPageCount + 1];
-    for (int i = 0; i < kToolSlotCount; ++i)
-        pages[kToolSlots[i].page].insert(i + 1);
+    for (int i = 0; i < kToolSlotCount; ++i) pages[kToolSlots[i].page].insert(i + 1);
     EXPECT_EQ(pages[1], (std::set<int>{1, 2, 3}));
     EXPECT_EQ(pages[2], (std::set<int>{4, 5, 6}));
     EXPECT_EQ(pages[3], (std::set<int>{7, 8, 12}));

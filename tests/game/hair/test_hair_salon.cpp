@@ -4,18 +4,18 @@
 #include <filesystem>
 #include <string>
 
+#include "../test_frame_fixture.h"
 #include "GameState.h"
 #include "ScreenScale.h"
 #include "engine/base/Random.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteBatch.h"
-#include "engine/render/Renderer.h"
 #include "hair/HairGeometry.h"
 #include "hair/HairSalon.h"
 #include "hair/HairSalonViewConfig.h"
 #include "hosts/common/HeadlessGL.h"
-#include "../test_frame_fixture.h"
 
 namespace {
 
@@ -97,10 +97,18 @@ protected:
         t.previousLocationInView = t.locationInView;
         const engine::TouchList list{&t};
         switch (phase) {
-            case 0: salon_->onTouchesBegan(list); break;
-            case 1: salon_->onTouchesMoved(list); break;
-            case 2: salon_->onTouchesEnded(list); break;
-            default: salon_->onTouchesCancelled(list); break;
+            case 0:
+                salon_->onTouchesBegan(list);
+                break;
+            case 1:
+                salon_->onTouchesMoved(list);
+                break;
+            case 2:
+                salon_->onTouchesEnded(list);
+                break;
+            default:
+                salon_->onTouchesCancelled(list);
+                break;
         }
     }
     void tap(Vec2 p) {
@@ -121,8 +129,8 @@ protected:
 };
 
 TEST_F(HairSalonTest, GroupsBeyondThreeHundredStrandsAreClampedWithOneLine) {
-    const std::string layout = plist(strandGroup("FrontHair", 305, 200, 800) +
-                                     strandGroup("BackHair", 2, 300, 800));
+    const std::string layout =
+        plist(strandGroup("FrontHair", 305, 200, 800) + strandGroup("BackHair", 2, 300, 800));
     useLayout(&layout);
     layoutLoaded_ = true;
     open();
@@ -186,7 +194,8 @@ TEST_F(HairSalonTest, TheStartingShapeIsADryerStepFromAboveTheLeft) {
     for (int i = 0; i < salon_->frontCount(); ++i) {
         const engine::Sprite* strand = salon_->frontStrand(i);
         EXPECT_FLOAT_EQ(strand->getRotation(), hair::dryerRotation(strand->getPosition(), dryer));
-        EXPECT_EQ(strand->getLocalZOrder(), static_cast<int>(1800 - strand->getPosition().distance(dryer)));
+        EXPECT_EQ(strand->getLocalZOrder(),
+                  static_cast<int>(1800 - strand->getPosition().distance(dryer)));
         EXPECT_EQ(strand->getColor(), (engine::Color3B{226, 44, 123}));
     }
     EXPECT_EQ(salon_->activeTool(), Tool::Shampoo);
@@ -265,12 +274,9 @@ TEST_F(HairSalonTest, StrandsHangingStraightSwayOffAtAToolTap) {
 
 TEST_F(HairSalonTest, TheShowerLeavesStraightStrandsAloneAndDry) {
     open();
-    for (int i = 0; i < salon_->frontCount(); ++i)
-        salon_->frontStrand(i)->setRotation(180);
-    for (int i = 0; i < salon_->backCount(); ++i)
-        salon_->backStrand(i)->setRotation(180);
-    for (int i = 0; i < 40; ++i)
-        salon_->Shower_Method({250 + 10.0f * i, 750});
+    for (int i = 0; i < salon_->frontCount(); ++i) salon_->frontStrand(i)->setRotation(180);
+    for (int i = 0; i < salon_->backCount(); ++i) salon_->backStrand(i)->setRotation(180);
+    for (int i = 0; i < 40; ++i) salon_->Shower_Method({250 + 10.0f * i, 750});
     EXPECT_EQ(salon_->drops()->getChildrenCount(), 0u);
     // a strand off the vertical is straightened, and may drip
     engine::Sprite* strand = salon_->frontStrand(0);
@@ -305,10 +311,8 @@ TEST_F(HairSalonTest, TheRazorHidesAStrandAndASecondPassFindsNothing) {
     EXPECT_FALSE(strand->isVisible());
     const size_t afterFirst = salon_->getChildrenCount();
     EXPECT_GT(afterFirst, children);  // its piece falls
-    for (int i = 0; i < salon_->frontCount(); ++i)
-        salon_->frontStrand(i)->setVisible(false);
-    for (int i = 0; i < salon_->backCount(); ++i)
-        salon_->backStrand(i)->setVisible(false);
+    for (int i = 0; i < salon_->frontCount(); ++i) salon_->frontStrand(i)->setVisible(false);
+    for (int i = 0; i < salon_->backCount(); ++i) salon_->backStrand(i)->setVisible(false);
     salon_->RazorMethod(p);
     EXPECT_EQ(salon_->getChildrenCount(), afterFirst);
 }
