@@ -126,5 +126,11 @@ bool isContextReady() {
     return cache().contextReady;
 }
 
+void clearErrors() {
+    // GL keeps one flag per kind of error; glGetError returns and clears one at a time.
+    for (int kind = 0; kind < 16 && glGetError() != GL_NO_ERROR; ++kind) {
+    }
+}
+
 }  // namespace glstate
 }  // namespace engine

@@ -28,6 +28,10 @@ void blendFunc(GLenum src, GLenum dst);
 void colorMask(bool r, bool g, bool b, bool a);
 void viewport(int x, int y, int width, int height);
 
+// Reads and clears every error flag GL has raised so far. A step that judges its own GL calls
+// by glGetError calls this first, so an earlier, unrelated error is not taken for its own.
+void clearErrors();
+
 // A renderer has set up the current context (its programs exist): textures may upload now.
 void setContextReady(bool ready);
 bool isContextReady();

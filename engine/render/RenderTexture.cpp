@@ -208,8 +208,7 @@ bool RenderTexture::readRawPixels(std::vector<unsigned char>& rgba) const {
     const GLuint previous = glstate::boundFramebuffer();
     glstate::bindFramebuffer(fbo_);
     rgba.resize(static_cast<size_t>(width_) * height_ * 4);
-    while (glGetError() != GL_NO_ERROR) {
-    }
+    glstate::clearErrors();
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     const bool ok = glGetError() == GL_NO_ERROR;

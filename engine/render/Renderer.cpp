@@ -657,6 +657,7 @@ bool saveFramebufferPng(const std::string& path, int pixelWidth, int pixelHeight
         return false;
     const size_t row = static_cast<size_t>(pixelWidth) * 4;
     std::vector<unsigned char> pixels(row * static_cast<size_t>(pixelHeight));
+    glstate::clearErrors();
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, pixelWidth, pixelHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     if (glGetError() != GL_NO_ERROR)

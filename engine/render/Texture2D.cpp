@@ -142,6 +142,7 @@ bool Texture2D::upload() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glstate::clearErrors();
     if (pixels_.empty()) {
         const std::vector<unsigned char> blank(static_cast<size_t>(width_) * height_ * 4, 0);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
@@ -151,6 +152,12 @@ bool Texture2D::upload() {
                      pixels_.data());
     }
     glGeneration_ = currentGLGeneration();
+    // Refused (beyond the texture limit, out of memory): say so to the caller, and leave no
+    // error behind for the next step that reads GL's errors.
+    if (glGetError() != GL_NO_ERROR) {
+        glstate::clearErrors();
+        return false;
+    }
     return true;
 }
 

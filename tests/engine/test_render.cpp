@@ -245,4 +245,23 @@ TEST_F(RendererTest, AScreenShotIsSavedTopRowFirstAndOpaque) {
     EXPECT_EQ(rgba[bottom + 3], 255);
 }
 
+// GL's error flags outlive the call that raised them: a texture GL refuses, or any earlier
+// error, must not make the next screen shot report a failure of its own.
+TEST_F(RendererTest, AnEarlierGLErrorDoesNotFailTheScreenShot) {
+    testsupport::ScratchFolder folder;
+    GLint limit = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &limit);
+    ASSERT_GT(limit, 0);
+    // One row wider than GL takes: refused, and nothing of the refusal is left behind.
+    const std::vector<unsigned char> row(static_cast<size_t>(limit + 1) * 4, 255);
+    engine::Texture2D* wide = engine::Texture2D::createWithPixels(row.data(), limit + 1, 1);
+    ASSERT_NE(wide, nullptr);
+    wide->nameForDrawing();
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    engine::AutoreleasePool::drain();
+
+    glEnable(0xFFFF);  // an error raised elsewhere and never read
+    ASSERT_TRUE(engine::saveFramebufferPng(folder.file("shot.png"), 768, 1024));
+}
+
 }  // namespace
