@@ -20,9 +20,8 @@ struct Picture {
     Uint8 r, g, b, a;
 };
 // The busy frame's pictures: a, b, c.
-constexpr Picture kPictures[] = {{48, 48, 255, 200, 200, 255},
-                                 {32, 64, 200, 255, 200, 200},
-                                 {24, 24, 200, 200, 255, 255}};
+constexpr Picture kPictures[] = {
+    {48, 48, 255, 200, 200, 255}, {32, 64, 200, 255, 200, 200}, {24, 24, 200, 200, 255, 255}};
 
 struct Peer {
     SDL_Window* window = nullptr;
@@ -50,7 +49,8 @@ struct Peer {
         SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, 128, 64, 32, SDL_PIXELFORMAT_RGBA32);
         for (int i = 0; i < 3; ++i) {
             const Picture& p = kPictures[i];
-            SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, p.w, p.h, 32, SDL_PIXELFORMAT_RGBA32);
+            SDL_Surface* s =
+                SDL_CreateRGBSurfaceWithFormat(0, p.w, p.h, 32, SDL_PIXELFORMAT_RGBA32);
             SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, p.r, p.g, p.b, p.a));
             own[i] = SDL_CreateTextureFromSurface(renderer, s);
             SDL_SetTextureBlendMode(own[i], SDL_BLENDMODE_BLEND);
@@ -149,9 +149,11 @@ BENCHMARK(BM_PeerBusyFrame)
     ->Unit(benchmark::kMicrosecond);
 
 const bool kComparisons = [] {
-    bench::compareRows("BM_BusyFrame/scale:1/mode:2/old:0/atlas:0", "BM_PeerBusyFrame/scale:1/atlas:0",
+    bench::compareRows("BM_BusyFrame/scale:1/mode:2/old:0/atlas:0",
+                       "BM_PeerBusyFrame/scale:1/atlas:0",
                        "busy frame, separate pictures: project / SDL2's renderer");
-    bench::compareRows("BM_BusyFrame/scale:1/mode:2/old:1/atlas:0", "BM_PeerBusyFrame/scale:1/atlas:0",
+    bench::compareRows("BM_BusyFrame/scale:1/mode:2/old:1/atlas:0",
+                       "BM_PeerBusyFrame/scale:1/atlas:0",
                        "busy frame, drawn as once: project / SDL2's renderer");
     bench::compareRows("BM_BusyFrame/scale:1/mode:2/old:0/atlas:1",
                        "BM_PeerBusyFrame/scale:1/atlas:1",

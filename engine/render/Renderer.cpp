@@ -284,9 +284,9 @@ struct Renderer::Impl {
     void setView(const Target& t) {
         view = t.design;
         const float area = t.design.size.width * t.design.size.height;
-        pixelsPerDesignArea = area > 0 ? static_cast<float>(t.pixelWidth) *
-                                             static_cast<float>(t.pixelHeight) / area
-                                       : 1.0f;
+        pixelsPerDesignArea =
+            area > 0 ? static_cast<float>(t.pixelWidth) * static_cast<float>(t.pixelHeight) / area
+                     : 1.0f;
     }
 
     void applyTarget(const Target& t) {
@@ -479,8 +479,7 @@ void Renderer::drawQuad(const Texture2D* texture, const Quad& quad, BlendFunc bl
     Impl& m = *impl_;
     // Nothing to draw: transparent black that the blend adds nowhere, or wholly outside the
     // target (a quad that only touches its edge covers no pixel either).
-    if (allCornersTransparentBlack(quad) && zeroSourceKeepsDestination(blend) &&
-        !m.baselineDrawing)
+    if (allCornersTransparentBlack(quad) && zeroSourceKeepsDestination(blend) && !m.baselineDrawing)
         return;
     float minX = quad.bl.x, maxX = quad.bl.x, minY = quad.bl.y, maxY = quad.bl.y;
     for (const QuadVertex* v : {&quad.br, &quad.tl, &quad.tr}) {
@@ -545,8 +544,8 @@ void Renderer::drawQuad(const Texture2D* texture, const Quad& quad, BlendFunc bl
     const QuadVertex* in[4] = {&quad.bl, &quad.br, &quad.tl, &quad.tr};
     for (int c = 0; c < 4; ++c) {
         const QuadVertex& v = *in[c];
-        out.corners[c] = {v.x, v.y, v.u * uScale + uOffset, v.v * vScale + vOffset,
-                          v.r, v.g, v.b, v.a, static_cast<float>(slot)};
+        out.corners[c] = {v.x, v.y, v.u * uScale + uOffset,  v.v * vScale + vOffset, v.r, v.g,
+                          v.b, v.a, static_cast<float>(slot)};
     }
     ++last->quadCount;
     last->pixels += pixels;

@@ -1,8 +1,7 @@
 #include "engine/render/Texture2D.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -113,8 +112,8 @@ Texture2D* Texture2D::createRegion(Texture2D* page, int x, int y, int width, int
     region->uOffset_ = static_cast<float>(x) / pw;
     region->vScale_ = static_cast<float>(height) / ph;
     region->vOffset_ = static_cast<float>(y) / ph;
-    region->opaque_ = !page->pixels_.empty() &&
-                      allOpaque(page->pixels_, page->width_, x, y, width, height);
+    region->opaque_ =
+        !page->pixels_.empty() && allOpaque(page->pixels_, page->width_, x, y, width, height);
     region->autorelease();
     return region;
 }
@@ -272,10 +271,9 @@ Texture2D* TextureCache::addImage(const std::string& picture) {
     if (const AtlasRegion* region = impl_->regionOf(picture)) {
         std::string error;
         Texture2D* page = impl_->page(region->page, error);
-        Texture2D* texture =
-            page ? Texture2D::createRegion(page, region->x, region->y, region->width,
-                                           region->height)
-                 : nullptr;
+        Texture2D* texture = page ? Texture2D::createRegion(page, region->x, region->y,
+                                                            region->width, region->height)
+                                  : nullptr;
         if (!texture) {
             impl_->missing.insert(picture);
             log("Cannot read picture \"%s\": %s", picture.c_str(),
@@ -286,8 +284,7 @@ Texture2D* TextureCache::addImage(const std::string& picture) {
         const std::string& pagePath = page->getSourcePath();
         const size_t slash = pagePath.find_last_of('/');
         texture->sourcePath_ =
-            (slash == std::string::npos ? std::string() : pagePath.substr(0, slash + 1)) +
-            picture;
+            (slash == std::string::npos ? std::string() : pagePath.substr(0, slash + 1)) + picture;
         texture->retain();
         texture->retain();
         impl_->byName.emplace(picture, texture);

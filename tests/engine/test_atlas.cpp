@@ -135,7 +135,8 @@ TEST_F(AtlasTest, BadRegionsAndMissingPagesAreLoggedOnceByPicture) {
     }
     const std::vector<std::string> logs = trace.logs();
     ASSERT_EQ(logs.size(), 2u);
-    EXPECT_EQ(logs[0], "Cannot read picture \"outside.png\": its region lies outside its atlas page");
+    EXPECT_EQ(logs[0],
+              "Cannot read picture \"outside.png\": its region lies outside its atlas page");
     EXPECT_EQ(logs[1].rfind("Cannot read picture \"orphan.png\": ", 0), 0u) << logs[1];
     // The page's other pictures are fine.
     EXPECT_NE(cache.addImage("red.png"), nullptr);
@@ -152,8 +153,9 @@ TEST_F(AtlasTest, ADamagedFrameListIsLoggedAndPicturesAreFilesAgain) {
     EXPECT_EQ(texture->getPage(), nullptr);
     EXPECT_EQ(texture->getWidth(), 1);
     ASSERT_EQ(trace.logs().size(), 1u);
-    EXPECT_EQ(trace.logs()[0],
-              "Cannot read the atlas frame list \"atlases.json\"; pictures are looked for as files");
+    EXPECT_EQ(
+        trace.logs()[0],
+        "Cannot read the atlas frame list \"atlases.json\"; pictures are looked for as files");
 }
 
 TEST_F(AtlasTest, RegionsComeBackWithTheirPageAfterALostContext) {

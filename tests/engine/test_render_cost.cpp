@@ -69,7 +69,9 @@ TEST_F(RenderCostTest, QuadsThatCannotChangeAPixelAreLeftOut) {
         {"opacity 0, additive", rectQuad(10, 10, 20, 20, 0, 0, 0, 0), {GL_SRC_ALPHA, GL_ONE}, 0},
         // These overwrite what is under them even with nothing to add.
         {"opacity 0, replacing", rectQuad(10, 10, 20, 20, 0, 0, 0, 0), {GL_ONE, GL_ZERO}, 1},
-        {"opacity 0, multiplying", rectQuad(10, 10, 20, 20, 0, 0, 0, 0), {GL_ZERO, GL_SRC_COLOR},
+        {"opacity 0, multiplying",
+         rectQuad(10, 10, 20, 20, 0, 0, 0, 0),
+         {GL_ZERO, GL_SRC_COLOR},
          1},
     };
     for (const Case& c : cases) {
@@ -134,8 +136,9 @@ TEST_F(RenderCostTest, TexturesMixInOneCallOnlyOverSmallAreas) {
     const Case cases[] = {
         {"small pictures in turn", {{0, small}, {1, small}, {0, small}, {1, small}}, 1},
         {"a background, then a small picture", {{0, screenFull}, {1, small}}, 2},
-        {"small pictures, then a background of one of them", {{0, small}, {1, small},
-                                                              {0, screenFull}}, 2},
+        {"small pictures, then a background of one of them",
+         {{0, small}, {1, small}, {0, screenFull}},
+         2},
         {"one texture over any area", {{0, screenFull}, {0, screenFull}, {0, small}}, 1},
     };
     for (const Case& c : cases) {
