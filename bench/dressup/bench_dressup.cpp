@@ -128,6 +128,7 @@ void BM_DressupSubPanelBuild(benchmark::State& state) {
             // Nothing but the open panel holds its thumbnails: close it, then forget them.
             if (view->getItemPanel().closeButton())
                 view->getItemPanel().closeButton()->activate();
+            Director::getInstance().mainLoop(kFrame);  // the closed panel is released
             Director::getInstance().getTextureCache().removeAllTextures();
         }
         const double start = threadCpuSeconds();
