@@ -6,6 +6,7 @@ void velmora_page_shell_call(const char* className, const char* methodName, int 
 void velmora_page_message_box(const char* title, const char* text);
 void velmora_page_persist();
 void velmora_page_save_shot(const char* name);
+void velmora_page_canvas_resized();
 void velmora_page_script_problem(int line, const char* reason);
 void velmora_page_script_finished(int status);
 }
@@ -32,6 +33,10 @@ void persistData() {
 
 void saveShot(const std::string& name) {
     velmora_page_save_shot(name.c_str());
+}
+
+void canvasResized() {
+    velmora_page_canvas_resized();
 }
 
 void reportScriptProblem(int line, const std::string& reason) {

@@ -18,6 +18,9 @@ void messageBox(const std::string& title, const std::string& text);
 void persistData();
 // The canvas as it is now, as a PNG named `name` (kept by the page and offered as a download).
 void saveShot(const std::string& name);
+// The drawing buffer got another size (a script's `surface`): the page lays the canvas out
+// again in its shape.
+void canvasResized();
 // A script line the page cannot carry out, reported on the console.
 void reportScriptProblem(int line, const std::string& reason);
 // The script ended: 0 when it ran to its end, 2 when it could not be read.

@@ -146,6 +146,7 @@ void WebScriptRunner::runInstant(const ScriptCommand& command) {
             break;
         case Kind::Surface:
             host_.resize({command.width, command.height});
+            page::canvasResized();
             app_.surfaceRecreated();
             break;
         case Kind::Native:

@@ -29,6 +29,11 @@ mergeInto(LibraryManager.library, {
     velmoraPageCall('saveShot', [UTF8ToString(name)]);
   },
 
+  velmora_page_canvas_resized__deps: ['$velmoraPageCall'],
+  velmora_page_canvas_resized: function() {
+    velmoraPageCall('canvasResized', []);
+  },
+
   velmora_page_script_problem__deps: ['$velmoraPageCall'],
   velmora_page_script_problem: function(line, reason) {
     velmoraPageCall('scriptProblem', [line, UTF8ToString(reason)]);

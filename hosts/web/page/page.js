@@ -80,6 +80,7 @@
     }
   }
   layOut();
+  shell.canvasResized = layOut;
   window.addEventListener('resize', function() {
     if (layOut() && Module.calledRun) Module._velmora_canvas_resized();
   });
