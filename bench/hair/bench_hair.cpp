@@ -4,41 +4,28 @@
 // bubbles, the dryer's touch-down and lift (a flutter animation on each of the 600 strands),
 // and a steady frame at rest.
 #include <benchmark/benchmark.h>
-#include <time.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <memory>
 #include <string>
 
-#include "../AllocationCounter.h"
-#include "engine/audio/AudioEngine.h"
+#include "../SceneBench.h"
 #include "engine/data/FileUtils.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteBatch.h"
 #include "hair/HairSalon.h"
 #include "hair/HairSalonViewConfig.h"
 #include "hair/HairTools.h"
-#include "hosts/common/HeadlessGL.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace engine;
 
-constexpr float kFrame = 1.0f / 60.0f;
-constexpr int kStrands = 300;
+using bench::kFrame;
+using bench::threadCpuSeconds;
 
-double threadCpuSeconds() {
-    timespec t;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
+constexpr int kStrands = 300;
 
 // 300 roots a group on two arcs over the head, as the shipped layout but denser.
 std::string bigLayout() {
@@ -59,55 +46,22 @@ std::string bigLayout() {
     return out + "</dict></plist>";
 }
 
-struct HairWorld {
-    std::unique_ptr<hosts::HeadlessGLContext> gl;
-    std::string assets;
+// The built assets with the dense layout in place of the shipped one.
+struct HairAssets {
+    bench::ScratchAssets scratch{"hair", {"HairSalonConfig.plist"}};
 
-    HairWorld() {
-        std::string error;
-        gl = hosts::HeadlessGLContext::create(768, 1024, error);
-        if (!gl) {
-            std::fprintf(stderr, "no headless GL context: %s\n", error.c_str());
-            std::exit(1);
-        }
-        std::string pattern = (fs::temp_directory_path() / "velmora-hair-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            std::exit(1);
-        assets = pattern;
-        for (const fs::directory_entry& entry : fs::directory_iterator(VELMORA_ASSETS_DIR)) {
-            if (entry.path().filename() != "HairSalonConfig.plist")
-                fs::create_symlink(entry.path(), fs::path(assets) / entry.path().filename());
-        }
-        std::ofstream(fs::path(assets) / "HairSalonConfig.plist") << bigLayout();
-        FileUtils::getInstance().setAssetsRoot(assets);
-        FileUtils::getInstance().setWritablePath(assets);
+    HairAssets() {
+        scratch.write("HairSalonConfig.plist", bigLayout());
+        FileUtils::getInstance().setAssetsRoot(scratch.path());
+        FileUtils::getInstance().setWritablePath(scratch.path());
         HairSalonViewConfig::Initialize();
-    }
-    ~HairWorld() {
-        std::error_code ignored;
-        fs::remove_all(assets, ignored);
-    }
-
-    // A fresh director drawing into the headless screen, with the salon running and settled.
-    HairSalon* openSalon() {
-        Director::destroyInstance();
-        Renderer& renderer = Director::getInstance().getRenderer();
-        renderer.setScreenFramebuffer(gl->screenFramebuffer());
-        renderer.initGL();
-        Director::getInstance().setOpenGLView(std::make_unique<GLView>());
-        AudioEngine::getInstance().setBackend(std::make_unique<SilentAudioBackend>());
-        HairSalon* salon = HairSalon::create();
-        Scene* scene = Scene::create();
-        scene->addChild(salon);
-        Director::getInstance().runWithScene(scene);
-        for (int i = 0; i < 180; i++) Director::getInstance().mainLoop(kFrame);
-        return salon;
     }
 };
 
-HairWorld& world() {
-    static HairWorld w;
-    return w;
+// A fresh director with the salon running and settled.
+HairSalon* openSalon() {
+    static HairAssets assets;
+    return bench::openScene<HairSalon>(180);
 }
 
 // One step of a tool over the hair, the point sweeping across the head (slot 13: the spray).
@@ -115,7 +69,7 @@ void BM_HairToolStep(benchmark::State& state) {
     const int slot = static_cast<int>(state.range(0));
     const hair::ToolSlot& row =
         slot <= hair::kToolSlotCount ? hair::kToolSlots[slot - 1] : hair::kColorSpray;
-    HairSalon* salon = world().openSalon();
+    HairSalon* salon = openSalon();
     double cpu = 0;
     int i = 0;
     for (auto _ : state) {
@@ -155,7 +109,7 @@ void touchSalon(HairSalon* salon, int phase, Vec2 layerPoint) {
 // Shower until 600 drops were issued (the shower rinses bubbles away), then shampoo over the whole
 // head until 3,000 bubbles were.
 HairSalon* salonWithSuds(int bubbles, int drops) {
-    HairSalon* salon = world().openSalon();
+    HairSalon* salon = openSalon();
     for (int i = 0; salon->drops()->getChildrenCount() < static_cast<size_t>(drops) && i < 100000;
          ++i) {
         for (int k = 0; k < salon->frontCount(); ++k) salon->frontStrand(k)->setRotation(170);
@@ -191,26 +145,19 @@ BENCHMARK(BM_HairTowelAfterSuds)->Unit(benchmark::kMicrosecond);
 // A whole frame (update and drawing) with 3,000 bubbles swelling and shrinking.
 void BM_HairFrameWithBubbles(benchmark::State& state) {
     HairSalon* salon = salonWithSuds(3000, 0);
-    for (int i = 0; i < 30; i++) Director::getInstance().mainLoop(kFrame);
-    const std::size_t allocsBefore = bench::allocationCount();
-    std::int64_t frames = 0;
-    for (auto _ : state) {
-        Director::getInstance().mainLoop(kFrame);
-        frames++;
-    }
+    bench::stepFrames(30);
+    bench::measureSteadyFrames(state);
     state.counters["bubbles"] = static_cast<double>(salon->bubbles()->getChildrenCount());
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(bench::allocationCount() - allocsBefore) / static_cast<double>(frames);
     Director::destroyInstance();
 }
 BENCHMARK(BM_HairFrameWithBubbles)->Unit(benchmark::kMillisecond);
 
 // The dryer's touch-down (a flutter on every strand) and lift (every strand's actions stop).
 void BM_HairDryerTouch(benchmark::State& state) {
-    HairSalon* salon = world().openSalon();
+    HairSalon* salon = openSalon();
     touchSalon(salon, 0, salon->nextArrowSprite()->getPosition());  // page 2 picks the dryer
     touchSalon(salon, 2, salon->nextArrowSprite()->getPosition());
-    for (int i = 0; i < 30; i++) Director::getInstance().mainLoop(kFrame);
+    bench::stepFrames(30);
     double cpu = 0;
     for (auto _ : state) {
         const double start = threadCpuSeconds();
@@ -227,20 +174,13 @@ BENCHMARK(BM_HairDryerTouch)->Unit(benchmark::kMillisecond);
 // A frame at rest: the hint hand, the wobbling shampoo, 600 strands drawn. Arg 1: without the
 // hint and the face reactions (their timers make new actions every few seconds).
 void BM_HairSteadyFrame(benchmark::State& state) {
-    HairSalon* salon = world().openSalon();
+    HairSalon* salon = openSalon();
     if (state.range(0) == 1) {
         salon->unschedule("ShowHint");
         salon->unschedule("Random_Animation");
-        for (int i = 0; i < 200; i++) Director::getInstance().mainLoop(kFrame);
+        bench::stepFrames(200);
     }
-    const std::size_t allocsBefore = bench::allocationCount();
-    std::int64_t frames = 0;
-    for (auto _ : state) {
-        Director::getInstance().mainLoop(kFrame);
-        frames++;
-    }
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(bench::allocationCount() - allocsBefore) / static_cast<double>(frames);
+    bench::measureSteadyFrames(state);
     Director::destroyInstance();
 }
 BENCHMARK(BM_HairSteadyFrame)->ArgName("timers_off")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

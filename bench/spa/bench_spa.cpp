@@ -3,20 +3,13 @@
 // frame a mask is finished on (900 stamps over the face), a stage change with its snapshot,
 // building the scene, and a frame at rest.
 #include <benchmark/benchmark.h>
-#include <time.h>
-
-#include <cstdio>
-#include <memory>
-#include <string>
 
 #include "../AllocationCounter.h"
-#include "engine/audio/AudioEngine.h"
+#include "../SceneBench.h"
 #include "engine/base/Ref.h"
 #include "engine/data/FileUtils.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/Scene.h"
-#include "hosts/common/HeadlessGL.h"
 #include "spa/SpaView.h"
 #include "spa/SpaViewConfig.h"
 
@@ -33,48 +26,14 @@ namespace {
 
 using namespace engine;
 
-constexpr float kFrame = 1.0f / 60.0f;
+using bench::kFrame;
+using bench::threadCpuSeconds;
 
-double threadCpuSeconds() {
-    timespec t;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-struct SpaWorld {
-    std::unique_ptr<hosts::HeadlessGLContext> gl;
-
-    SpaWorld() {
-        std::string error;
-        gl = hosts::HeadlessGLContext::create(768, 1024, error);
-        if (!gl) {
-            std::fprintf(stderr, "no headless GL context: %s\n", error.c_str());
-            std::exit(1);
-        }
-        FileUtils::getInstance().setAssetsRoot(VELMORA_ASSETS_DIR);
-        FileUtils::getInstance().setWritablePath("/tmp");
-    }
-
-    // A fresh director drawing into the headless screen, with the spa running and settled.
-    SpaView* openSpa() {
-        Director::destroyInstance();
-        Renderer& renderer = Director::getInstance().getRenderer();
-        renderer.setScreenFramebuffer(gl->screenFramebuffer());
-        renderer.initGL();
-        Director::getInstance().setOpenGLView(std::make_unique<GLView>());
-        AudioEngine::getInstance().setBackend(std::make_unique<SilentAudioBackend>());
-        SpaView* spa = SpaView::create();
-        Scene* scene = Scene::create();
-        scene->addChild(spa);
-        Director::getInstance().runWithScene(scene);
-        for (int i = 0; i < 180; i++) Director::getInstance().mainLoop(kFrame);
-        return spa;
-    }
-};
-
-SpaWorld& world() {
-    static SpaWorld w;
-    return w;
+// A fresh director with the spa running and settled, on the built assets.
+SpaView* openSpa() {
+    FileUtils::getInstance().setAssetsRoot(VELMORA_ASSETS_DIR);
+    FileUtils::getInstance().setWritablePath("/tmp");
+    return bench::openScene<SpaView>(180);
 }
 
 struct Finger {
@@ -88,7 +47,7 @@ struct Finger {
 // The bubble brush held, moved 40 points a move back and forth along the chin, so the mask
 // never completes: each move walks the markers three times and stamps 40 times.
 void BM_SpaBubbleMove(benchmark::State& state) {
-    SpaView* spa = world().openSpa();
+    SpaView* spa = openSpa();
     Finger finger;
     finger.at(261, 0.8f * 161 + 12.4f);
     finger.touch.previousLocationInView = finger.touch.locationInView;
@@ -125,7 +84,7 @@ BENCHMARK(BM_SpaBubbleMove)->Unit(benchmark::kMicrosecond);
 
 // The fill of a finished mask: 900 stamps of the brush over the face area.
 void BM_SpaMaskDone(benchmark::State& state) {
-    SpaView* spa = world().openSpa();
+    SpaView* spa = openSpa();
     Renderer& renderer = Director::getInstance().getRenderer();
     int drawCalls = 0;
     for (auto _ : state) {
@@ -143,7 +102,7 @@ BENCHMARK(BM_SpaMaskDone)->Unit(benchmark::kMicrosecond);
 
 // Next and Prev between stages 1 and 2: the tool reset and a fresh snapshot each time.
 void BM_SpaStageChange(benchmark::State& state) {
-    SpaView* spa = world().openSpa();
+    SpaView* spa = openSpa();
     int step = 1;
     for (auto _ : state) {
         SpaViewProbe::changeStage(*spa, step);
@@ -158,7 +117,7 @@ BENCHMARK(BM_SpaStageChange)->Unit(benchmark::kMicrosecond);
 
 // SpaView::create(): the layout read, every sprite, the panels, the markers, the first snapshot.
 void BM_SpaSceneBuild(benchmark::State& state) {
-    world().openSpa();
+    openSpa();
     for (auto _ : state) {
         SpaView* spa = SpaView::create();
         spa->retain();
@@ -173,14 +132,8 @@ BENCHMARK(BM_SpaSceneBuild)->Unit(benchmark::kMillisecond);
 
 // A frame at rest: the completion watcher, the running particle systems, drawing the scene.
 void BM_SpaIdleFrame(benchmark::State& state) {
-    world().openSpa();
-    std::size_t allocations = 0;
-    for (auto _ : state) {
-        const std::size_t before = bench::allocationCount();
-        Director::getInstance().mainLoop(kFrame);
-        allocations += bench::allocationCount() - before;
-    }
-    state.counters["allocs"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    openSpa();
+    bench::measureSteadyFrames(state, "allocs");
     Director::destroyInstance();
 }
 BENCHMARK(BM_SpaIdleFrame)->Unit(benchmark::kMicrosecond);

@@ -1,0 +1,107 @@
+#include "SceneBench.h"
+
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "AllocationCounter.h"
+#include "BenchGL.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+
+namespace bench {
+
+namespace fs = std::filesystem;
+using namespace engine;
+
+double threadCpuSeconds() {
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+void stepFrames(int frames) {
+    for (int i = 0; i < frames; i++) Director::getInstance().mainLoop(kFrame);
+}
+
+ScratchAssets::ScratchAssets(const std::string& name, std::initializer_list<std::string> ownFiles) {
+    std::string pattern = (fs::temp_directory_path() / ("velmora-" + name + "-XXXXXX")).string();
+    if (!::mkdtemp(pattern.data())) {
+        std::fprintf(stderr, "no scratch assets folder at %s\n", pattern.c_str());
+        std::exit(1);
+    }
+    path_ = pattern;
+    for (const fs::directory_entry& entry : fs::directory_iterator(VELMORA_ASSETS_DIR)) {
+        const std::string file = entry.path().filename().string();
+        bool own = false;
+        for (const std::string& o : ownFiles) own = own || o == file;
+        if (!own)
+            fs::create_symlink(entry.path(), fs::path(path_) / file);
+    }
+}
+
+ScratchAssets::~ScratchAssets() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+}
+
+void ScratchAssets::write(const std::string& file, const std::string& text) const {
+    std::ofstream(fs::path(path_) / file) << text;
+}
+
+void ScratchAssets::link(const std::string& realFile, const std::string& file) const {
+    fs::create_symlink(fs::path(VELMORA_ASSETS_DIR) / realFile, fs::path(path_) / file);
+}
+
+void ScratchAssets::raiseCategory(const std::string& plist, int category, int items) const {
+    std::ifstream in(fs::path(VELMORA_ASSETS_DIR) / plist);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string config = text.str();
+    const std::size_t label = config.find("<key>Label" + std::to_string(category) + "</key>");
+    const std::string count = "<integer>6</integer>";
+    const std::size_t at = config.find(count, label);
+    if (label == std::string::npos || at == std::string::npos) {
+        std::fprintf(stderr, "%s has no category %d of 6 items\n", plist.c_str(), category);
+        std::exit(1);
+    }
+    config.replace(at, count.size(), "<integer>" + std::to_string(items) + "</integer>");
+    write(plist, config);
+}
+
+void freshDirector() {
+    Director::destroyInstance();
+    Renderer& renderer = Director::getInstance().getRenderer();
+    renderer.setScreenFramebuffer(glContext().screenFramebuffer());
+    renderer.initGL();
+    Director::getInstance().setOpenGLView(std::make_unique<GLView>());
+    AudioEngine::getInstance().setBackend(std::make_unique<SilentAudioBackend>());
+}
+
+void runLayer(Node* layer, int settleFrames) {
+    Scene* scene = Scene::create();
+    scene->addChild(layer);
+    Director::getInstance().runWithScene(scene);
+    stepFrames(settleFrames);
+}
+
+void measureSteadyFrames(benchmark::State& state, const char* counter) {
+    const std::size_t allocsBefore = allocationCount();
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        Director::getInstance().mainLoop(kFrame);
+        frames++;
+    }
+    state.counters[counter] =
+        static_cast<double>(allocationCount() - allocsBefore) / static_cast<double>(frames);
+}
+
+}  // namespace bench

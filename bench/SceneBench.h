@@ -1,0 +1,58 @@
+// What the game's scene benchmarks share: a scratch copy of the assets folder where a row
+// puts layout files and pictures of its own, a fresh director on the run's headless screen
+// with one scene layer running, and the steady-frame loop that counts allocations.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <initializer_list>
+#include <string>
+
+#include "engine/scene/Node.h"
+
+namespace bench {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// CPU time of the calling thread, in seconds.
+double threadCpuSeconds();
+
+void stepFrames(int frames);
+
+// A temporary folder holding a link to every file of the built assets, except the files the
+// benchmark writes itself; removed again at exit.
+class ScratchAssets {
+public:
+    ScratchAssets(const std::string& name, std::initializer_list<std::string> ownFiles);
+    ~ScratchAssets();
+    ScratchAssets(const ScratchAssets&) = delete;
+    ScratchAssets& operator=(const ScratchAssets&) = delete;
+
+    const std::string& path() const { return path_; }
+    void write(const std::string& file, const std::string& text) const;
+    void link(const std::string& realFile, const std::string& file) const;
+    // The built layout file `plist` with its category `category` raised from 6 items to
+    // `items`, written into the scratch folder.
+    void raiseCategory(const std::string& plist, int category, int items) const;
+
+private:
+    std::string path_;
+};
+
+// A fresh director drawing into the run's headless screen, with silent sound.
+void freshDirector();
+// Runs a scene holding `layer` alone and steps `settleFrames` frames.
+void runLayer(engine::Node* layer, int settleFrames);
+
+template <class Layer>
+Layer* openScene(int settleFrames) {
+    freshDirector();
+    Layer* layer = Layer::create();
+    runLayer(layer, settleFrames);
+    return layer;
+}
+
+// One frame an iteration of `state`; the allocations a frame made become `counter`.
+void measureSteadyFrames(benchmark::State& state, const char* counter = "allocs_per_frame");
+
+}  // namespace bench
