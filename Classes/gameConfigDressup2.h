@@ -6,13 +6,14 @@
 // it multiplies by POSX and POSY. Categories are 0-based: category c is the label "Label<c>".
 #pragma once
 
+#include "CategoryLayout.h"
 #include "engine/base/Geometry.h"
 
 class gameConfigDressup2 {
 public:
     // Where a position that is not in the file lies: far outside the window.
-    static constexpr float kMissing = 10000.0f;
-    static constexpr float kMissingFarY = 10000000.0f;
+    static constexpr float kMissing = CategoryLayout::kMissing;
+    static constexpr float kMissingFarY = CategoryLayout::kMissingFarY;
 
     // Loads the file, replacing (and releasing) a tree loaded before. A missing file is
     // reported through the engine's assertion report; the game carries on with no categories.

@@ -11,14 +11,15 @@
 // file that spells it "MainPanelPosition" has no main panel position.
 #pragma once
 
+#include "CategoryLayout.h"
 #include "engine/base/Geometry.h"
 
 class gameConfigMakeup {
 public:
     // Where a position that is not in the file lies: far outside the window. An overlay
     // position that is missing lies further up still.
-    static constexpr float kMissing = 10000.0f;
-    static constexpr float kMissingFarY = 10000000.0f;
+    static constexpr float kMissing = CategoryLayout::kMissing;
+    static constexpr float kMissingFarY = CategoryLayout::kMissingFarY;
     static constexpr const char* kMainPanelPositionKey = "Main\x10PanelPosition";
 
     // Loads the file, replacing (and releasing) a tree loaded before. A missing file is
