@@ -272,14 +272,19 @@ TITLE_PHONEMES = "[[vElm'o@r@]]"
 TITLE_VOICE = ["-v", "en-us+f4", "-s", "115", "-p", "72", "-a", "150"]
 
 
-def make_title_voice(work_dir, output):
-    stem = os.path.join(work_dir, "title_voice")
-    tools.run(["espeak-ng", *TITLE_VOICE, "-w", stem + ".wav", TITLE_PHONEMES])
-    # a touch brighter and in a small hall; a breath of silence before it
+def speak_line(text, work_dir, name, output):
+    """`text` said in the voice of the title, as every spoken line of the game is."""
+    stem = os.path.join(work_dir, name)
+    tools.run(["espeak-ng", *TITLE_VOICE, "-w", stem + ".wav", text])
+    # a touch brighter and in a small hall; a breath of silence around the words
     tools.run(["sox", "-R", "-D", stem + ".wav", "-r", str(RATE), stem + "_fx.wav",
                "pitch", "120", "equalizer", "3000", "1q", "3", "reverb", "30", "50", "40",
                "pad", "0.05", "0.1", "gain", "-n", "-2"])
     encode_mp3(stem + "_fx.wav", output, EFFECT_KBPS)
+
+
+def make_title_voice(work_dir, output):
+    speak_line(TITLE_PHONEMES, work_dir, "title_voice", output)
 
 
 # The sound files the game names, and what makes them.

@@ -42,17 +42,6 @@ LINES = {
 CHIME = "particle.mp3"
 
 
-def make_line(text, work_dir, stem, output):
-    wav = os.path.join(work_dir, stem + ".wav")
-    tools.run(["espeak-ng", *sounds.TITLE_VOICE, "-w", wav, text])
-    # the title's brightness and small hall, a breath of silence around the words
-    fx = os.path.join(work_dir, stem + "_fx.wav")
-    tools.run(["sox", "-R", "-D", wav, "-r", str(sounds.RATE), fx,
-               "pitch", "120", "equalizer", "3000", "1q", "3", "reverb", "30", "50", "40",
-               "pad", "0.05", "0.1", "gain", "-n", "-2"])
-    sounds.encode_mp3(fx, output, sounds.EFFECT_KBPS)
-
-
 def chime():
     """A bright rising arpeggio with a shimmer on top: the look is complete."""
     out = [0.0] * int(1.6 * sounds.RATE)
@@ -74,7 +63,7 @@ def jobs(ctx):
         stem = f"line_{number}"
         result.append(ctx.job(name, [output], key,
                               lambda text=text, stem=stem, output=output:
-                              make_line(text, work, stem, output)))
+                              sounds.speak_line(text, work, stem, output)))
     output = os.path.join(ctx.assets_dir, CHIME)
     key = cache.recipe_key(__file__, sounds.__file__, tools.__file__)
     result.append(ctx.job(CHIME, [output], key, lambda: sounds.make_effect(
