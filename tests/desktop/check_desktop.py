@@ -7,77 +7,19 @@ window can be resized, and the last frame is saved on quitting. Run it under xvf
 
 import argparse
 import os
-import queue
-import shutil
 import signal
 import subprocess
 import sys
-import threading
 import time
+
+from desktop_session import (WAIT_SECONDS, Failure, Game, design_to_window, report,
+                             start_session, window_geometry, xdotool)
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scenarios"))
 from png_reader import distinct_colours, read_png  # noqa: E402
 
 SPLASH_PLAY = (398, 177)  # design points of the splash's play button
 RESIZED = (450, 600)
-WAIT_SECONDS = 60
-
-
-class Failure(Exception):
-    pass
-
-
-class Game:
-    """The game's process, with its trace (--trace) read as it comes."""
-
-    def __init__(self, command, env):
-        self.process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                                        text=True, errors="replace", env=env)
-        self.lines = queue.Queue()
-        self.seen = []
-        self.stderr = []
-        threading.Thread(target=self._read, args=(self.process.stdout, self.lines), daemon=True).start()
-        threading.Thread(target=self._collect_stderr, daemon=True).start()
-
-    @staticmethod
-    def _read(stream, sink):
-        for line in stream:
-            sink.put(line.rstrip("\n"))
-        sink.put(None)
-
-    def _collect_stderr(self):
-        for line in self.process.stderr:
-            self.stderr.append(line.rstrip("\n"))
-
-    def wait_for(self, text, what):
-        """Waits for a trace line whose text after the time is `text`."""
-        deadline = time.monotonic() + WAIT_SECONDS
-        while True:
-            for line in self.seen:
-                if line.split(" ", 1)[-1] == text:
-                    return line
-            left = deadline - time.monotonic()
-            if left <= 0:
-                raise Failure(f"{what}: no trace line \"{text}\" within {WAIT_SECONDS} s")
-            try:
-                line = self.lines.get(timeout=left)
-            except queue.Empty:
-                continue
-            if line is None:
-                raise Failure(f"{what}: the game ended first (status {self.process.wait()})")
-            self.seen.append(line)
-
-
-def xdotool(*args):
-    done = subprocess.run(["xdotool", *args], capture_output=True, text=True, timeout=WAIT_SECONDS)
-    if done.returncode != 0:
-        raise Failure(f"xdotool {' '.join(args)} failed: {done.stderr.strip()}")
-    return done.stdout
-
-
-def window_geometry(window):
-    values = dict(line.split("=", 1) for line in xdotool("getwindowgeometry", "--shell", window).split())
-    return int(values["WIDTH"]), int(values["HEIGHT"])
 
 
 def main():
@@ -85,15 +27,10 @@ def main():
     parser.add_argument("--game", required=True)
     parser.add_argument("--work", required=True)
     args = parser.parse_args()
-    if not os.environ.get("DISPLAY"):
-        print("FAIL: no DISPLAY; run this under xvfb-run", file=sys.stderr)
+    env = start_session(args.work)
+    if env is None:
         return 1
-    if os.path.isdir(args.work):
-        shutil.rmtree(args.work)
-    os.makedirs(os.path.join(args.work, "data"))
     shot = os.path.join(args.work, "last-frame.png")
-
-    env = dict(os.environ, SDL_AUDIODRIVER="dummy")
     game = Game([args.game, "--data", os.path.join(args.work, "data"), "--trace",
                  "--screenshot", shot], env)
     try:
@@ -105,9 +42,7 @@ def main():
 
         # Escape is the back key; the splash hands it to the shell at once. The pointer is
         # moved over the window first, so that the key goes to it.
-        x = round(SPLASH_PLAY[0] * width / 768)
-        y = round((1024 - SPLASH_PLAY[1]) * height / 1024)
-        xdotool("mousemove", "--window", window, str(x), str(y))
+        xdotool("mousemove", "--window", window, *design_to_window(SPLASH_PLAY, (width, height)))
         xdotool("key", "Escape")
         game.wait_for("java com/tarnwick/velmora/Velmora.getInstance", "Escape as the back key")
 
@@ -129,9 +64,7 @@ def main():
         if distinct_colours(rows) < 8:
             raise Failure("the last frame looks blank")
     except (Failure, subprocess.TimeoutExpired) as failure:
-        print(f"FAIL: {failure}", file=sys.stderr)
-        print("trace:\n  " + "\n  ".join(game.seen[-30:]), file=sys.stderr)
-        print("stderr:\n  " + "\n  ".join(game.stderr[-30:]), file=sys.stderr)
+        report(failure, game, 30)
         return 1
     finally:
         if game.process.poll() is None:

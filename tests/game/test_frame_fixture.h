@@ -16,7 +16,10 @@
 #include "engine/bridge/JniHelper.h"
 #include "engine/data/FileUtils.h"
 #include "engine/data/SettingsStore.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "hosts/common/HeadlessGL.h"
 
 class FrameTest : public ::testing::Test {
 protected:
@@ -72,6 +75,35 @@ protected:
     // Frames of 1/60 s.
     static void runFrames(int frames) {
         for (int i = 0; i < frames; i++) engine::Director::getInstance().mainLoop(1.0f / 60.0f);
+    }
+    static void runSeconds(float seconds) { runFrames(static_cast<int>(seconds * 60 + 0.5f)); }
+
+    // The director draws into the process's headless screen (768 x 1024), which the game tests
+    // of this binary share; false when no context can be made.
+    static bool useHeadlessScreen() {
+        if (!hosts::ensureHeadlessGLContext(768, 1024))
+            return false;
+        engine::Renderer& renderer = engine::Director::getInstance().getRenderer();
+        if (hosts::HeadlessGLContext* gl = hosts::processHeadlessGLContext())
+            renderer.setScreenFramebuffer(gl->screenFramebuffer());
+        renderer.initGL();
+        return true;
+    }
+
+    // A new scene holding `layer` (none: an empty scene), in place of the running one if there
+    // is one, after `frames` frames.
+    static engine::Scene* runScene(engine::Node* layer = nullptr, int frames = 1) {
+        engine::Director& director = engine::Director::getInstance();
+        engine::Scene* scene = engine::Scene::create();
+        if (layer)
+            scene->addChild(layer);
+        if (director.getRunningScene()) {
+            director.replaceScene(scene);
+        } else {
+            director.runWithScene(scene);
+        }
+        runFrames(frames);
+        return scene;
     }
 
     // Content from a scratch folder inside the writable one, for tests that write their own files.

@@ -12,9 +12,6 @@
 
 namespace {
 
-engine::Director& director() {
-    return engine::Director::getInstance();
-}
 engine::SettingsStore& store() {
     return engine::SettingsStore::getInstance();
 }
@@ -27,16 +24,6 @@ protected:
         store().setFloatForKey(StoreKey::ScaleRatio, 1.0f);
         store().setBoolForKey(StoreKey::AdGravityBottom, true);
         clearLines();
-    }
-    engine::Scene* runScene() {
-        engine::Scene* scene = engine::Scene::create();
-        if (director().getRunningScene()) {
-            director().replaceScene(scene);
-        } else {
-            director().runWithScene(scene);
-        }
-        runFrames(1);
-        return scene;
     }
 };
 

@@ -35,13 +35,7 @@ protected:
 
     // A new scene, running from the next frame on.
     engine::Scene* runScene() {
-        engine::Scene* scene = engine::Scene::create();
-        if (director().getRunningScene()) {
-            director().replaceScene(scene);
-        } else {
-            director().runWithScene(scene);
-        }
-        runFrames(1);
+        engine::Scene* scene = FrameTest::runScene();
         EXPECT_EQ(director().getRunningScene(), scene);
         return scene;
     }

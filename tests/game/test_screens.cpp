@@ -23,7 +23,6 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Transition.h"
-#include "hosts/common/HeadlessGL.h"
 #include "test_frame_fixture.h"
 
 namespace {
@@ -32,18 +31,11 @@ engine::Director& director() {
     return engine::Director::getInstance();
 }
 
-constexpr int kFramesPerSecond = 60;
-
 class ScreensTest : public FrameTest {
 protected:
     void SetUp() override {
         FrameTest::SetUp();
-        // The process-wide context, shared with the other game tests of this binary.
-        ASSERT_TRUE(hosts::ensureHeadlessGLContext(768, 1024));
-        if (hosts::HeadlessGLContext* gl = hosts::processHeadlessGLContext()) {
-            director().getRenderer().setScreenFramebuffer(gl->screenFramebuffer());
-        }
-        director().getRenderer().initGL();
+        ASSERT_TRUE(useHeadlessScreen());
         Sound_Music = 1;
         Sound_Effect = 1;
         Which_Character = kHairSalon;
@@ -56,22 +48,6 @@ protected:
         Which_Character = kHairSalon;
     }
 
-    // A running scene holding `layer`, from the next frame on.
-    engine::Scene* run(engine::Layer* layer) {
-        engine::Scene* scene = engine::Scene::create();
-        scene->addChild(layer);
-        if (director().getRunningScene()) {
-            director().replaceScene(scene);
-        } else {
-            director().runWithScene(scene);
-        }
-        runFrames(1);
-        return scene;
-    }
-
-    static void runSeconds(float seconds) {
-        runFrames(static_cast<int>(seconds * kFramesPerSecond + 0.5f));
-    }
 };
 
 // ---- the settings panel
@@ -159,7 +135,7 @@ TEST_F(ScreensTest, NextPulsesBetweenNinetyAndAHundredPercent) {
     SettingPanel* panel = SettingPanel::create();
     activity->addChild(panel, 5000);
     panel->setSettingPanel(false, true, 4);
-    run(activity);
+    runScene(activity);
 
     engine::MenuItemImage* next = panel->getNextButton();
     panel->NextButtonEffect();
@@ -183,7 +159,7 @@ TEST_F(ScreensTest, BackLeavesForThePreviousActivityOnce) {
     panel->setSettingPanel(true, true, 4);
     activity->scheduleOnce(
         "Hint", [](float) { engine::log("hint"); }, 1.0f);
-    run(activity);
+    runScene(activity);
     activity->setTouchEnabled(true);
     activity->setKeypadEnabled(true);
     Which_Character = kMakeUp;
@@ -215,7 +191,7 @@ TEST_F(ScreensTest, ReplaceScreenOutsideTheChainDoesNothing) {
     engine::Layer* activity = engine::Layer::create();
     SettingPanel* panel = SettingPanel::create();
     activity->addChild(panel);
-    engine::Scene* scene = run(activity);
+    engine::Scene* scene = runScene(activity);
     for (int number : {0, 5, -1}) {
         Which_Character = number;
         panel->replaceScreen();
@@ -291,7 +267,7 @@ TEST_F(ScreensTest, ACaptureThatCannotBeSavedSaysSoAndStillOffersTheShareSheet) 
 
     MainScreen* screen = MainScreen::create();
     ASSERT_NE(screen, nullptr);
-    run(screen);
+    runScene(screen);
     clearLines();
     engine::Node* share = nullptr;
     for (engine::Node* child : screen->getChildren()) {

@@ -12,22 +12,14 @@ Run it under xvfb-run:
 import argparse
 import os
 import shlex
-import shutil
 import signal
 import subprocess
 import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "desktop"))
-from check_desktop import Failure, Game, window_geometry, xdotool  # noqa: E402
-
-WAIT_SECONDS = 60
-
-
-def design_to_window(point, size):
-    x, y = point
-    width, height = size
-    return str(round(x * width / 768)), str(round((1024 - y) * height / 1024))
+from desktop_session import (WAIT_SECONDS, Failure, Game, design_to_window, report,  # noqa: E402
+                             start_session, window_geometry, xdotool)
 
 
 def recorded_args(path):
@@ -45,15 +37,10 @@ def main():
     parser.add_argument("--runner", required=True)
     parser.add_argument("--work", required=True)
     args = parser.parse_args()
-    if not os.environ.get("DISPLAY"):
-        print("FAIL: no DISPLAY; run this under xvfb-run", file=sys.stderr)
+    env = start_session(args.work)
+    if env is None:
         return 1
-    if os.path.isdir(args.work):
-        shutil.rmtree(args.work)
-    os.makedirs(os.path.join(args.work, "data"))
     recording = os.path.join(args.work, "session.script")
-
-    env = dict(os.environ, SDL_AUDIODRIVER="dummy")
     game = Game([args.game, "--data", os.path.join(args.work, "data"), "--trace", "--seed", "7",
                  "--record", recording], env)
     try:
@@ -120,9 +107,7 @@ def main():
                 not any(line.startswith("move ") for line in open(recording)):
             raise Failure("the recording holds no drag")
     except (Failure, subprocess.TimeoutExpired) as failure:
-        print(f"FAIL: {failure}", file=sys.stderr)
-        print("trace:\n  " + "\n  ".join(game.seen[-20:]), file=sys.stderr)
-        print("stderr:\n  " + "\n  ".join(game.stderr[-20:]), file=sys.stderr)
+        report(failure, game, 20)
         if os.path.exists(recording):
             with open(recording) as f:
                 print("recording:\n" + f.read()[-3000:], file=sys.stderr)

@@ -11,7 +11,6 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "hosts/common/HeadlessGL.h"
 #include "makeup/MakeUpView.h"
 
 namespace {
@@ -24,11 +23,7 @@ class DressupSceneTest : public FrameTest {
 protected:
     void SetUp() override {
         FrameTest::SetUp();
-        ASSERT_TRUE(hosts::ensureHeadlessGLContext(768, 1024));
-        if (hosts::HeadlessGLContext* gl = hosts::processHeadlessGLContext()) {
-            director().getRenderer().setScreenFramebuffer(gl->screenFramebuffer());
-        }
-        director().getRenderer().initGL();
+        ASSERT_TRUE(useHeadlessScreen());
         clearChoiceTable(MakeupIteamDefault, kChoiceTableSize, "MakeupIteamDefault");
         clearChoiceTable(DressupIteamDefault, kChoiceTableSize, "DressupIteamDefault");
         // the tall layout of every run, as the launch sets it
@@ -48,14 +43,9 @@ protected:
     DressupView* open() {
         DressupView* view = DressupView::create();
         EXPECT_NE(view, nullptr);
-        engine::Scene* scene = engine::Scene::create();
-        scene->addChild(view);
-        director().runWithScene(scene);
-        runFrames(1);
+        runScene(view);
         return view;
     }
-
-    static void runSeconds(float seconds) { runFrames(static_cast<int>(seconds * 60 + 0.5f)); }
 
     // Taps category c, then item k of its panel, and lets the copy land.
     static void choose(DressupView* view, int c, int k) {
@@ -120,16 +110,10 @@ TEST_F(DressupSceneTest, HairAndTheHeadPieceChosenHereAreWornAtTheMakeUpTable) {
     choose(view, 2, 2);
     engine::Director::destroyInstance();
     engine::Director::getInstance().setOpenGLView(std::make_unique<engine::GLView>());
-    if (hosts::HeadlessGLContext* gl = hosts::processHeadlessGLContext()) {
-        director().getRenderer().setScreenFramebuffer(gl->screenFramebuffer());
-    }
-    director().getRenderer().initGL();
+    ASSERT_TRUE(useHeadlessScreen());
     MakeUpView* table = MakeUpView::create();
     ASSERT_NE(table, nullptr);
-    engine::Scene* scene = engine::Scene::create();
-    scene->addChild(table);
-    director().runWithScene(scene);
-    runFrames(1);
+    runScene(table);
     EXPECT_EQ(pictureOf(table->getBigImage(0)), "MV_BigImage_1_Iteam_3.png");
     EXPECT_EQ(pictureOf(table->getBigImage(6)), "MV_BigImage_7_Iteam_2.png");
 }
@@ -174,10 +158,7 @@ TEST_F(DressupSceneTest, TheLastCategorysFirstRealItemInvitesOnce) {
         }
         engine::Director::destroyInstance();
         engine::Director::getInstance().setOpenGLView(std::make_unique<engine::GLView>());
-        if (hosts::HeadlessGLContext* gl = hosts::processHeadlessGLContext()) {
-            director().getRenderer().setScreenFramebuffer(gl->screenFramebuffer());
-        }
-        director().getRenderer().initGL();
+        ASSERT_TRUE(useHeadlessScreen());
     }
 }
 

@@ -14,24 +14,15 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "hosts/common/HeadlessGL.h"
 #include "makeup/MakeUpView.h"
 
 namespace {
-
-engine::Director& director() {
-    return engine::Director::getInstance();
-}
 
 class MakeUpSceneTest : public FrameTest {
 protected:
     void SetUp() override {
         FrameTest::SetUp();
-        ASSERT_TRUE(hosts::ensureHeadlessGLContext(768, 1024));
-        if (hosts::HeadlessGLContext* gl = hosts::processHeadlessGLContext()) {
-            director().getRenderer().setScreenFramebuffer(gl->screenFramebuffer());
-        }
-        director().getRenderer().initGL();
+        ASSERT_TRUE(useHeadlessScreen());
         std::fill(std::begin(MakeupIteamDefault), std::end(MakeupIteamDefault), 0);
         std::fill(std::begin(DressupIteamDefault), std::end(DressupIteamDefault), 0);
     }
@@ -48,14 +39,10 @@ protected:
     void open(float seconds = 0.1f) {
         view = MakeUpView::create();
         ASSERT_NE(view, nullptr);
-        engine::Scene* scene = engine::Scene::create();
-        scene->addChild(view);
-        director().runWithScene(scene);
+        runScene(view, 0);
         runSeconds(seconds);
         clearLines();
     }
-
-    static void runSeconds(float seconds) { runFrames(static_cast<int>(seconds * 60 + 0.5f)); }
 
     ItemSubPanel& panel() { return view->getItemPanel(); }
     // Taps item k (from 1) of the open column, as its menu would.
