@@ -44,11 +44,9 @@ void HairSalon::SccisorMethod(Vec2 p) {
     // 1. the scissors act under the finger
     const Vec2 w = toWorld(p);
     // 2.-3. every strand whose box holds the point 100 above the blades' is cut there
-    for (int group = 0; group < 2; ++group) {
-        engine::Sprite** sprites = group == 0 ? FrontHair : BackHair;
-        const int count = group == 0 ? frontCount_ : backCount_;
-        for (int i = 0; i < count; ++i) {
-            engine::Sprite* strand = sprites[i];
+    for (const StrandGroup& g : strandGroups()) {
+        for (int i = 0; i < g.count; ++i) {
+            engine::Sprite* strand = g.sprites[i];
             Vec2 local = strand->convertToNodeSpace(w);
             local.y += kScissorsReach;
             if (!inStrandBox(local, strand->getContentSize(), kStrandBoxExtension) ||
@@ -61,11 +59,9 @@ void HairSalon::SccisorMethod(Vec2 p) {
 }
 
 void HairSalon::TrimmerMethod(Vec2 p) {
-    for (int group = 0; group < 2; ++group) {
-        engine::Sprite** sprites = group == 0 ? FrontHair : BackHair;
-        const int count = group == 0 ? frontCount_ : backCount_;
-        for (int i = 0; i < count; ++i) {
-            engine::Sprite* strand = sprites[i];
+    for (const StrandGroup& g : strandGroups()) {
+        for (int i = 0; i < g.count; ++i) {
+            engine::Sprite* strand = g.sprites[i];
             if (!strand->isVisible() || !inStrandBox(intoStrand(strand, p, PointMode::Direct),
                                                      strand->getContentSize(), kStrandBoxExtension))
                 continue;
@@ -79,11 +75,9 @@ void HairSalon::RazorMethod(Vec2 p) {
     // 1. the brush area at the finger
     brushMarker->setPosition(p);
     // 2.-3. whole strands under it disappear and fall
-    for (int group = 0; group < 2; ++group) {
-        engine::Sprite** sprites = group == 0 ? FrontHair : BackHair;
-        const int count = group == 0 ? frontCount_ : backCount_;
-        for (int i = 0; i < count; ++i) {
-            engine::Sprite* strand = sprites[i];
+    for (const StrandGroup& g : strandGroups()) {
+        for (int i = 0; i < g.count; ++i) {
+            engine::Sprite* strand = g.sprites[i];
             bool hit;
             if (strand->getScaleX() >= m) {
                 hit =

@@ -116,6 +116,11 @@ private:
         float* recorded;
         int count;
     };
+    // Both groups, front first, as the tools walk them.
+    std::array<StrandGroup, 2> strandGroups() {
+        return {{{FrontHair, isFrontHairStraight, frontRecorded, frontCount_},
+                 {BackHair, isBackHairStraight, backRecorded, backCount_}}};
+    }
 
     // set-up pieces (HairSalon.cpp)
     void createFixedSprites();
@@ -145,6 +150,7 @@ private:
 
     // dispatch pieces (HairTouches.cpp)
     void endTool();
+    void readyForNextDrag();
     bool tryPanelTap(engine::Vec2 p);
     bool tappable(const engine::Node* node, engine::Vec2 p) const;
     void selectSlot(int slot);

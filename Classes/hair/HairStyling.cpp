@@ -19,18 +19,15 @@ constexpr float kSparkSeconds = 0.15f;
 void HairSalon::applyStyle(Vec2 p, Tool tool, int style) {
     const PointMode mode = toolRow(tool)->mode;
     const char* picture = stylePicture(style, 0);
-    for (int group = 0; group < 2; ++group) {
-        engine::Sprite** sprites = group == 0 ? FrontHair : BackHair;
-        int* styles = group == 0 ? isFrontHairStraight : isBackHairStraight;
-        const int count = group == 0 ? frontCount_ : backCount_;
-        for (int i = 0; i < count; ++i) {
-            engine::Sprite* strand = sprites[i];
+    for (const StrandGroup& g : strandGroups()) {
+        for (int i = 0; i < g.count; ++i) {
+            engine::Sprite* strand = g.sprites[i];
             if (!strand->isVisible() || !isLive(strand->getScaleX(), POSM()) ||
                 !inStrandBox(intoStrand(strand, p, mode), strand->getContentSize(),
                              kStrandBoxExtension))
                 continue;
             strand->setTexture(picture);
-            styles[i] = style;
+            g.styles[i] = style;
         }
     }
 }
@@ -51,11 +48,9 @@ void HairSalon::ColorMethod(Vec2 p) {
     // 1. the spray acts under the finger
     const Vec2 w = toWorld(p);
     // 2. every strand it reaches takes the colour, with a spark one above it
-    for (int group = 0; group < 2; ++group) {
-        engine::Sprite** sprites = group == 0 ? FrontHair : BackHair;
-        const int count = group == 0 ? frontCount_ : backCount_;
-        for (int i = 0; i < count; ++i) {
-            engine::Sprite* strand = sprites[i];
+    for (const StrandGroup& g : strandGroups()) {
+        for (int i = 0; i < g.count; ++i) {
+            engine::Sprite* strand = g.sprites[i];
             if (!strand->isVisible() || !isLive(strand->getScaleX(), POSM()) ||
                 !inStrandBox(strand->convertToNodeSpace(w), strand->getContentSize(),
                              kStrandBoxExtension))

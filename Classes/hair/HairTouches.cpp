@@ -146,13 +146,7 @@ void HairSalon::onTouchesEnded(const engine::TouchList& touches) {
         return;
     }
     // 6. anywhere else: the followers go away and the tool is ready for the next drag
-    parkFollowers();
-    toolUsed = false;
-    setSettingsVisible(true);
-    soundArmed = true;
-    engine::AudioEngine::getInstance().stopAllEffects();
-    brushMarker->setScale(POSM());
-    brushMarker->setPosition(parked::kBrushMarker);
+    readyForNextDrag();
     engine::log(" ccp(POSX*%3.0f, POSY*%3.0f)", p.x, p.y);
 }
 
@@ -166,6 +160,11 @@ void HairSalon::onTouchesCancelled(const engine::TouchList& touches) {
     endTool();
     for (int i = 0; i < backCount_; ++i) BackHair[i]->stopAllActions();
     for (int i = 0; i < frontCount_; ++i) FrontHair[i]->stopAllActions();
+    readyForNextDrag();
+}
+
+// The followers parked, the sound armed again and the settings shown: nothing is in hand.
+void HairSalon::readyForNextDrag() {
     parkFollowers();
     toolUsed = false;
     setSettingsVisible(true);

@@ -79,8 +79,7 @@ void HairSalon::Shampoo_Method(Vec2 p) {
 
 void HairSalon::turnTouchedStrands(Vec2 p) {
     const float a = dragAngle(touchBegin, p);
-    const StrandGroup groups[] = {{FrontHair, isFrontHairStraight, frontRecorded, frontCount_},
-                                  {BackHair, isBackHairStraight, backRecorded, backCount_}};
+    const std::array<StrandGroup, 2> groups = strandGroups();
     // Every turned strand refreshes all recorded rotations. After the first one they all equal
     // the strands' rotations, so the refresh runs once then and once at the end: the same
     // result without walking every strand for each strand turned.
@@ -222,8 +221,7 @@ void HairSalon::BlowerMethod(Vec2 p) {
 
 void HairSalon::startDryerFlutter() {
     const float m = POSM();
-    const StrandGroup groups[] = {{FrontHair, isFrontHairStraight, frontRecorded, frontCount_},
-                                  {BackHair, isBackHairStraight, backRecorded, backCount_}};
+    const std::array<StrandGroup, 2> groups = strandGroups();
     for (const StrandGroup& g : groups) {
         for (int i = 0; i < g.count; ++i) {
             if (!isLive(g.sprites[i]->getScaleX(), m))
