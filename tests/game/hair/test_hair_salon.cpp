@@ -15,7 +15,6 @@
 #include "hair/HairGeometry.h"
 #include "hair/HairSalon.h"
 #include "hair/HairSalonViewConfig.h"
-#include "hosts/common/HeadlessGL.h"
 
 namespace {
 
@@ -49,10 +48,7 @@ class HairSalonTest : public FrameTest {
 protected:
     void SetUp() override {
         FrameTest::SetUp();
-        ASSERT_TRUE(hosts::ensureHeadlessGLContext(768, 1024));
-        if (hosts::HeadlessGLContext* gl = hosts::processHeadlessGLContext())
-            director().getRenderer().setScreenFramebuffer(gl->screenFramebuffer());
-        director().getRenderer().initGL();
+        ASSERT_TRUE(useHeadlessScreen());
         Which_Character = kHairSalon;
         engine::seedRandom(1);
     }

@@ -11,7 +11,6 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "hosts/common/HeadlessGL.h"
 #include "spa/SpaView.h"
 #include "../test_frame_fixture.h"
 
@@ -45,10 +44,7 @@ class SpaSceneTest : public FrameTest {
 protected:
     void SetUp() override {
         FrameTest::SetUp();
-        ASSERT_TRUE(hosts::ensureHeadlessGLContext(768, 1024));
-        if (hosts::HeadlessGLContext* gl = hosts::processHeadlessGLContext())
-            engine::Director::getInstance().getRenderer().setScreenFramebuffer(gl->screenFramebuffer());
-        engine::Director::getInstance().getRenderer().initGL();
+        ASSERT_TRUE(useHeadlessScreen());
         // Nobody looks at the screen here; the reveal texture still draws.
         engine::Director::getInstance().getRenderer().setScreenDrawing(false);
         fingers_[0].id = 0;
