@@ -283,6 +283,20 @@ def speak_line(text, work_dir, name, output):
     encode_mp3(stem + "_fx.wav", output, EFFECT_KBPS)
 
 
+def spoken_line_jobs(ctx, recipe_file, lines, work_dir):
+    """A job for each of `lines` (file -> what she says), said by speak_line; each is made again
+    when its words, `recipe_file` (the recipes that hold the lines) or this module change."""
+    result = []
+    for number, (name, text) in enumerate(sorted(lines.items())):
+        output = os.path.join(ctx.assets_dir, name)
+        key = cache.recipe_key(recipe_file, __file__, tools.__file__, text)
+        stem = f"line_{number}"
+        result.append(ctx.job(name, [output], key,
+                              lambda text=text, stem=stem, output=output:
+                              speak_line(text, work_dir, stem, output)))
+    return result
+
+
 def make_title_voice(work_dir, output):
     speak_line(TITLE_PHONEMES, work_dir, "title_voice", output)
 

@@ -39,14 +39,7 @@ def tap():
 def jobs(ctx):
     work = os.path.join(ctx.work_dir, "makeup_sounds")
     os.makedirs(work, exist_ok=True)
-    result = []
-    for number, (name, text) in enumerate(sorted(LINES.items())):
-        output = os.path.join(ctx.assets_dir, name)
-        key = cache.recipe_key(__file__, sounds.__file__, tools.__file__, text)
-        stem = f"line_{number}"
-        result.append(ctx.job(name, [output], key,
-                              lambda text=text, stem=stem, output=output:
-                              sounds.speak_line(text, work, stem, output)))
+    result = sounds.spoken_line_jobs(ctx, __file__, LINES, work)
     output = os.path.join(ctx.assets_dir, TAP)
     key = cache.recipe_key(__file__, sounds.__file__, tools.__file__)
     result.append(ctx.job(TAP, [output], key, lambda: sounds.make_effect(
