@@ -8,7 +8,7 @@
 #include "GameState.h"
 #include "SceneReplacement.h"
 #include "engine/scene/Scene.h"
-#include "test_frame_fixture.h"
+#include "test_scale_fixture.h"
 
 namespace {
 
@@ -16,16 +16,7 @@ engine::SettingsStore& store() {
     return engine::SettingsStore::getInstance();
 }
 
-class OutsideValuesTest : public FrameTest {
-protected:
-    void SetUp() override {
-        FrameTest::SetUp();
-        installSceneReplacementRule();
-        store().setFloatForKey(StoreKey::ScaleRatio, 1.0f);
-        store().setBoolForKey(StoreKey::AdGravityBottom, true);
-        clearLines();
-    }
-};
+class OutsideValuesTest : public ScaleRuleTest {};
 
 TEST_F(OutsideValuesTest, ASqueezeValueNoBannerCanMeanKeepsTheScale) {
     for (const char* value : {"-2", "-100", "1001", "2147483647", "-2147483648", "99999999999"}) {

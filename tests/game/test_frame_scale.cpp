@@ -9,7 +9,7 @@
 #include "demoClass.h"
 #include "engine/action/Actions.h"
 #include "engine/scene/Scene.h"
-#include "test_frame_fixture.h"
+#include "test_scale_fixture.h"
 
 namespace {
 
@@ -23,16 +23,8 @@ engine::SettingsStore& store() {
 // A squeeze lasts 0.5 s: 30 frames, and one more for the first step, which uses no time.
 constexpr int kSqueezeFrames = 32;
 
-class ScaleTest : public FrameTest {
+class ScaleTest : public ScaleRuleTest {
 protected:
-    void SetUp() override {
-        FrameTest::SetUp();
-        installSceneReplacementRule();
-        store().setFloatForKey(StoreKey::ScaleRatio, 1.0f);
-        store().setBoolForKey(StoreKey::AdGravityBottom, true);
-        clearLines();
-    }
-
     // A new scene, running from the next frame on.
     engine::Scene* runScene() {
         engine::Scene* scene = FrameTest::runScene();
