@@ -11,6 +11,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
 #include "test_fileutils_support.h"
+#include "test_renderer_support.h"
 
 namespace {
 
@@ -18,40 +19,15 @@ using engine::BlendFunc;
 using engine::Quad;
 using gltest::Pixel;
 
-Quad rectQuad(float x0, float y0, float x1, float y1, unsigned char r, unsigned char g,
-              unsigned char b, unsigned char a) {
-    Quad q;
-    q.bl = {x0, y0, 0, 1, r, g, b, a};
-    q.br = {x1, y0, 1, 1, r, g, b, a};
-    q.tl = {x0, y1, 0, 0, r, g, b, a};
-    q.tr = {x1, y1, 1, 0, r, g, b, a};
-    return q;
-}
+using testsupport::rectQuad;
 
-class RendererTest : public gltest::GLTest {
+// Twice as many textures as one draw call can hold at most.
+class RendererTest : public testsupport::RendererFixture<16> {
 protected:
     void SetUp() override {
-        GLTest::SetUp();
-        const unsigned char white[] = {255, 255, 255, 255};
-        for (engine::Texture2D*& t : textures_) {
-            t = engine::Texture2D::createWithPixels(white, 1, 1);
-            t->retain();
-        }
+        RendererFixture::SetUp();
         units_ = screen().getTexturesPerDrawCall();
-        engine::AutoreleasePool::drain();
-        screen().beginTarget(gltest::context()->screenFramebuffer(), gltest::kFrameWidth,
-                             gltest::kFrameHeight, engine::Size(768, 1024));
-        screen().clear(0, 0, 0, 1);
-        screen().resetStats();
     }
-    void TearDown() override {
-        screen().setColorMask(true, true, true, true);
-        while (screen().getTargetDepth() > 0) screen().endTarget();
-        for (engine::Texture2D* t : textures_) t->release();
-    }
-    engine::Renderer& screen() { return gltest::renderer(); }
-    static constexpr int kTextures = 16;  // twice what one draw call can hold at most
-    engine::Texture2D* textures_[kTextures] = {};
     int units_ = 1;
 };
 

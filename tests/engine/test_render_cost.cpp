@@ -9,6 +9,7 @@
 #include "engine/base/Ref.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
+#include "test_renderer_support.h"
 
 namespace {
 
@@ -16,39 +17,9 @@ using engine::BlendFunc;
 using engine::Quad;
 using gltest::Pixel;
 
-Quad rectQuad(float x0, float y0, float x1, float y1, unsigned char r, unsigned char g,
-              unsigned char b, unsigned char a) {
-    Quad q;
-    q.bl = {x0, y0, 0, 1, r, g, b, a};
-    q.br = {x1, y0, 1, 1, r, g, b, a};
-    q.tl = {x0, y1, 0, 0, r, g, b, a};
-    q.tr = {x1, y1, 1, 0, r, g, b, a};
-    return q;
-}
+using testsupport::rectQuad;
 
-class RenderCostTest : public gltest::GLTest {
-protected:
-    void SetUp() override {
-        GLTest::SetUp();
-        const unsigned char white[] = {255, 255, 255, 255};
-        for (engine::Texture2D*& t : textures_) {
-            t = engine::Texture2D::createWithPixels(white, 1, 1);
-            t->retain();
-        }
-        engine::AutoreleasePool::drain();
-        screen().beginTarget(gltest::context()->screenFramebuffer(), gltest::kFrameWidth,
-                             gltest::kFrameHeight, engine::Size(768, 1024));
-        screen().clear(0, 0, 0, 1);
-        screen().resetStats();
-    }
-    void TearDown() override {
-        screen().setScreenDrawing(true);
-        while (screen().getTargetDepth() > 0) screen().endTarget();
-        for (engine::Texture2D* t : textures_) t->release();
-    }
-    engine::Renderer& screen() { return gltest::renderer(); }
-    engine::Texture2D* textures_[2] = {};
-};
+using RenderCostTest = testsupport::RendererFixture<2>;
 
 TEST_F(RenderCostTest, QuadsThatCannotChangeAPixelAreLeftOut) {
     struct Case {
