@@ -1,20 +1,19 @@
-// Carries out a checked script on the headless host: frames, touches in design points, the
-// shell's lifecycle and bridge calls, and the printing commands.
+// Carries out a checked script on the headless host, to its end in one go: the script's lines
+// are played by the shared ScriptPlayer; this is the headless host's stage for it.
 #pragma once
 
 #include <csignal>
-#include <cstdio>
 #include <string>
 #include <vector>
 
-#include "engine/base/Geometry.h"
 #include "hosts/headless/HeadlessHost.h"
 #include "hosts/headless/Script.h"
 #include "hosts/shared/HostApp.h"
+#include "hosts/shared/ScriptPlayer.h"
 
 namespace hosts {
 
-class ScriptRunner {
+class ScriptRunner : private ScriptStage {
 public:
     // `stop` is set (by a signal handler) when the run is to end early.
     ScriptRunner(HeadlessHost& host, HostApp& app, const volatile std::sig_atomic_t& stop)
@@ -31,28 +30,15 @@ public:
     bool run(const std::vector<ScriptCommand>& commands);
 
 private:
-    void runCommand(const ScriptCommand& command);
-    // `endsCommand`: the last of the command's frames, the one a following shot would see.
-    void runFrames(long long count, bool endsCommand = true);
-    // Design points (origin bottom left) to view coordinates of the current frame.
-    engine::Vec2 toView(float x, float y) const;
-    void touch(ScriptCommand::Kind phase, float x, float y);
-    void callNative(const ScriptCommand& command);
+    FrameSize frameSize() const override { return host_.frameSize(); }
+    bool drawsFrame(const FrameUse& use) override { return drawEveryFrame_ || use.readByShot; }
+    void resizeSurface(FrameSize size) override { host_.resize(size); }
+    void saveShot(const ScriptCommand& command) override;
 
     HeadlessHost& host_;
     HostApp& app_;
     const volatile std::sig_atomic_t& stop_;
     bool drawEveryFrame_ = false;
-    // Whether the command running now ends with a frame that a shot reads.
-    bool shotAfterCommand_ = false;
 };
-
-// For each command: whether a `shot` comes after it before any other frame runs, so the last
-// frame the command runs is what that shot saves.
-std::vector<bool> shotsAfterCommands(const std::vector<ScriptCommand>& commands);
-
-// One trace line, "T CHANNEL TEXT", T in seconds with three decimals. Line breaks inside the
-// text are written as \n so that every event stays on one line.
-void printTraceLine(std::FILE* out, double seconds, const char* channel, const std::string& text);
 
 }  // namespace hosts

@@ -102,27 +102,6 @@ bool readFile(const std::string& path, std::string& text) {
     return !file.bad();
 }
 
-// One trace line, "T CHANNEL TEXT" as the headless runner prints it, line breaks in the text
-// written as \n.
-void printTraceLine(double seconds, const char* channel, const std::string& text) {
-    std::string line;
-    line.reserve(text.size() + 32);
-    char stamp[48];
-    std::snprintf(stamp, sizeof stamp, "%.3f %s ", seconds, channel);
-    line += stamp;
-    for (char c : text) {
-        if (c == '\n')
-            line += "\\n";
-        else if (c == '\r')
-            line += "\\r";
-        else
-            line += c;
-    }
-    line += '\n';
-    std::fputs(line.c_str(), stdout);
-    std::fflush(stdout);
-}
-
 // The page's one game: alive from main() until the page goes away.
 struct Page {
     std::unique_ptr<hosts::WebHost> host;
@@ -273,8 +252,10 @@ int main(int argc, char** argv) {
     const hosts::WebHost* clock = page.host.get();
     const bool trace = options.trace;
     launch.trace = [clock, trace](const char* channel, const std::string& text) {
-        if (trace)
-            printTraceLine(clock->now(), channel, text);
+        if (trace) {
+            hosts::printTraceLine(stdout, clock->now(), channel, text);
+            std::fflush(stdout);
+        }
         // The store wrote its file: the page keeps the writable folder in the browser's storage.
         if (text == "flush" && std::string(channel) == "store")
             hosts::page::persistData();
