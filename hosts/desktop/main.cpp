@@ -21,6 +21,7 @@
 #include "hosts/desktop/WindowHost.h"
 #include "hosts/shared/CommandLine.h"
 #include "hosts/shared/HostApp.h"
+#include "hosts/shared/SessionRecorder.h"
 #include "jni/NativeEntries.h"
 
 namespace {
@@ -38,9 +39,6 @@ constexpr const char* kUsage =
     "               [--frames N] [--screenshot FILE] [--record FILE]\n";
 // Where a session is recorded without --record, in the data folder.
 constexpr const char* kDefaultRecording = "last-session.script";
-// The design area the recording's coordinates are given in, as the runner reads them.
-constexpr float kDesignWidth = 768;
-constexpr float kDesignHeight = 1024;
 
 struct Options {
     std::string assets = VELMORA_ASSETS_DIR;
@@ -126,74 +124,6 @@ std::string userDataFolder() {
     return folder;
 }
 
-// The session as a script for velmora-headless: every touch, key and lifecycle event the game
-// got, each after the frames that ran before it, so that the runner replays it to the same
-// trace. Each line is flushed as it is written: after a crash the file holds everything up to
-// it.
-class SessionRecorder {
-public:
-    bool open(const std::string& path, const Options& options, hosts::FrameSize frame) {
-        file_ = std::fopen(path.c_str(), "w");
-        if (!file_)
-            return false;
-        path_ = path;
-        std::fprintf(file_, "# A session of the velmora window, for velmora-headless:\n");
-        std::fprintf(file_, "#   velmora-headless --script %s --frame %dx%d --seed %u%s", path.c_str(),
-                     frame.width, frame.height, options.seed, options.noJava ? " --no-java" : "");
-        for (const std::string& missing : options.missingJava)
-            std::fprintf(file_, " --missing-java %s", missing.c_str());
-        std::fprintf(file_, "\n# args: --frame %dx%d --seed %u%s", frame.width, frame.height,
-                     options.seed, options.noJava ? " --no-java" : "");
-        for (const std::string& missing : options.missingJava)
-            std::fprintf(file_, " --missing-java %s", missing.c_str());
-        std::fputc('\n', file_);
-        std::fflush(file_);
-        return true;
-    }
-    ~SessionRecorder() {
-        if (file_)
-            std::fclose(file_);
-    }
-    const std::string& path() const { return path_; }
-
-    // `line` happened after `frame` frames had run.
-    void event(unsigned long long frame, const std::string& line) {
-        if (!file_)
-            return;
-        catchUp(frame);
-        std::fprintf(file_, "%s\n", line.c_str());
-        std::fflush(file_);
-    }
-    // A touch at view pixels (x, y) of a frame of the given size, in design points.
-    void touch(unsigned long long frame, const char* command, float x, float y,
-               hosts::FrameSize size) {
-        char line[128];
-        std::snprintf(line, sizeof line, "%s %.9g %.9g", command,
-                      static_cast<double>(x * kDesignWidth / static_cast<float>(size.width)),
-                      static_cast<double>(kDesignHeight -
-                                          y * kDesignHeight / static_cast<float>(size.height)));
-        event(frame, line);
-    }
-    // The frames run since the last event, so that the replay ends where the session did.
-    void finish(unsigned long long frame) {
-        if (!file_)
-            return;
-        catchUp(frame);
-        std::fflush(file_);
-    }
-
-private:
-    void catchUp(unsigned long long frame) {
-        if (frame > recordedFrames_)
-            std::fprintf(file_, "frames %llu\n", frame - recordedFrames_);
-        recordedFrames_ = std::max(recordedFrames_, frame);
-    }
-
-    FILE* file_ = nullptr;
-    std::string path_;
-    unsigned long long recordedFrames_ = 0;
-};
-
 // Where the recording is, for the crash report: set once, read by the signal handler.
 char g_recordingNote[4096];
 
@@ -225,7 +155,7 @@ void sayWhereTheRecordingIsOnCrash(const std::string& path) {
 class DesktopLoop {
 public:
     DesktopLoop(hosts::WindowHost& host, hosts::HostApp& app, const Options& options,
-                SessionRecorder& recorder)
+                hosts::SessionRecorder& recorder)
         : host_(host), app_(app), options_(options), recorder_(recorder) {}
 
     // Until the window closes (or the frame limit); false when the screenshot failed.
@@ -246,7 +176,7 @@ private:
     hosts::WindowHost& host_;
     hosts::HostApp& app_;
     const Options& options_;
-    SessionRecorder& recorder_;
+    hosts::SessionRecorder& recorder_;
     bool quit_ = false;
     bool inBackground_ = false;
     bool fingerDown_ = false;
@@ -426,11 +356,15 @@ int main(int argc, char** argv) {
             return 1;
         }
         hosts::HostApp app(*host);
-        SessionRecorder recorder;
+        hosts::SessionRecorder recorder;
         const std::string recording =
             options.record.empty() ? (std::filesystem::path(options.data) / kDefaultRecording).string()
                                    : options.record;
-        if (recorder.open(recording, options, host->frameSize())) {
+        hosts::RecordedLaunch recorded;
+        recorded.seed = options.seed;
+        recorded.noJava = options.noJava;
+        recorded.missingJava = options.missingJava;
+        if (recorder.open(recording, "the velmora window", recorded, host->frameSize())) {
             sayWhereTheRecordingIsOnCrash(recording);
         } else {
             std::fprintf(stderr, "velmora: cannot record the session in %s\n", recording.c_str());
