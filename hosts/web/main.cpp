@@ -19,6 +19,7 @@
 #include "hosts/headless/Script.h"
 #include "hosts/shared/CommandLine.h"
 #include "hosts/shared/HostApp.h"
+#include "hosts/shared/SessionRecorder.h"
 #include "hosts/web/PageBridge.h"
 #include "hosts/web/WebHost.h"
 #include "hosts/web/WebScriptRunner.h"
@@ -46,6 +47,7 @@ struct Options {
     bool noJava = false;
     std::vector<std::string> missingJava;
     bool trace = false;
+    std::string record;  // the player's session as a runner script; empty: not recorded
 };
 
 bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
@@ -58,7 +60,8 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
             continue;
         }
         if (option != "--script" && option != "--assets" && option != "--data" &&
-            option != "--frame" && option != "--seed" && option != "--missing-java") {
+            option != "--frame" && option != "--seed" && option != "--missing-java" &&
+            option != "--record") {
             error = "unknown option \"" + option + "\"";
             return false;
         }
@@ -67,6 +70,8 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
         unsigned long long number = 0;
         if (option == "--script") {
             options.script = value;
+        } else if (option == "--record") {
+            options.record = value;
         } else if (option == "--assets") {
             options.assets = value;
         } else if (option == "--data") {
@@ -109,6 +114,9 @@ struct Page {
     std::unique_ptr<hosts::WebScriptRunner> script;
     bool visible = true;
     double deadline = -1;
+    // The player's frames so far, and what the player did between them.
+    unsigned long long framesRun = 0;
+    hosts::SessionRecorder recorder;
 };
 
 Page& thePage() {
@@ -141,11 +149,34 @@ EM_BOOL animationFrame(double time, void*) {
     for (int n = 0; n < kMostFramesPerAnimationFrame && time + kEarlyMilliseconds >= page.deadline;
          ++n) {
         page.app->frame();
+        ++page.framesRun;
         page.deadline += kFrameMilliseconds;
     }
     if (time - page.deadline > kMostLagMilliseconds)
         page.deadline = time;
     return EM_TRUE;
+}
+
+// What the player did, in the recording (when there is one) after the frames run so far.
+void record(const std::string& line) {
+    Page& page = thePage();
+    page.recorder.event(page.framesRun, line);
+}
+
+// A pointer in canvas pixels as the runner's touch line: the first finger, or the second.
+void recordTouch(int phase, int id, float x, float y) {
+    static const char* const kFirst[] = {"down", "move", "up", "cancel"};
+    // The runner has no cancel for the second finger: it lifts there.
+    static const char* const kSecond[] = {"down2", "move2", "up2", "up2"};
+    if (phase < 0 || phase > 3)
+        return;
+    Page& page = thePage();
+    if (id == 0 || id == 1) {
+        page.recorder.touch(page.framesRun, (id == 0 ? kFirst : kSecond)[phase], x, y,
+                            page.host->frameSize());
+    } else if (phase == 0) {
+        record("# a finger more than the runner plays: touch " + std::to_string(id));
+    }
 }
 
 }  // namespace
@@ -158,6 +189,7 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void velmora_touch(int phase, int id, float x, float y) {
     if (!playerDrives())
         return;
+    recordTouch(phase, id, x, y);
     switch (phase) {
         case 0:
             native::touchesBegin(id, x, y);
@@ -175,8 +207,10 @@ EMSCRIPTEN_KEEPALIVE void velmora_touch(int phase, int id, float x, float y) {
 }
 
 EMSCRIPTEN_KEEPALIVE void velmora_back() {
-    if (playerDrives())
-        native::keyBack();
+    if (!playerDrives())
+        return;
+    record("back");
+    native::keyBack();
 }
 
 // The page was hidden (another tab, the phone locked) or shown again.
@@ -185,6 +219,7 @@ EMSCRIPTEN_KEEPALIVE void velmora_visibility(int visible) {
     if (!playerDrives() || page.visible == (visible != 0))
         return;
     page.visible = visible != 0;
+    record(page.visible ? "foreground" : "background");
     if (page.visible)
         native::onResume();
     else
@@ -193,14 +228,29 @@ EMSCRIPTEN_KEEPALIVE void velmora_visibility(int visible) {
 
 // The page gave the canvas a new drawing-buffer size.
 EMSCRIPTEN_KEEPALIVE void velmora_canvas_resized() {
-    if (playerDrives())
-        thePage().app->surfaceResized();
+    if (!playerDrives())
+        return;
+    // Touches are recorded in design points, which no canvas size changes: the replay keeps
+    // its frame.
+    const hosts::FrameSize size = thePage().host->frameSize();
+    record("# the canvas is now " + std::to_string(size.width) + "x" + std::to_string(size.height));
+    thePage().app->surfaceResized();
 }
 
 // The shell's notices to the native side (the bridge class's natives).
 EMSCRIPTEN_KEEPALIVE void velmora_share_done() {
-    if (playerDrives())
-        native::saveShareCallback();
+    if (!playerDrives())
+        return;
+    record("native saveShareCallback");
+    native::saveShareCallback();
+}
+
+// The recording so far, complete up to the frames run now: the path of the script in the
+// module's file system, or "" when the session is not recorded.
+EMSCRIPTEN_KEEPALIVE const char* velmora_recording() {
+    Page& page = thePage();
+    page.recorder.finish(page.framesRun);
+    return page.recorder.path().c_str();
 }
 
 }  // extern "C"
@@ -242,6 +292,16 @@ int main(int argc, char** argv) {
         page.host->resize(options.frame);
 
     page.app = std::make_unique<hosts::HostApp>(*page.host);
+    if (!options.record.empty() && options.script.empty()) {
+        hosts::RecordedLaunch recorded;
+        recorded.seed = options.seed;
+        recorded.noJava = options.noJava;
+        recorded.missingJava = options.missingJava;
+        if (!page.recorder.open(options.record, "the velmora web page", recorded,
+                                page.host->frameSize()))
+            std::fprintf(stderr, "velmora: cannot record the session in %s\n",
+                         options.record.c_str());
+    }
     hosts::LaunchSettings launch;
     launch.assetsDir = options.assets;
     launch.writableDir = options.data;

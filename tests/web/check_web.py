@@ -11,7 +11,9 @@ plays a runner script in headless Chromium, and checks that
   - the browser decoded every effect the script played, and the music plays;
   - a script line the page cannot read stops the script before anything runs, naming the line;
   - the settings store written by one visit of the page is there on the next visit with the
-    same browser profile (IndexedDB).
+    same browser profile (IndexedDB);
+  - a player's session recorded on the page (?record=1) replays in velmora-headless to the
+    trace the page printed while she played.
 
     check_web.py --source DIR --runner velmora-headless --work DIR SCRIPT
 
@@ -213,6 +215,56 @@ def check_storage(chromium, address):
                  (lines[-1] if lines else "no settings line"))
 
 
+def check_recording(browser, address, runner, work):
+    """The player taps the canvas with the mouse; the recording, replayed by velmora-headless
+    with the command line its header gives, prints what the page printed up to then."""
+    page = browser.open(address + "index.html?record=1&trace")
+    page.wait_for("(window.Module && Module.calledRun && window.velmora.trace.length) || null", 60)
+    time.sleep(0.5)
+    box = page.evaluate("(() => { const r = document.getElementById('canvas')"
+                        ".getBoundingClientRect(); return {x: r.x, y: r.y, "
+                        "width: r.width, height: r.height}; })()")
+    # The main screen's settings button, then the panel's close button, in design points.
+    for design_x, design_y in ((398, 177), (57, 970)):
+        x = box["x"] + design_x / 768 * box["width"]
+        y = box["y"] + (1024 - design_y) / 1024 * box["height"]
+        for kind in ("mousePressed", "mouseReleased"):
+            page.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left",
+                      clickCount=1)
+            time.sleep(0.1)
+        time.sleep(1.0)
+    # One evaluation: the recording and the trace end at the same frame.
+    taken = page.evaluate("(() => ({script: window.velmora.recording(), "
+                          "trace: window.velmora.trace.slice()}))()")
+    script = taken["script"]
+    if not script or "\ndown " not in script or "\nup " not in script:
+        fail(f"the page recorded no touches: {script!r}")
+    args = next((line[len("# args:"):].split() for line in script.splitlines()
+                 if line.startswith("# args:")), None)
+    if not args:
+        fail(f"the recording names no command line for its replay: {script[:300]!r}")
+    folder = os.path.join(work, "recorded")
+    data = os.path.join(folder, "data")
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(data)
+    path = os.path.join(folder, "session.script")
+    with open(path, "w") as f:
+        f.write(script)
+    result = subprocess.run([runner, "--script", path, "--data", data] + args, cwd=folder,
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                            timeout=600)
+    if result.returncode != 0:
+        fail(f"velmora-headless did not replay the recording ({result.returncode}): "
+             f"{result.stderr[-2000:]}")
+    assets = os.path.realpath(os.path.join(os.path.dirname(runner), "..", "..", "assets")) + "/"
+    replayed = normalise(result.stdout.splitlines(), assets, data + "/")
+    played = normalise(taken["trace"], WEB_ASSETS, WEB_DATA)
+    if not any(" scene " in line for line in played[1:]) and len(played) < 10:
+        fail("the recorded play printed too little to compare")
+    compare_traces(replayed, played)
+    return len(played)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--source", required=True, help="the source tree (with CMakePresets.json)")
@@ -281,6 +333,8 @@ def check(options, chromium):
             canvas_png = page.screenshot_png(box)
             sound = page.evaluate(SOUND_REPORT)
             check_bad_script(browser, address)
+            recorded_lines = check_recording(browser, address, os.path.abspath(options.runner),
+                                             options.work)
         check_storage(chromium, address)
     finally:
         server.terminate()
@@ -309,7 +363,8 @@ def check(options, chromium):
         f.write(canvas_png)
     check_screen(canvas_path, "the browser's screenshot of the canvas")
     print(f"{len(expected)} trace lines match; {len(shots)} shots and the canvas show the screen;"
-          " a bad line stops the script; the settings store lasts from one visit to the next")
+          " a bad line stops the script; the settings store lasts from one visit to the next;"
+          f" a recorded session replays to the page's {recorded_lines} trace lines")
 
 
 if __name__ == "__main__":

@@ -14,6 +14,9 @@
 //   trace              print the trace while the player plays
 //   shots=keep         a script's shots stay in the page (window.velmora.shots) instead of
 //                      being offered as downloads
+//   record=1           the player's session is recorded as a runner script (every touch, key
+//                      and lifecycle event at its frame); the "Save this session" link in the
+//                      corner downloads it, and window.velmora.recording() returns its text
 'use strict';
 
 (function() {
@@ -45,6 +48,10 @@
   params.getAll('missing-java').forEach(function(method) { args.push('--missing-java', method); });
   if (params.has('trace')) args.push('--trace');
   if (scripted) args.push('--script', '/script', '--frame', params.get('frame') || '768x1024');
+  // Where the module writes the recording (its memory file system, not the kept data folder).
+  var RECORDING = '/session.script';
+  var recording = !scripted && params.has('record');
+  if (recording) args.push('--record', RECORDING);
 
   if (scripted) {
     // A shot reads the canvas after the frame was shown.
@@ -200,6 +207,26 @@
     }).then(function() {
       removeRunDependency('velmora-script');
     });
+  }
+
+  // ---- The recording: what the player did so far, as velmora-headless replays it.
+  function recordingText() {
+    if (!recording || !Module.calledRun) return null;
+    var path = Module.UTF8ToString(Module._velmora_recording());
+    return path ? FS.readFile(path, {encoding: 'utf8'}) : null;
+  }
+  window.velmora.recording = recordingText;
+  if (recording) {
+    var saveLink = document.createElement('a');
+    saveLink.id = 'save-session';
+    saveLink.href = '#';
+    saveLink.textContent = 'Save this session';
+    saveLink.addEventListener('click', function(event) {
+      event.preventDefault();
+      var text = recordingText();
+      if (text !== null) shell.download(new Blob([text], {type: 'text/plain'}), 'velmora-session.script');
+    });
+    document.body.appendChild(saveLink);
   }
 
   var Module = window.Module = {

@@ -50,6 +50,9 @@ var VelmoraShell = {
       setTimeout(function() { URL.revokeObjectURL(url); }, 60000);
     }
 
+    // The page offers its own files (a recorded session) the same way.
+    shell.download = download;
+
     function pictureType(name) {
       return /\.png$/i.test(name) ? 'image/png' : 'image/jpeg';
     }
