@@ -93,22 +93,16 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error, b
                 return false;
             }
         } else if (option == "--seed") {
-            if (!hosts::parseWholeNumber(value, 0xFFFFFFFFull, number)) {
-                error = "--seed wants a whole number from 0 to 4294967295, not \"" + value + "\"";
+            if (!hosts::readSeedOption(value, options.seed, error))
                 return false;
-            }
-            options.seed = static_cast<unsigned int>(number);
         } else if (option == "--frames") {
             if (!hosts::parseWholeNumber(value, 1ull << 40, number) || number == 0) {
                 error = "--frames wants a number of frames from 1, not \"" + value + "\"";
                 return false;
             }
             options.frameLimit = static_cast<long long>(number);
-        } else if (!hosts::isClassDotMethod(value)) {
-            error = "--missing-java wants CLASS.METHOD, not \"" + value + "\"";
+        } else if (!hosts::readMissingJavaOption(value, options.missingJava, error)) {
             return false;
-        } else {
-            options.missingJava.push_back(value);
         }
     }
     return true;

@@ -6,11 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <iterator>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -90,27 +88,16 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error, b
                 return false;
             }
         } else if (option == "--seed") {
-            unsigned long long seed = 0;
-            if (!hosts::parseWholeNumber(value, 0xFFFFFFFFull, seed)) {
-                error = "--seed wants a whole number from 0 to 4294967295, not \"" + value + "\"";
+            if (!hosts::readSeedOption(value, options.seed, error))
                 return false;
-            }
-            options.seed = static_cast<unsigned int>(seed);
         } else if (option == "--draw") {
             if (value != "needed" && value != "all") {
                 error = "--draw wants needed or all, not \"" + value + "\"";
                 return false;
             }
             options.drawAll = value == "all";
-        } else {
-            if (!hosts::isClassDotMethod(value)) {
-                error =
-                    "--missing-java wants CLASS.METHOD, e.g. "
-                    "com/tarnwick/velmora/Velmora.showMore, not \"" +
-                    value + "\"";
-                return false;
-            }
-            options.missingJava.push_back(value);
+        } else if (!hosts::readMissingJavaOption(value, options.missingJava, error)) {
+            return false;
         }
     }
     return true;
@@ -121,13 +108,7 @@ bool readScript(const std::string& path, std::string& text) {
         text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
         return !std::cin.bad();
     }
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return false;
-    std::ostringstream content;
-    content << file.rdbuf();
-    text = content.str();
-    return !file.bad();
+    return hosts::readWholeFile(path, text);
 }
 
 // The default writable folder: new, empty, and gone when the runner ends.

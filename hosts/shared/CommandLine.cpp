@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 namespace hosts {
 
@@ -59,6 +61,37 @@ bool parseWholeNumber(const std::string& text, unsigned long long max, unsigned 
 bool isClassDotMethod(const std::string& text) {
     const size_t dot = text.rfind('.');
     return dot != std::string::npos && dot != 0 && dot + 1 != text.size();
+}
+
+bool readSeedOption(const std::string& value, unsigned int& seed, std::string& error) {
+    unsigned long long number = 0;
+    if (!parseWholeNumber(value, 0xFFFFFFFFull, number)) {
+        error = "--seed wants a whole number from 0 to 4294967295, not \"" + value + "\"";
+        return false;
+    }
+    seed = static_cast<unsigned int>(number);
+    return true;
+}
+
+bool readMissingJavaOption(const std::string& value, std::vector<std::string>& methods,
+                           std::string& error) {
+    if (!isClassDotMethod(value)) {
+        error = "--missing-java wants CLASS.METHOD, e.g. com/tarnwick/velmora/Velmora.showMore, "
+                "not \"" + value + "\"";
+        return false;
+    }
+    methods.push_back(value);
+    return true;
+}
+
+bool readWholeFile(const std::string& path, std::string& text) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return false;
+    std::ostringstream content;
+    content << file.rdbuf();
+    text = content.str();
+    return !file.bad();
 }
 
 }  // namespace hosts

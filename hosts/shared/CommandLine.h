@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "hosts/shared/Host.h"
 
@@ -35,5 +36,16 @@ bool parseFrameSize(const std::string& text, int maxSide, FrameSize& size);
 bool parseWholeNumber(const std::string& text, unsigned long long max, unsigned long long& value);
 // "CLASS.METHOD" as --missing-java takes it, e.g. com/tarnwick/velmora/Velmora.showMore.
 bool isClassDotMethod(const std::string& text);
+
+// The options every host reads alike. Each is false, with the reason in `error`, for a value
+// it cannot take.
+// --seed N: a whole number from 0 to 4294967295.
+bool readSeedOption(const std::string& value, unsigned int& seed, std::string& error);
+// --missing-java CLASS.METHOD, added to `methods`.
+bool readMissingJavaOption(const std::string& value, std::vector<std::string>& methods,
+                           std::string& error);
+
+// The whole file as it is (a script); false when it cannot be read.
+bool readWholeFile(const std::string& path, std::string& text);
 
 }  // namespace hosts

@@ -7,9 +7,7 @@
 #include <emscripten/html5.h>
 
 #include <cstdio>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -67,7 +65,6 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
         }
         if (!reader.value(value, error))
             return false;
-        unsigned long long number = 0;
         if (option == "--script") {
             options.script = value;
         } else if (option == "--record") {
@@ -82,29 +79,13 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
                 return false;
             }
         } else if (option == "--seed") {
-            if (!hosts::parseWholeNumber(value, 0xFFFFFFFFull, number)) {
-                error = "--seed wants a whole number from 0 to 4294967295, not \"" + value + "\"";
+            if (!hosts::readSeedOption(value, options.seed, error))
                 return false;
-            }
-            options.seed = static_cast<unsigned int>(number);
-        } else if (!hosts::isClassDotMethod(value)) {
-            error = "--missing-java wants CLASS.METHOD, not \"" + value + "\"";
+        } else if (!hosts::readMissingJavaOption(value, options.missingJava, error)) {
             return false;
-        } else {
-            options.missingJava.push_back(value);
         }
     }
     return true;
-}
-
-bool readFile(const std::string& path, std::string& text) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return false;
-    std::ostringstream content;
-    content << file.rdbuf();
-    text = content.str();
-    return !file.bad();
 }
 
 // The page's one game: alive from main() until the page goes away.
@@ -268,7 +249,7 @@ int main(int argc, char** argv) {
     std::vector<hosts::ScriptCommand> commands;
     if (!options.script.empty()) {
         std::string text;
-        if (!readFile(options.script, text)) {
+        if (!hosts::readWholeFile(options.script, text)) {
             std::fprintf(stderr, "velmora: cannot read the script %s\n", options.script.c_str());
             hosts::page::scriptFinished(kBadInput);
             return kBadInput;
