@@ -26,8 +26,7 @@ bool SessionRecorder::open(const std::string& path, const std::string& source,
                        std::to_string(frame.height) + " --seed " + std::to_string(launch.seed);
     if (launch.noJava)
         args += " --no-java";
-    for (const std::string& missing : launch.missingJava)
-        args += " --missing-java " + missing;
+    for (const std::string& missing : launch.missingJava) args += " --missing-java " + missing;
     std::fprintf(file_, "# A session of %s, for velmora-headless:\n", source.c_str());
     std::fprintf(file_, "#   velmora-headless --script %s %s\n", path.c_str(), args.c_str());
     std::fprintf(file_, "# args: %s\n", args.c_str());
@@ -46,10 +45,10 @@ void SessionRecorder::event(unsigned long long frame, const std::string& line) {
 void SessionRecorder::touch(unsigned long long frame, const char* command, float x, float y,
                             FrameSize size) {
     char line[128];
-    std::snprintf(line, sizeof line, "%s %.9g %.9g", command,
-                  static_cast<double>(x * kDesignWidth / static_cast<float>(size.width)),
-                  static_cast<double>(kDesignHeight -
-                                      y * kDesignHeight / static_cast<float>(size.height)));
+    std::snprintf(
+        line, sizeof line, "%s %.9g %.9g", command,
+        static_cast<double>(x * kDesignWidth / static_cast<float>(size.width)),
+        static_cast<double>(kDesignHeight - y * kDesignHeight / static_cast<float>(size.height)));
     event(frame, line);
 }
 

@@ -31,7 +31,9 @@ void WebScriptRunner::resizeSurface(FrameSize size) {
     page::canvasResized();
 }
 
-void WebScriptRunner::saveShot(const ScriptCommand& command) { page::saveShot(command.text); }
+void WebScriptRunner::saveShot(const ScriptCommand& command) {
+    page::saveShot(command.text);
+}
 
 bool WebScriptRunner::advance(double seconds) {
     const double end = emscripten_get_now() + seconds * 1000.0;
