@@ -12,25 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/ImageLimits.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {
 namespace {
-
-// Larger pictures are refused before any pixel storage is taken: a damaged header must not
-// ask for gigabytes. The side limit is far beyond any GL's texture limit (pictures that
-// exceed that are still read, and the cache names them); the pixel limit is 128 MB of RGBA.
-constexpr unsigned kMaxPictureSide = 1u << 16;
-constexpr unsigned long long kMaxPicturePixels = 1ull << 25;
-
-bool tooLarge(unsigned long long width, unsigned long long height, std::string& error) {
-    if (width <= kMaxPictureSide && height <= kMaxPictureSide &&
-        width * height <= kMaxPicturePixels)
-        return false;
-    error = "the picture is " + std::to_string(width) + " x " + std::to_string(height) +
-            " pixels, more than can be read";
-    return true;
-}
 
 struct FileCloser {
     FILE* f;
@@ -77,7 +63,7 @@ bool readPng(FILE* file, std::vector<unsigned char>& rgba, int& width, int& heig
     png_read_info(png, info);
     const png_uint_32 w = png_get_image_width(png, info);
     const png_uint_32 h = png_get_image_height(png, info);
-    if (tooLarge(w, h, error)) {
+    if (pictureTooLarge(w, h, error)) {
         png_destroy_read_struct(&png, &info, nullptr);
         return false;
     }
@@ -147,7 +133,7 @@ bool readJpeg(FILE* file, std::vector<unsigned char>& rgba, int& width, int& hei
     jpeg_create_decompress(&info);
     jpeg_stdio_src(&info, file);
     jpeg_read_header(&info, TRUE);
-    if (tooLarge(info.image_width, info.image_height, error)) {
+    if (pictureTooLarge(info.image_width, info.image_height, error)) {
         jpeg_destroy_decompress(&info);
         return false;
     }
@@ -218,12 +204,6 @@ bool loadImageFile(const std::string& path, std::vector<unsigned char>& rgba, in
         return readJpeg(file.f, rgba, width, height, error);
     error = "not a PNG or JPEG picture";
     return false;
-}
-
-bool loadImageFile(const std::string& path, std::vector<unsigned char>& rgba, int& width,
-                   int& height) {
-    std::string error;
-    return loadImageFile(path, rgba, width, height, error);
 }
 
 bool savePng(const std::string& path, const unsigned char* rgba, int width, int height) {

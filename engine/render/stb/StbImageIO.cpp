@@ -20,23 +20,11 @@
 #include <stb/stb_image_write.h>
 #pragma clang diagnostic pop
 
+#include "engine/render/ImageLimits.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {
 namespace {
-
-// Larger pictures are refused before any pixel storage is taken, as by the native reader.
-constexpr unsigned kMaxPictureSide = 1u << 16;
-constexpr unsigned long long kMaxPicturePixels = 1ull << 25;
-
-bool tooLarge(unsigned long long width, unsigned long long height, std::string& error) {
-    if (width <= kMaxPictureSide && height <= kMaxPictureSide &&
-        width * height <= kMaxPicturePixels)
-        return false;
-    error = "the picture is " + std::to_string(width) + " x " + std::to_string(height) +
-            " pixels, more than can be read";
-    return true;
-}
 
 bool readWhole(const std::string& path, std::vector<unsigned char>& bytes) {
     FILE* file = std::fopen(path.c_str(), "rb");
@@ -105,7 +93,7 @@ bool loadImageFile(const std::string& path, std::vector<unsigned char>& rgba, in
         error = std::string("damaged ") + kind + " data (" + stbi_failure_reason() + ")";
         return false;
     }
-    if (tooLarge(static_cast<unsigned>(w), static_cast<unsigned>(h), error))
+    if (pictureTooLarge(static_cast<unsigned>(w), static_cast<unsigned>(h), error))
         return false;
     // Every colour type and depth ends as 8-bit RGBA.
     unsigned char* pixels = stbi_load_from_memory(bytes.data(), size, &w, &h, &channels, 4);
@@ -119,12 +107,6 @@ bool loadImageFile(const std::string& path, std::vector<unsigned char>& rgba, in
     width = w;
     height = h;
     return true;
-}
-
-bool loadImageFile(const std::string& path, std::vector<unsigned char>& rgba, int& width,
-                   int& height) {
-    std::string error;
-    return loadImageFile(path, rgba, width, height, error);
 }
 
 bool savePng(const std::string& path, const unsigned char* rgba, int width, int height) {
