@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <memory>
 
-#include "AppLifecycle.h"
-#include "GameState.h"
-#include "SceneReplacement.h"
+#include "frame/AppLifecycle.h"
+#include "shared/GameState.h"
+#include "frame/SceneReplacement.h"
 #include "engine/base/Log.h"
 #include "engine/base/MessageBox.h"
 #include "engine/base/NotificationCenter.h"

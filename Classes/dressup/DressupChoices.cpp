@@ -1,8 +1,8 @@
 // What the player does in the wardrobe: a category button prompts and opens its items; an
 // item tap sends a small copy flying onto the princess, where it becomes the category's
 // overlay; the last category's first item invites the player to finish.
-#include "GameState.h"
-#include "ScreenScale.h"
+#include "shared/GameState.h"
+#include "shared/ScreenScale.h"
 #include "dressup/DressupView.h"
 #include "engine/action/Actions.h"
 #include "engine/audio/AudioEngine.h"
@@ -11,7 +11,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
-#include "gameConfigDressup2.h"
+#include "dressup/gameConfigDressup2.h"
 
 using namespace dressup;
 

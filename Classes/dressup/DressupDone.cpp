@@ -1,8 +1,8 @@
 // Done: the panels leave, the picture of the dressed princess is taken, and share comes in.
-#include "GameState.h"
-#include "ScreenScale.h"
-#include "SettingPanel.h"
-#include "demoClass.h"
+#include "shared/GameState.h"
+#include "shared/ScreenScale.h"
+#include "shared/SettingPanel.h"
+#include "shared/demoClass.h"
 #include "dressup/DressupView.h"
 #include "engine/action/Actions.h"
 #include "engine/audio/AudioEngine.h"

@@ -1,4 +1,4 @@
-#include "DressupTables.h"
+#include "dressup/DressupTables.h"
 
 #include <climits>
 #include <cstdio>

@@ -1,17 +1,17 @@
 #include "dressup/DressupView.h"
 
-#include "GameState.h"
-#include "GoogleAnalytics.h"
-#include "LayerFactory.h"
-#include "ScreenScale.h"
-#include "SettingPanel.h"
+#include "shared/GameState.h"
+#include "shared/GoogleAnalytics.h"
+#include "shared/LayerFactory.h"
+#include "shared/ScreenScale.h"
+#include "shared/SettingPanel.h"
 #include "engine/action/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
-#include "gameConfigDressup2.h"
+#include "dressup/gameConfigDressup2.h"
 
 using namespace dressup;
 

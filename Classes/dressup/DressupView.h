@@ -10,8 +10,8 @@
 // DressupEyes.cpp (the eyes and the layer's touches).
 #pragma once
 
-#include "ActivityLayer.h"
-#include "ItemSubPanel.h"
+#include "shared/ActivityLayer.h"
+#include "shared/ItemSubPanel.h"
 #include "dressup/DressupTables.h"
 
 namespace engine {

@@ -1,6 +1,6 @@
 // Cutting: the scissors, the trimmer and the razor (page 3), and the cut-off pieces that fall.
 
-#include "ScreenScale.h"
+#include "shared/ScreenScale.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Random.h"
 #include "engine/scene/Sprite.h"

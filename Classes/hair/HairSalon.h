@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "ActivityLayer.h"
+#include "shared/ActivityLayer.h"
 #include "hair/HairTools.h"
 
 namespace engine {

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "ScreenScale.h"
+#include "shared/ScreenScale.h"
 #include "engine/base/Log.h"
 #include "engine/data/FileUtils.h"
 #include "engine/data/Plist.h"

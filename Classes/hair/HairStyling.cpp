@@ -1,6 +1,6 @@
 // Styling and colour: the straightener, the curling iron and the soft-curl iron (page 4), and
 // the colour spray of the ten bottles (pages 5 and 6).
-#include "ScreenScale.h"
+#include "shared/ScreenScale.h"
 #include "engine/action/Actions.h"
 #include "engine/scene/Sprite.h"
 #include "hair/HairGeometry.h"

@@ -2,10 +2,10 @@
 // arrows and feed the tool in hand with the moving finger; the hint hand and the princess's
 // face reactions.
 
-#include "GameState.h"
-#include "ScreenScale.h"
-#include "SettingPanel.h"
-#include "TouchPoint.h"
+#include "shared/GameState.h"
+#include "shared/ScreenScale.h"
+#include "shared/SettingPanel.h"
+#include "shared/TouchPoint.h"
 #include "engine/action/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"

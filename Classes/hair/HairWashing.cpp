@@ -1,5 +1,5 @@
 // Washing and drying: shampoo, towel and shower (page 1), hair oil, comb and dryer (page 2).
-#include "ScreenScale.h"
+#include "shared/ScreenScale.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Random.h"
 #include "engine/particle/ParticleSystem.h"

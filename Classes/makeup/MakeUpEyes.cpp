@@ -2,8 +2,8 @@
 // down the glance waits, and it comes a full 12 s after the finger lifts.
 #include <string>
 
-#include "ScreenScale.h"
-#include "TouchPoint.h"
+#include "shared/ScreenScale.h"
+#include "shared/TouchPoint.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"

@@ -2,8 +2,8 @@
 // arrows that share their input lock with the item sub panel.
 #include <algorithm>
 
-#include "PanelPaging.h"
-#include "ScreenScale.h"
+#include "shared/PanelPaging.h"
+#include "shared/ScreenScale.h"
 #include "engine/action/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
-#include "GameState.h"
-#include "GoogleAnalytics.h"
-#include "LayerFactory.h"
-#include "ScreenScale.h"
-#include "SettingPanel.h"
+#include "shared/GameState.h"
+#include "shared/GoogleAnalytics.h"
+#include "shared/LayerFactory.h"
+#include "shared/ScreenScale.h"
+#include "shared/SettingPanel.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Layer.h"

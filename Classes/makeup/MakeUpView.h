@@ -11,8 +11,8 @@
 // layer's touches).
 #pragma once
 
-#include "ActivityLayer.h"
-#include "ItemSubPanel.h"
+#include "shared/ActivityLayer.h"
+#include "shared/ItemSubPanel.h"
 #include "makeup/MakeUpTables.h"
 
 namespace engine {

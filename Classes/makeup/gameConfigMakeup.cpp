@@ -1,6 +1,6 @@
 #include "makeup/gameConfigMakeup.h"
 
-#include "CategoryLayout.h"
+#include "shared/CategoryLayout.h"
 
 namespace {
 

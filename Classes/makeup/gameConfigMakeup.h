@@ -11,7 +11,7 @@
 // file that spells it "MainPanelPosition" has no main panel position.
 #pragma once
 
-#include "CategoryLayout.h"
+#include "shared/CategoryLayout.h"
 #include "engine/base/Geometry.h"
 
 class gameConfigMakeup {

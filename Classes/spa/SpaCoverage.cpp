@@ -1,8 +1,8 @@
 // Coverage on the hidden markers, finishing a mask, the sub-tasks with their sparkle, the
 // completion watcher and the reset that prepares each stage.
-#include "GameState.h"
-#include "ScreenScale.h"
-#include "SettingPanel.h"
+#include "shared/GameState.h"
+#include "shared/ScreenScale.h"
+#include "shared/SettingPanel.h"
 #include "engine/action/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"

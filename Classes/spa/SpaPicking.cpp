@@ -6,7 +6,7 @@
 // cools down for 0.15 s; an eyebrow hair not at 255 is plucked (it is fading out).
 #include "engine/base/Random.h"
 
-#include "ScreenScale.h"
+#include "shared/ScreenScale.h"
 #include "engine/action/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/scene/Sprite.h"

@@ -2,7 +2,7 @@
 // under the eyes against dark circles, and the strip that lifts the nose dirt. Each is dragged
 // from its panel icon and snaps onto its target when dropped near it. A target's rotation is
 // its occupancy mark: 0 free, 1 taken.
-#include "ScreenScale.h"
+#include "shared/ScreenScale.h"
 #include "engine/action/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"

@@ -3,10 +3,10 @@
 // own space; moved uses the GL point as it is (every tool offset below is measured so).
 #include "engine/base/Random.h"
 
-#include "GameState.h"
-#include "ScreenScale.h"
-#include "SettingPanel.h"
-#include "TouchPoint.h"
+#include "shared/GameState.h"
+#include "shared/ScreenScale.h"
+#include "shared/SettingPanel.h"
+#include "shared/TouchPoint.h"
 #include "engine/action/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"

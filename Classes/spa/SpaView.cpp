@@ -2,12 +2,12 @@
 // the six tool panels with the stage arrows, and the top-left drop-down.
 #include "spa/SpaView.h"
 
-#include "GameState.h"
-#include "GoogleAnalytics.h"
-#include "LayerFactory.h"
-#include "LevelScreen.h"
-#include "ScreenScale.h"
-#include "SettingPanel.h"
+#include "shared/GameState.h"
+#include "shared/GoogleAnalytics.h"
+#include "shared/LayerFactory.h"
+#include "frame/LevelScreen.h"
+#include "shared/ScreenScale.h"
+#include "shared/SettingPanel.h"
 #include "engine/action/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
@@ -17,7 +17,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
-#include "gameConfigDressup2.h"
+#include "dressup/gameConfigDressup2.h"
 #include "makeup/gameConfigMakeup.h"
 #include "spa/SpaViewConfig.h"
 

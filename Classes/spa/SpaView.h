@@ -11,7 +11,7 @@
 //   SpaPicking.cpp      pimple remover, smoother, plucker, steamer, glow and shiner brushes
 #pragma once
 
-#include "ActivityLayer.h"
+#include "shared/ActivityLayer.h"
 #include "engine/render/Types.h"
 #include "spa/HiddenPoints.h"
 #include "spa/SpaTools.h"

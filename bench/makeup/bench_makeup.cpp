@@ -14,8 +14,8 @@
 
 #include "../AllocationCounter.h"
 #include "../SceneBench.h"
-#include "GameState.h"
-#include "ItemSubPanel.h"
+#include "shared/GameState.h"
+#include "shared/ItemSubPanel.h"
 #include "engine/data/FileUtils.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"

@@ -1,6 +1,6 @@
 #include "hosts/shared/ScriptPlayer.h"
 
-#include "GameState.h"
+#include "shared/GameState.h"
 #include "engine/base/Trace.h"
 #include "engine/data/SettingsStore.h"
 #include "engine/render/Renderer.h"

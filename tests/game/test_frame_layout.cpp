@@ -4,7 +4,7 @@
 
 #include "hair/HairSalonViewConfig.h"
 #include "spa/SpaViewConfig.h"
-#include "gameConfigDressup2.h"
+#include "dressup/gameConfigDressup2.h"
 #include "makeup/gameConfigMakeup.h"
 #include "test_frame_fixture.h"
 

@@ -1,8 +1,8 @@
 // The app's lifecycle: leaving and returning to the foreground, and the shell's surface calls.
 #include <memory>
 
-#include "AppLifecycle.h"
-#include "GameState.h"
+#include "frame/AppLifecycle.h"
+#include "shared/GameState.h"
 #include "engine/base/NotificationCenter.h"
 #include "jni/NativeEntries.h"
 #include "test_frame_fixture.h"

@@ -5,8 +5,8 @@
 #include <limits>
 #include <string>
 
-#include "GameState.h"
-#include "SceneReplacement.h"
+#include "shared/GameState.h"
+#include "frame/SceneReplacement.h"
 #include "engine/scene/Scene.h"
 #include "test_scale_fixture.h"
 

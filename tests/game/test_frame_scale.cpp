@@ -3,10 +3,10 @@
 #include <climits>
 #include <cstdio>
 
-#include "GameState.h"
-#include "SceneReplacement.h"
-#include "ScreenScale.h"
-#include "demoClass.h"
+#include "shared/GameState.h"
+#include "frame/SceneReplacement.h"
+#include "shared/ScreenScale.h"
+#include "shared/demoClass.h"
 #include "engine/action/Actions.h"
 #include "engine/scene/Scene.h"
 #include "test_scale_fixture.h"

@@ -2,8 +2,8 @@
 // launch reset, the bounded slot table and files that cannot be read.
 #include <fstream>
 
-#include "GameState.h"
-#include "SkeletonDataCache.h"
+#include "shared/GameState.h"
+#include "shared/SkeletonDataCache.h"
 #include "test_frame_fixture.h"
 
 namespace {

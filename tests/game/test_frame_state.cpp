@@ -1,8 +1,8 @@
 // The shared game state: the choice tables' bound and the runner's view of the globals.
 #include <nlohmann/json.hpp>
 
-#include "GameState.h"
-#include "SkeletonDataCache.h"
+#include "shared/GameState.h"
+#include "shared/SkeletonDataCache.h"
 #include "test_frame_fixture.h"
 
 namespace {

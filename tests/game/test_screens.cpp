@@ -7,13 +7,13 @@
 #include <string>
 
 #include "dressup/DressupView.h"
-#include "GameState.h"
+#include "shared/GameState.h"
 #include "hair/HairSalon.h"
-#include "LevelScreen.h"
-#include "MainScreen.h"
+#include "frame/LevelScreen.h"
+#include "frame/MainScreen.h"
 #include "makeup/MakeUpView.h"
-#include "ScreenScale.h"
-#include "SettingPanel.h"
+#include "shared/ScreenScale.h"
+#include "shared/SettingPanel.h"
 #include "spa/SpaView.h"
 #include "engine/base/Log.h"
 #include "engine/data/FileUtils.h"

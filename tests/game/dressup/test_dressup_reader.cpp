@@ -1,7 +1,7 @@
 // The wardrobe's layout reader: its own keys ("MainPanel", "SubPanel", "ButtonPosition"),
 // the sentinel points of missing entries, and the numbers read as their leading integer.
 #include "../test_frame_fixture.h"
-#include "gameConfigDressup2.h"
+#include "dressup/gameConfigDressup2.h"
 
 namespace {
 

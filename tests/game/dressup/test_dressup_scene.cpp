@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "../test_frame_fixture.h"
-#include "GameState.h"
+#include "shared/GameState.h"
 #include "dressup/DressupView.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Menu.h"

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "../test_frame_fixture.h"
-#include "GameState.h"
-#include "ScreenScale.h"
+#include "shared/GameState.h"
+#include "shared/ScreenScale.h"
 #include "engine/base/Random.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"

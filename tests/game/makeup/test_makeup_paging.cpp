@@ -2,7 +2,7 @@
 // item column and the category row.
 #include <gtest/gtest.h>
 
-#include "PanelPaging.h"
+#include "shared/PanelPaging.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <cmath>
 
 #include "../test_frame_fixture.h"
-#include "GameState.h"
-#include "ItemSubPanel.h"
-#include "SettingPanel.h"
+#include "shared/GameState.h"
+#include "shared/ItemSubPanel.h"
+#include "shared/SettingPanel.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Menu.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "GameState.h"
-#include "SettingPanel.h"
+#include "shared/GameState.h"
+#include "shared/SettingPanel.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"

@@ -1,4 +1,4 @@
-#include "PanelPaging.h"
+#include "shared/PanelPaging.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,11 @@
-#include "SettingPanel.h"
+#include "shared/SettingPanel.h"
 
 #include <cstdio>
 #include <vector>
 
-#include "GameState.h"
-#include "LevelScreen.h"
-#include "ScreenScale.h"
+#include "shared/GameState.h"
+#include "frame/LevelScreen.h"
+#include "shared/ScreenScale.h"
 #include "engine/action/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"

@@ -1,20 +1,20 @@
-#include "AppLifecycle.h"
+#include "frame/AppLifecycle.h"
 
 #include <memory>
 
-#include "GameState.h"
-#include "GoogleAnalytics.h"
+#include "shared/GameState.h"
+#include "shared/GoogleAnalytics.h"
 #include "hair/HairSalonViewConfig.h"
-#include "SceneReplacement.h"
-#include "SkeletonDataCache.h"
+#include "frame/SceneReplacement.h"
+#include "shared/SkeletonDataCache.h"
 #include "spa/SpaViewConfig.h"
-#include "SplashActivity.h"
-#include "demoClass.h"
+#include "frame/SplashActivity.h"
+#include "shared/demoClass.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/data/Plist.h"
 #include "engine/data/SettingsStore.h"
 #include "engine/scene/Director.h"
-#include "gameConfigDressup2.h"
+#include "dressup/gameConfigDressup2.h"
 #include "makeup/gameConfigMakeup.h"
 
 #ifndef VELMORA_TRACKING_ID

@@ -1,4 +1,4 @@
-#include "ScreenScale.h"
+#include "shared/ScreenScale.h"
 
 #include "engine/scene/Director.h"
 

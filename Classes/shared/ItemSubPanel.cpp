@@ -1,11 +1,11 @@
-#include "ItemSubPanel.h"
+#include "shared/ItemSubPanel.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-#include "PanelPaging.h"
-#include "ScreenScale.h"
+#include "shared/PanelPaging.h"
+#include "shared/ScreenScale.h"
 #include "engine/action/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"

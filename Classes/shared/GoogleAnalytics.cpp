@@ -1,4 +1,4 @@
-#include "GoogleAnalytics.h"
+#include "shared/GoogleAnalytics.h"
 
 #include "engine/base/Log.h"
 #include "engine/bridge/JniHelper.h"

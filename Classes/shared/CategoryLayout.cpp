@@ -1,4 +1,4 @@
-#include "CategoryLayout.h"
+#include "shared/CategoryLayout.h"
 
 #include <cstdio>
 

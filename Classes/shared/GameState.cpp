@@ -1,9 +1,9 @@
-#include "GameState.h"
+#include "shared/GameState.h"
 
 #include <cmath>
 #include <cstdio>
 
-#include "SkeletonDataCache.h"
+#include "shared/SkeletonDataCache.h"
 #include "engine/base/Log.h"
 #include "engine/data/Plist.h"
 

@@ -1,4 +1,4 @@
-#include "demoClass.h"
+#include "shared/demoClass.h"
 
 #include <string>
 #include <vector>

@@ -1,10 +1,10 @@
-#include "SceneReplacement.h"
+#include "frame/SceneReplacement.h"
 
 #include <climits>
 #include <cstdlib>
 
-#include "GameState.h"
-#include "demoClass.h"
+#include "shared/GameState.h"
+#include "shared/demoClass.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/data/SettingsStore.h"

@@ -1,6 +1,6 @@
-#include "gameConfigDressup2.h"
+#include "dressup/gameConfigDressup2.h"
 
-#include "CategoryLayout.h"
+#include "shared/CategoryLayout.h"
 
 namespace {
 

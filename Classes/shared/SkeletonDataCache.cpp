@@ -1,10 +1,10 @@
-#include "SkeletonDataCache.h"
+#include "shared/SkeletonDataCache.h"
 
 #include <cstdio>
 #include <utility>
 #include <vector>
 
-#include "GameState.h"
+#include "shared/GameState.h"
 #include "engine/base/Log.h"
 #include "engine/data/SettingsStore.h"
 

@@ -6,7 +6,7 @@
 // it multiplies by POSX and POSY. Categories are 0-based: category c is the label "Label<c>".
 #pragma once
 
-#include "CategoryLayout.h"
+#include "shared/CategoryLayout.h"
 #include "engine/base/Geometry.h"
 
 class gameConfigDressup2 {
