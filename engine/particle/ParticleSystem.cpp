@@ -110,8 +110,12 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
     auto num = [&d, &plistFile](const char* key) { return readNumber(d, key, plistFile); };
 
     setName(plistFile);
-    maxParticles_ = std::max(0, plistToInt(d.valueForKey("maxParticles")));
-    if (maxParticles_ > kMaxParticles) {
+    maxParticles_ = plistToInt(d.valueForKey("maxParticles"));
+    if (maxParticles_ < 0) {
+        log("Particle file \"%s\": maxParticles %d is negative; 0 are used and it emits nothing",
+            plistFile.c_str(), maxParticles_);
+        maxParticles_ = 0;
+    } else if (maxParticles_ > kMaxParticles) {
         log("Particle file \"%s\": maxParticles %d is more than %d; %d are used", plistFile.c_str(),
             maxParticles_, kMaxParticles, kMaxParticles);
         maxParticles_ = kMaxParticles;

@@ -7,6 +7,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/data/FileUtils.h"
+#include "engine/data/Utf8.h"
 #include "engine/render/GLStateCache.h"
 #include "engine/render/Renderer.h"
 
@@ -184,6 +185,53 @@ struct AtlasRegion {
     int x, y, width, height;
 };
 
+// JSON must be UTF-8, and one byte that is not would refuse the whole frame list. Each such
+// byte is carried through the parse as a code point of its own from the last private-use
+// block, so that only the names holding one are lost, and the log can show them as they are.
+constexpr char32_t kStrayByteBase = 0x10FF00;
+
+std::string markStrayBytes(const std::string& text, bool& marked) {
+    std::string out;
+    out.reserve(text.size());
+    marked = false;
+    for (size_t pos = 0; pos < text.size();) {
+        const size_t start = pos;
+        char32_t codePoint = 0;
+        if (decodeUtf8(text, pos, codePoint)) {
+            out.append(text, start, pos - start);
+        } else {
+            appendUtf8(out, kStrayByteBase + static_cast<unsigned char>(text[pos]));
+            ++pos;
+            marked = true;
+        }
+    }
+    return out;
+}
+
+// `name` with its marked bytes as they were in the file; false when it held none.
+bool restoreStrayBytes(const std::string& name, std::string& raw) {
+    raw.clear();
+    bool stray = false;
+    for (size_t pos = 0; pos < name.size();) {
+        const size_t start = pos;
+        char32_t codePoint = 0;
+        decodeUtf8(name, pos, codePoint);  // valid: it came out of the JSON reader
+        if (codePoint >= kStrayByteBase && codePoint <= kStrayByteBase + 0xFF) {
+            raw += static_cast<char>(codePoint - kStrayByteBase);
+            stray = true;
+        } else {
+            raw.append(name, start, pos - start);
+        }
+    }
+    return stray;
+}
+
+bool isRectangle(const nlohmann::json& rect) {
+    return rect.is_array() && rect.size() == 4 &&
+           std::all_of(rect.begin(), rect.end(),
+                       [](const nlohmann::json& v) { return v.is_number_integer(); });
+}
+
 struct TextureCache::Impl {
     std::unordered_map<std::string, Texture2D*> byName;  // each entry holds one reference
     std::unordered_map<std::string, Texture2D*> byPath;  // the same textures by full path
@@ -193,6 +241,8 @@ struct TextureCache::Impl {
     // The frame list of the assets folder in use (read again when the folder changes).
     std::string frameListPath;
     std::unordered_map<std::string, AtlasRegion> regions;
+    std::unordered_map<std::string, size_t> pictureCount;  // by page file
+    std::unordered_set<std::string> failedPages;           // by full path, logged once
 
     const AtlasRegion* regionOf(const std::string& picture) {
         const std::string path = FileUtils::getInstance().fullPathForFilename(kFrameList);
@@ -204,47 +254,96 @@ struct TextureCache::Impl {
         return found == regions.end() ? nullptr : &found->second;
     }
 
+    // A page entry or a picture that cannot be used costs that entry alone, with a line
+    // naming the list and the entry: its pictures are looked for as files, the other pages
+    // load.
     void readFrameList(const std::string& path) {
         regions.clear();
+        pictureCount.clear();
         std::string text;
         if (!FileUtils::getInstance().isFileExist(path) ||
             !FileUtils::getInstance().readText(path, text))
             return;  // no atlases: every picture is a file
-        const nlohmann::json list = nlohmann::json::parse(text, nullptr, false);
+        bool marked = false;
+        const nlohmann::json list =
+            nlohmann::json::parse(markStrayBytes(text, marked), nullptr, false);
         if (list.is_discarded() || !list.contains("pages") || !list["pages"].is_array()) {
             log("Cannot read the atlas frame list \"%s\"; pictures are looked for as files",
                 kFrameList);
             return;
         }
+        size_t number = 0;
         for (const nlohmann::json& page : list["pages"]) {
-            if (!page.is_object() || !page.contains("file") || !page["file"].is_string() ||
-                !page.contains("pictures") || !page["pictures"].is_object())
-                continue;
-            for (const auto& [name, rect] : page["pictures"].items()) {
-                if (!rect.is_array() || rect.size() != 4 ||
-                    !std::all_of(rect.begin(), rect.end(),
-                                 [](const nlohmann::json& v) { return v.is_number_integer(); }))
-                    continue;
-                regions[name] = {page["file"].get<std::string>(), rect[0].get<int>(),
-                                 rect[1].get<int>(), rect[2].get<int>(), rect[3].get<int>()};
-            }
+            ++number;
+            readPage(page, number);
         }
     }
 
-    // The page, read once; null (logged once by the caller's picture) when it cannot be.
-    Texture2D* page(const std::string& file, std::string& error) {
+    void readPage(const nlohmann::json& page, size_t number) {
+        const bool hasFile = page.is_object() && page.contains("file") &&
+                             page["file"].is_string() && !page["file"].get<std::string>().empty();
+        const bool hasPictures =
+            page.is_object() && page.contains("pictures") && page["pictures"].is_object();
+        if (!hasFile || !hasPictures) {
+            log("Atlas frame list \"%s\": page %zu has no %s; its pictures are looked for as "
+                "files",
+                kFrameList, number,
+                !hasFile ? "file name" : "\"pictures\" table of names and rectangles");
+            return;
+        }
+        const std::string file = page["file"].get<std::string>();
+        std::string raw;
+        if (restoreStrayBytes(file, raw)) {
+            log("Atlas frame list \"%s\": page %zu's file name \"%s\" is not UTF-8; its "
+                "pictures are looked for as files",
+                kFrameList, number, raw.c_str());
+            return;
+        }
+        size_t bad = 0;
+        std::string firstBad;
+        for (const auto& [name, rect] : page["pictures"].items()) {
+            if (!isRectangle(rect) || restoreStrayBytes(name, raw)) {
+                if (bad++ == 0)
+                    restoreStrayBytes(name, firstBad);
+                continue;
+            }
+            regions[name] = {file, rect[0].get<int>(), rect[1].get<int>(), rect[2].get<int>(),
+                             rect[3].get<int>()};
+            ++pictureCount[file];
+        }
+        if (bad > 0) {
+            log("Atlas frame list \"%s\": %zu of page \"%s\"'s pictures (\"%s\"%s) have a name "
+                "that is not UTF-8 or no [x, y, width, height] of whole numbers; they are looked "
+                "for as files",
+                kFrameList, bad, file.c_str(), firstBad.c_str(), bad > 1 ? " and others" : "");
+        }
+    }
+
+    // The page, read once; null when it cannot be, with one line naming the page file (its
+    // pictures then say only that their page cannot be read).
+    Texture2D* page(const std::string& file) {
         const std::string path = FileUtils::getInstance().fullPathForFilename(file);
         auto found = pages.find(path);
         if (found != pages.end())
             return found->second;
+        if (failedPages.count(path))
+            return nullptr;
         std::vector<unsigned char> rgba;
         int width = 0, height = 0;
-        if (!loadImageFile(path, rgba, width, height, error))
-            return nullptr;
-        // The pipeline stores pages premultiplied.
-        Texture2D* texture = Texture2D::createWithPremultipliedPixels(rgba.data(), width, height);
+        std::string error;
+        Texture2D* texture = nullptr;
+        if (loadImageFile(path, rgba, width, height, error)) {
+            // The pipeline stores pages premultiplied.
+            texture = Texture2D::createWithPremultipliedPixels(rgba.data(), width, height);
+            if (!texture)
+                error = "it has no pixels";
+        }
         if (!texture) {
-            error = "its atlas page has no pixels";
+            failedPages.insert(path);
+            const size_t held = pictureCount[file];
+            log("Cannot read atlas page \"%s\": %s; %s not shown", file.c_str(), error.c_str(),
+                held == 1 ? "its one picture is"
+                          : ("its " + std::to_string(held) + " pictures are").c_str());
             return nullptr;
         }
         texture->sourcePath_ = path;
@@ -269,15 +368,14 @@ Texture2D* TextureCache::addImage(const std::string& picture) {
         return nullptr;
 
     if (const AtlasRegion* region = impl_->regionOf(picture)) {
-        std::string error;
-        Texture2D* page = impl_->page(region->page, error);
+        Texture2D* page = impl_->page(region->page);
         Texture2D* texture = page ? Texture2D::createRegion(page, region->x, region->y,
                                                             region->width, region->height)
                                   : nullptr;
         if (!texture) {
             impl_->missing.insert(picture);
             log("Cannot read picture \"%s\": %s", picture.c_str(),
-                page ? "its region lies outside its atlas page" : error.c_str());
+                page ? "its region lies outside its atlas page" : "its atlas page cannot be read");
             return nullptr;
         }
         // Named like the file it was made from, in the page's folder.

@@ -525,6 +525,12 @@ SkeletonData* readSkeletonData(const Atlas& atlas, const std::string& jsonText, 
         bone.scaleY = number(b, "scaleY", 1);
         data->bones.push_back(std::move(bone));
     }
+    // Every slot, attachment and animation hangs from a bone: without one there is nothing to
+    // pose or draw, and no animation to start.
+    if (data->bones.empty()) {
+        error = "The skeleton file has no bones";
+        return nullptr;
+    }
 
     const Json& slots = root.contains("slots") ? root["slots"] : kNothing;
     for (const Json& s : slots) {
@@ -621,7 +627,7 @@ SkeletonData* readSkeletonDataFile(const Atlas& atlas, const std::string& jsonFi
     if (data)
         data->file = jsonFile;
     else
-        error += " (skeleton file \"" + jsonFile + "\")";
+        error += " (skeleton file \"" + jsonFile + "\"); the skeleton draws nothing";
     return data;
 }
 

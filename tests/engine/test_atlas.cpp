@@ -1,6 +1,7 @@
 // Atlas pages: the texture cache resolves a picture named in the content pipeline's frame list
 // to its region of a page, named like its file; regions of one page draw in one call; a broken
-// frame list, a region outside its page and a missing page are logged by name.
+// frame list, a region outside its page and a missing page are logged by name (a page once,
+// by its file).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -134,10 +135,12 @@ TEST_F(AtlasTest, BadRegionsAndMissingPagesAreLoggedOnceByPicture) {
         EXPECT_EQ(cache.addImage("orphan.png"), nullptr);
     }
     const std::vector<std::string> logs = trace.logs();
-    ASSERT_EQ(logs.size(), 2u);
+    ASSERT_EQ(logs.size(), 3u);
     EXPECT_EQ(logs[0],
               "Cannot read picture \"outside.png\": its region lies outside its atlas page");
-    EXPECT_EQ(logs[1].rfind("Cannot read picture \"orphan.png\": ", 0), 0u) << logs[1];
+    EXPECT_EQ(logs[1],
+              "Cannot read atlas page \"lost.png\": file not found; its one picture is not shown");
+    EXPECT_EQ(logs[2], "Cannot read picture \"orphan.png\": its atlas page cannot be read");
     // The page's other pictures are fine.
     EXPECT_NE(cache.addImage("red.png"), nullptr);
 }

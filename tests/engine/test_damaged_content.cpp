@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "GLTestContext.h"
 #include "engine/base/Ref.h"
+#include "engine/data/FileUtils.h"
 #include "engine/data/Plist.h"
 #include "engine/particle/ParticleSystem.h"
 #include "engine/render/Renderer.h"
@@ -106,6 +108,17 @@ std::string pngHeaderOnly(unsigned width, unsigned height) {
     return out;
 }
 
+// Two atlas pages of one picture each: "red.png" on page A, "blue.png" on page B. A row damages
+// the frame list or page A; page B must load whatever happens to A.
+constexpr const char* kFrameList =
+    R"({"pages": [{"file": "pageA.png", "pictures": {"red.png": [0, 0, 2, 2]}},
+                  {"file": "pageB.png", "pictures": {"blue.png": [0, 0, 2, 2]}}]})";
+
+std::string frameList(const std::string& pageA) {
+    return R"({"pages": [)" + pageA +
+           R"(, {"file": "pageB.png", "pictures": {"blue.png": [0, 0, 2, 2]}}]})";
+}
+
 class DamagedContentTest : public gltest::GLTest {
 protected:
     void SetUp() override {
@@ -117,6 +130,7 @@ protected:
         const unsigned char page[32] = {};
         ASSERT_TRUE(engine::savePng(folder_.file("page.png"), page, 4, 2));
         folder_.write("good.atlas", kAtlas);
+        writeAtlasPages();
         parent_ = engine::Node::create();
         parent_->retain();
     }
@@ -126,9 +140,40 @@ protected:
         engine::AutoreleasePool::drain();
     }
 
+    void writeAtlasPages() {
+        const unsigned char page[16] = {200, 0, 0, 255, 200, 0, 0, 255,
+                                        200, 0, 0, 255, 200, 0, 0, 255};
+        ASSERT_TRUE(engine::savePng(folder_.file("pageA.png"), page, 2, 2));
+        ASSERT_TRUE(engine::savePng(folder_.file("pageB.png"), page, 2, 2));
+        folder_.write("atlases.json", kFrameList);
+    }
+
     ScratchFolder folder_;
     engine::Node* parent_ = nullptr;
 };
+
+// Draws both pictures of the two atlas pages, the scratch folder as the assets folder, as a
+// screen would: page B's picture is there whatever happened to page A or its entry.
+void drawAtlasPictures(const std::string& assets) {
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    const std::string previous = files.getAssetsRoot();
+    files.setAssetsRoot(assets);
+    {
+        engine::TextureCache cache;
+        engine::Texture2D* red = cache.addImage("red.png");
+        engine::Texture2D* blue = cache.addImage("blue.png");
+        ASSERT_NE(blue, nullptr);
+        EXPECT_NE(blue->getPage(), nullptr);
+        engine::Renderer& r = gltest::renderer();
+        for (engine::Texture2D* picture : {red, blue}) {
+            if (picture)
+                r.drawQuad(picture, engine::Quad{}, engine::BlendFunc::premultiplied());
+        }
+        r.flush();
+        engine::AutoreleasePool::drain();
+    }
+    files.setAssetsRoot(previous);
+}
 
 // Runs a particle file for a second, as a screen would, and checks what it emitted.
 void runParticles(const std::string& path, engine::Node* parent) {
@@ -184,7 +229,8 @@ struct DamagedFile {
     std::string content;   // empty with `absent`: no file at all
     bool absent;
     // How the game uses it: 'L' a layout, 'P' particles, 'S' a skeleton (with good.atlas),
-    // 'A' an atlas (with a good skeleton), 'I' a picture.
+    // 'A' an atlas (with a good skeleton), 'I' a picture, 'T' the pictures of two atlas pages
+    // (the file replaces the frame list or page A).
     char use;
     const char* says;  // a piece of the one line that names the file
 };
@@ -229,6 +275,8 @@ TEST_F(DamagedContentTest, EachDamagedFileRunsOnWithOneLineNamingIt) {
         {"a size beyond a float in text", "textsize.plist",
          particles("startParticleSize", "<string>1e60</string>"), false, 'P',
          "startParticleSize"},
+        {"a negative maxParticles", "negative.plist",
+         particles("maxParticles", "<integer>-5</integer>"), false, 'P', "negative; 0 are used"},
         {"no particle file", "none.plist", "", true, 'P', "file not found"},
         // Skeleton files.
         {"a bone far away", "far.json", skeleton(R"({"name": "root", "x": 1e300})"), false, 'S',
@@ -254,6 +302,8 @@ TEST_F(DamagedContentTest, EachDamagedFileRunsOnWithOneLineNamingIt) {
          "Region not found"},
         {"not JSON", "broken.json", "{\"bones\": [", false, 'S', "parse_error"},
         {"no skeleton file", "absent.json", "", true, 'S', "cannot be read"},
+        {"a skeleton of an empty object", "character.json", "{}", false, 'S',
+         "has no bones (skeleton file"},
         // Atlas files.
         {"an atlas number beyond any page", "xy.atlas",
          "page.png\nsize: 4,2\nred\n  xy: 99999999999, 0\n  size: 2, 2\n", false, 'A', "bad xy"},
@@ -267,11 +317,35 @@ TEST_F(DamagedContentTest, EachDamagedFileRunsOnWithOneLineNamingIt) {
          "more than can be read"},
         {"a truncated picture", "cut.png", pngHeaderOnly(4, 4), false, 'I', "damaged PNG"},
         {"not a picture", "text.png", "hello", false, 'I', "not a PNG or JPEG"},
+        // Atlas pages and their frame list.
+        {"a cut atlas page", "pageA.png", pngHeaderOnly(2, 2), false, 'T', "damaged PNG"},
+        {"an atlas page that is not a picture", "pageA.png", "hello", false, 'T',
+         "not a PNG or JPEG"},
+        {"an atlas page claiming 65535 x 65535", "pageA.png", pngHeaderOnly(65535, 65535), false,
+         'T', "more than can be read"},
+        {"no atlas page", "pageA.png", "", true, 'T',
+         "Cannot read atlas page \"pageA.png\": file not found; its one picture is not shown"},
+        {"a page entry of the wrong types", "atlases.json",
+         frameList(R"({"file": 7, "pictures": ["red.png"]})"), false, 'T',
+         "page 1 has no file name; its pictures are looked for as files"},
+        {"a page entry without pictures", "atlases.json",
+         frameList(R"({"file": "pageA.png", "pictures": 3})"), false, 'T',
+         "page 1 has no \"pictures\""},
+        {"a page name that is not UTF-8", "atlases.json",
+         frameList("{\"file\": \"page\xff\xfe.png\", \"pictures\": {\"red.png\": [0, 0, 2, 2]}}"),
+         false, 'T', "page 1's file name \"page\xff\xfe.png\" is not UTF-8"},
+        {"a picture rectangle of text", "atlases.json",
+         frameList(R"({"file": "pageA.png", "pictures": {"red.png": [0, 0, "2", 2]}})"), false,
+         'T', "1 of page \"pageA.png\"'s pictures (\"red.png\")"},
     };
     for (const DamagedFile& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string path = folder_.file(c.name);
-        if (!c.absent)
+        if (c.use == 'T')
+            writeAtlasPages();
+        if (c.absent)
+            std::filesystem::remove(path);
+        else
             folder_.write(c.name, c.content);
         if (std::string(c.name) == "wide.png") {
             GLint limit = 0;
@@ -294,6 +368,9 @@ TEST_F(DamagedContentTest, EachDamagedFileRunsOnWithOneLineNamingIt) {
             case 'A':
                 folder_.write("good.json", goodSkeleton);
                 drawSkeleton(folder_.file("good.json"), path);
+                break;
+            case 'T':
+                drawAtlasPictures(folder_.path());
                 break;
             case 'I': {
                 engine::Texture2D* picture =
