@@ -3,7 +3,8 @@
 // brush and the shiner brush are rubbed over the face until a counter runs out.
 //
 // Opacity doubles as a mark: a picking tool at 255 is ready, at 254 it has just picked and
-// cools down for 0.15 s; an eyebrow hair not at 255 is plucked (it is fading out).
+// cools down for 0.15 s. A plucked hair is marked 254 as well, but counted by its own flag:
+// its fade starts from 255 and writes that back on its first step.
 #include "engine/base/Random.h"
 
 #include "shared/ScreenScale.h"
@@ -153,14 +154,13 @@ void SpaView::movePlucker() {
                                        engine::Place::create(parked::eyebrowHair.point)}),
              engine::FadeOut::create(kFallSeconds),
              engine::RotateTo::create(kFallSeconds, static_cast<float>(engine::randomInt(360)))}));
-        if (hair->getOpacity() != kReady)
+        if (eyebrowPlucked[l])
             continue;
+        eyebrowPlucked[l] = true;
+        ++eyebrowPluckedCount;
         hair->setOpacity(kCooling);
         engine::AudioEngine::getInstance().playEffect("SV_plucker.mp3", false);
-        int plucked = 0;
-        for (int m = 0; m < eyebrowHairCount; ++m)
-            plucked += eyebrowHairs[m]->getOpacity() != kReady ? 1 : 0;
-        if (plucked == eyebrowHairCount)
+        if (eyebrowPluckedCount == eyebrowHairCount)
             completeSubtask(8);
     }
 }

@@ -165,6 +165,10 @@ private:
     engine::Sprite* pimpleBases[spa::kMaxPimples] = {};
     engine::Sprite* pimpleHeads[spa::kMaxPimples] = {};
     engine::Sprite* eyebrowHairs[spa::kMaxEyebrowHairs] = {};
+    // Set when the plucker takes hair l. Its fading opacity cannot say so: the fall's first
+    // step writes 255 back the frame after the hair was marked 254.
+    bool eyebrowPlucked[spa::kMaxEyebrowHairs] = {};
+    int eyebrowPluckedCount = 0;
     engine::Sprite* bubbleMask = nullptr;
     engine::Sprite* creamSnowMask = nullptr;
     engine::Sprite* sprayMask = nullptr;

@@ -90,6 +90,31 @@ protected:
         return true;
     }
 
+    // A finger (id) at a GL point of the design area, through the director as a player's finger
+    // goes: the menus first, then the layers that handle touches, nothing during a transition.
+    static engine::Vec2 viewPoint(engine::Vec2 gl) {
+        engine::Director& director = engine::Director::getInstance();
+        const engine::Size win = director.getWinSize();
+        const engine::Size frame = director.getFrameSize();
+        return {gl.x * frame.width / win.width, (win.height - gl.y) * frame.height / win.height};
+    }
+    static void fingerDown(int id, engine::Vec2 gl) {
+        const engine::Vec2 v = viewPoint(gl);
+        engine::Director::getInstance().handleTouchesBegin(id, v.x, v.y);
+    }
+    static void fingerMove(int id, engine::Vec2 gl) {
+        const engine::Vec2 v = viewPoint(gl);
+        engine::Director::getInstance().handleTouchesMove(id, v.x, v.y);
+    }
+    static void fingerUp(int id, engine::Vec2 gl) {
+        const engine::Vec2 v = viewPoint(gl);
+        engine::Director::getInstance().handleTouchesEnd(id, v.x, v.y);
+    }
+    static void fingerCancel(int id, engine::Vec2 gl) {
+        const engine::Vec2 v = viewPoint(gl);
+        engine::Director::getInstance().handleTouchesCancel(id, v.x, v.y);
+    }
+
     // A new scene holding `layer` (none: an empty scene), in place of the running one if there
     // is one, after `frames` frames.
     static engine::Scene* runScene(engine::Node* layer = nullptr, int frames = 1) {

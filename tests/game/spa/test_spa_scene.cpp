@@ -20,6 +20,7 @@ struct SpaViewProbe {
     static engine::Sprite* pimpleBase(SpaView& v, int k) { return v.pimpleBases[k]; }
     static int pimples(SpaView& v) { return v.pimpleCount; }
     static int hairs(SpaView& v) { return v.eyebrowHairCount; }
+    static engine::Sprite* hair(SpaView& v, int l) { return v.eyebrowHairs[l]; }
     static engine::Sprite* eyePad(SpaView& v, int i) { return v.eyePads[i]; }
     static engine::Sprite* cucumberTarget(SpaView& v, int i) { return v.cucumberTargets[i]; }
     static engine::Sprite* tool(SpaView& v, spa::PanelTool t) { return v.tool(t); }
@@ -47,39 +48,35 @@ protected:
         ASSERT_TRUE(useHeadlessScreen());
         // Nobody looks at the screen here; the reveal texture still draws.
         engine::Director::getInstance().getRenderer().setScreenDrawing(false);
-        fingers_[0].id = 0;
-        fingers_[1].id = 1;
     }
 
+    // The scene as a player meets it: touches and the back key come on 2.5 s after set-up.
     SpaView& open() {
         view_ = SpaView::create();
         engine::Scene* scene = engine::Scene::create();
         scene->addChild(view_);
         engine::Director::getInstance().runWithScene(scene);
-        runFrames(1);
+        runSeconds(2.6f);
         return *view_;
     }
 
-    // Finger `f` at the GL point (x, y).
+    // Finger `f` at the GL point (x, y), through the director as a player's finger goes.
     void down(float x, float y, int f = 0) {
-        engine::Touch& t = fingers_[f];
-        t.locationInView = t.previousLocationInView = {x, 1024 - y};
-        view_->onTouchesBegan({&t});
+        at_[f] = {x, y};
+        fingerDown(f, at_[f]);
     }
     void move(float x, float y, int f = 0) {
-        engine::Touch& t = fingers_[f];
-        t.previousLocationInView = t.locationInView;
-        t.locationInView = {x, 1024 - y};
-        view_->onTouchesMoved({&t});
+        at_[f] = {x, y};
+        fingerMove(f, at_[f]);
     }
     // A tool sent home runs its flight and cannot be taken until it lands: a few frames pass.
     void up(int f = 0) {
         lift(f);
         runFrames(19);
     }
-    void lift(int f = 0) { view_->onTouchesEnded({&fingers_[f]}); }
+    void lift(int f = 0) { fingerUp(f, at_[f]); }
     void cancel(int f = 0) {
-        view_->onTouchesCancelled({&fingers_[f]});
+        fingerCancel(f, at_[f]);
         runFrames(20);
     }
 
@@ -112,7 +109,7 @@ protected:
     int covered() const { return view_->getHiddenPoints().coveredCount(); }
 
     SpaView* view_ = nullptr;
-    engine::Touch fingers_[2];
+    engine::Vec2 at_[2];  // where each finger is
 };
 
 TEST_F(SpaSceneTest, RinsingBeforeTheBubblesAreCompleteCountsNothingAndUndoesThem) {
@@ -255,6 +252,32 @@ TEST_F(SpaSceneTest, MovesDuringTheCoolDownDoNothing) {
     move(b.x + 110, b.y - 186);
     EXPECT_FALSE(SpaViewProbe::pimpleHead(spa, 1)->isVisible());
     up();
+}
+
+// A hair counts as plucked from the move that takes it, whatever its fall does to its opacity
+// in the frames after: one quick swipe along the brows plucks them all.
+TEST_F(SpaSceneTest, EveryPluckedHairCountsHoweverQuicklyTheyFollowEachOther) {
+    for (int framesApart : {1, 2, 0}) {
+        SCOPED_TRACE(framesApart);
+        SpaView& spa = open();
+        for (int i = 0; i < 3; ++i)
+            nextStage();
+        const int count = SpaViewProbe::hairs(spa);
+        ASSERT_GT(count, 1);
+        clearLines();
+        take(552, 91);
+        for (int l = 0; l < count; ++l) {
+            const engine::Vec2 p = SpaViewProbe::hair(spa, l)->getPosition();
+            move(p.x - 73, p.y - 135);
+            runFrames(framesApart);
+        }
+        EXPECT_EQ(static_cast<int>(linesStartingWith("audio effect-play \"SV_plucker.mp3\"").size()),
+                  count);
+        EXPECT_TRUE(spa.isSubtaskDone(8));
+        EXPECT_EQ(linesStartingWith("audio effect-play \"sparkleshort.mp3\"").size(), 1u);
+        up();
+        engine::Director::getInstance().getRunningScene()->removeAllChildren();
+    }
 }
 
 TEST_F(SpaSceneTest, TheSteamerStartsOverWhenLetGoButTheGlowKeepsItsFade) {
