@@ -55,7 +55,7 @@ void DressupView::DoneAction() {
                                           kButtonsLeave, {-kLeaveDistance * POSX(), 0}))}));
     }
 
-    // 4.-5. the sub panel leaves to the right; share comes in only if a panel was open
+    // 4.-5. the sub panel leaves to the right and share comes in
     const engine::Vec2 toTheRight(kLeaveDistance * POSX(), 0);
     for (engine::Menu* arrow : {itemPanel.prevMenu(), itemPanel.nextMenu()}) {
         if (!arrow)
@@ -64,12 +64,12 @@ void DressupView::DoneAction() {
         arrow->runAction(
             engine::EaseBackIn::create(engine::MoveBy::create(kButtonsLeave, toTheRight)));
     }
-    // A panel closed before done leaves nothing to move, and share stays out of sight.
-    if (itemPanel.isOpen()) {
-        shareMenu->runAction(engine::MoveTo::create(
-            kShareComes, engine::Vec2(250 * POSX(), I5_Height + 994 * POSY())));
+    // Share comes in whether or not a panel is still open: a panel closed before done must not
+    // keep the child's picture from being shared. A closed panel leaves nothing to move.
+    shareMenu->runAction(
+        engine::MoveTo::create(kShareComes, engine::Vec2(250 * POSX(), I5_Height + 994 * POSY())));
+    if (itemPanel.isOpen())
         itemPanel.panel()->runAction(engine::MoveBy::create(kPanelLeave, toTheRight));
-    }
 
     // 6.
     scheduleOnce(
