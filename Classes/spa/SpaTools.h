@@ -86,8 +86,10 @@ constexpr PanelToolRow kPanelTools[kPanelToolCount] = {
      true},
     {PanelTool::smoother, 3, "SV_PimpleSmoother_Use.png", {551, 80}, true},
     {PanelTool::eyePadPlate, 4, "SV_Panel_SnowMaskCucumberPlate.png", {242, 77}, false},
-    {PanelTool::eyePadIcon0, 4, "SV_Panel_EyeMarkRemover_L.png", {210, 90}, false},
-    {PanelTool::eyePadIcon1, 4, "SV_Panel_EyeMarkRemover_R.png", {265, 69}, false},
+    // The two pads rest 55 points apart, closer than a pad a finger can grab is wide: each
+    // hangs outward from its place, so their boxes (the hit areas) never overlap.
+    {PanelTool::eyePadIcon0, 4, "SV_Panel_EyeMarkRemover_L.png", {210, 90}, false, {0.9f, 0.5f}},
+    {PanelTool::eyePadIcon1, 4, "SV_Panel_EyeMarkRemover_R.png", {265, 69}, false, {0.1f, 0.5f}},
     {PanelTool::eyebrowRemover, 4, "SV_Panel_EyebrowRemover_Use.png", {552, 91}, true},
     {PanelTool::noseRemover, 5, "SV_Panel_NoseMaskRemover.png", {184, 88}, true},
     {PanelTool::steamer, 5, "SV_Panel_Steamer.png", {384, 170}, true},
