@@ -3,7 +3,7 @@
 // forgets what it knew.
 #pragma once
 
-#include "hosts/common/HeadlessGL.h"
+#include "hosts/shared/HeadlessGL.h"
 
 namespace bench {
 hosts::HeadlessGLContext& glContext();

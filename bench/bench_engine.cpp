@@ -24,7 +24,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteBatch.h"
-#include "hosts/common/HeadlessGL.h"
+#include "hosts/shared/HeadlessGL.h"
 
 namespace {
 

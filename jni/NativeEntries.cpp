@@ -17,7 +17,6 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/scene/Director.h"
-#include "hosts/common/HeadlessGL.h"
 
 namespace native {
 namespace {
@@ -57,25 +56,20 @@ void installTraceFile(const char* path) {
     });
 }
 
-// A shell without a GL surface of its own (the JVM test shell) has no context current: the
-// library makes an offscreen one and draws into its framebuffer as the screen. Hosts that
-// made their own context keep it.
+// Installed by a shell without a GL surface of its own (the JVM shell); none by hosts that
+// made their own context.
+SurfaceHook surfaceHook = nullptr;
+
 void ensureContext(int width, int height) {
-    if (!hosts::ensureHeadlessGLContext(width, height)) {
-        engine::log("No GL context can be made: nothing will be drawn");
-        return;
-    }
-    hosts::HeadlessGLContext* context = hosts::processHeadlessGLContext();
-    if (!context)
-        return;
-    if (context->width() != width || context->height() != height) {
-        context->resize(width, height);
-    }
-    engine::Director::getInstance().getRenderer().setScreenFramebuffer(
-        context->screenFramebuffer());
+    if (surfaceHook)
+        surfaceHook(width, height);
 }
 
 }  // namespace
+
+void setSurfaceHook(SurfaceHook hook) {
+    surfaceHook = hook;
+}
 
 void setPaths(const std::string& assetsDir, const std::string& writableDir) {
     engine::FileUtils::getInstance().setAssetsRoot(assetsDir);

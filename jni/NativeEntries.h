@@ -16,6 +16,12 @@
 // Message boxes go to org/gameshell/lib/ShellActivity.showMessageBox(String title, String text).
 namespace native {
 
+// Called with the surface's size at every nativeInit, before the engine touches GL: a shell
+// that has no GL of its own (the JVM shell) makes its context current here and points the
+// renderer at the framebuffer that stands in for the screen.
+using SurfaceHook = void (*)(int width, int height);
+void setSurfaceHook(SurfaceHook hook);
+
 // Where the content and the writable folder are (before the first rendererInit).
 void setPaths(const std::string& assetsDir, const std::string& writableDir);
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "hosts/common/HeadlessGL.h"
+#include "hosts/shared/HeadlessGL.h"
 #include "hosts/shared/Host.h"
 
 namespace hosts {

@@ -17,7 +17,7 @@
 #include "engine/base/Trace.h"
 #include "engine/scene/Director.h"
 #include "hosts/headless/HeadlessHost.h"
-#include "hosts/headless/Script.h"
+#include "hosts/shared/Script.h"
 #include "hosts/headless/ScriptRunner.h"
 #include "hosts/shared/CommandLine.h"
 #include "hosts/shared/HostApp.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
-#include "hosts/headless/Script.h"
+#include "hosts/shared/Script.h"
 #include "hosts/shared/Host.h"
 #include "hosts/shared/HostApp.h"
 

@@ -19,7 +19,7 @@ std::string eglFailure(const char* what) {
 }  // namespace
 
 // Emscripten's EGL has no pbuffers. The headless fallback that would ask for one
-// (hosts/common/HeadlessGL) never runs on the page, where the canvas's context is always
+// (hosts/shared/HeadlessGL) never runs on the page, where the canvas's context is always
 // current, but it is linked in with the native entries.
 extern "C" EGLSurface eglCreatePbufferSurface(EGLDisplay, EGLConfig, const EGLint*) {
     return EGL_NO_SURFACE;

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "hosts/headless/Script.h"
+#include "hosts/shared/Script.h"
 #include "hosts/shared/HostApp.h"
 #include "hosts/shared/ScriptPlayer.h"
 #include "hosts/web/WebHost.h"

@@ -14,7 +14,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/web/WebAudioBackend.h"
 #include "engine/base/Trace.h"
-#include "hosts/headless/Script.h"
+#include "hosts/shared/Script.h"
 #include "hosts/shared/CommandLine.h"
 #include "hosts/shared/HostApp.h"
 #include "hosts/shared/SessionRecorder.h"

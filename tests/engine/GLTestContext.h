@@ -10,7 +10,7 @@
 
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
-#include "hosts/common/HeadlessGL.h"
+#include "hosts/shared/HeadlessGL.h"
 
 namespace gltest {
 

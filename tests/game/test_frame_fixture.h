@@ -19,7 +19,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "hosts/common/HeadlessGL.h"
+#include "hosts/shared/HeadlessGL.h"
 
 class FrameTest : public ::testing::Test {
 protected:

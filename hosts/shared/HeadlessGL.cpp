@@ -1,4 +1,4 @@
-#include "hosts/common/HeadlessGL.h"
+#include "hosts/shared/HeadlessGL.h"
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Director.h"
 
 namespace hosts {
 namespace {
@@ -245,6 +247,20 @@ bool ensureHeadlessGLContext(int width, int height) {
 
 HeadlessGLContext* processHeadlessGLContext() {
     return processContext().get();
+}
+
+void attachHeadlessSurface(int width, int height) {
+    if (!ensureHeadlessGLContext(width, height)) {
+        engine::log("No GL context can be made: nothing will be drawn");
+        return;
+    }
+    HeadlessGLContext* context = processHeadlessGLContext();
+    if (!context)
+        return;
+    if (context->width() != width || context->height() != height)
+        context->resize(width, height);
+    engine::Director::getInstance().getRenderer().setScreenFramebuffer(
+        context->screenFramebuffer());
 }
 
 }  // namespace hosts

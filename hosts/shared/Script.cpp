@@ -1,4 +1,4 @@
-#include "hosts/headless/Script.h"
+#include "hosts/shared/Script.h"
 
 #include <cerrno>
 #include <cfloat>

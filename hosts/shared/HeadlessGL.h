@@ -48,5 +48,9 @@ private:
 bool ensureHeadlessGLContext(int width, int height);
 // The process-wide context made by ensureHeadlessGLContext, or null.
 HeadlessGLContext* processHeadlessGLContext();
+// The surface hook of a shell without GL of its own (native::setSurfaceHook): the process-wide
+// context of w x h, resized to the new surface, drawn into as the screen. A context made by
+// someone else is left alone.
+void attachHeadlessSurface(int width, int height);
 
 }  // namespace hosts
