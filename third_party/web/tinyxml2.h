@@ -1,7 +1,7 @@
 // The web build's XML reader: the part of tinyxml2's reading interface that the engine's
 // property-list reader and settings store use, over rapidxml (header-only, from the system's
 // packages), because tinyxml2 has no source to compile for the page. Native builds use the
-// real library; this file is only on the web build's include path (hosts/web/Dependencies.cmake).
+// real library; this file is only on the web build's include path (third_party/web/Dependencies.cmake).
 //
 // What it keeps of the real one: elements, text and CDATA as children in document order;
 // comments, declarations and document types skipped; entity and character references

@@ -32,7 +32,7 @@ target_include_directories(PkgConfig::JPEG SYSTEM INTERFACE "${WEB_SYSTEM_HEADER
 
 add_library(tinyxml2::tinyxml2 INTERFACE IMPORTED)
 target_include_directories(tinyxml2::tinyxml2 SYSTEM INTERFACE
-  "${CMAKE_CURRENT_LIST_DIR}/xml" "${WEB_SYSTEM_HEADERS}")
+  "${CMAKE_CURRENT_LIST_DIR}" "${WEB_SYSTEM_HEADERS}")
 
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE "${WEB_SYSTEM_HEADERS}")
