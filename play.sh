@@ -3,7 +3,7 @@
 # Extra arguments go to the game (e.g. --assets DIR).
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/setup
+scripts/setup play
 cmake --preset default >/dev/null
 cmake --build --preset default --target velmora
 game=build/default/hosts/desktop/velmora

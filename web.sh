@@ -4,7 +4,7 @@
 # Arguments go to the server: --port N (default 8765; 0 takes any free port).
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/setup
+scripts/setup web
 cmake --preset web >/dev/null
 cmake --build --preset web
 echo "web: serving build/web; open this address in a browser (Ctrl-C stops it):"
