@@ -271,8 +271,13 @@ def main():
     parser.add_argument("--runner", required=True, help="velmora-headless")
     parser.add_argument("--work", required=True, help="a folder for the traces and shots")
     parser.add_argument("--no-build", action="store_true")
+    parser.add_argument("--when-asked", action="store_true",
+                        help="skip (exit status 77) unless VELMORA_WEB_PAGE_TEST is 1")
     parser.add_argument("script")
     options = parser.parse_args()
+    if options.when_asked and os.environ.get("VELMORA_WEB_PAGE_TEST") != "1":
+        print("web.page: skipped; `ctest --preset web` runs it (it builds the web preset)")
+        return 77
 
     chromium = find_chromium(os.environ.get("VELMORA_CHROMIUM"))
     if not chromium:
@@ -368,4 +373,4 @@ def check(options, chromium):
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())
