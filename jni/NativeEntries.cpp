@@ -23,7 +23,6 @@ namespace {
 
 constexpr const char* kShellActivityClass = "org/gameshell/lib/ShellActivity";
 constexpr const char* kComeToForeground = "event_come_to_foreground";
-constexpr float kFrameSeconds = 1.0f / 60.0f;
 // The largest drawing surface a shell may hand over, a side; GL limits are smaller.
 constexpr int kMaxSurfaceSide = 16384;
 // The JVM test reads the trace from this file (audio, store and bridge lines).
@@ -122,7 +121,8 @@ void rendererInit(int width, int height) {
 }
 
 void rendererDrawFrame() {
-    engine::Director::getInstance().mainLoop(kFrameSeconds);
+    engine::Director& director = engine::Director::getInstance();
+    director.mainLoop(static_cast<float>(director.getAnimationInterval()));
 }
 
 void touchesBegin(int id, float x, float y) {

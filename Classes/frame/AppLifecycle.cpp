@@ -112,7 +112,7 @@ bool AppLifecycle::applicationDidFinishLaunching() {
 
     // 12. Frame loop.
     director.setDisplayStats(false);
-    director.setAnimationInterval(1.0 / 60.0);
+    director.setAnimationInterval(engine::kFrameSeconds);
 
     // 13. The first scene.
     director.runWithScene(SplashActivity::scene());

@@ -35,6 +35,12 @@ private:
     Size designSize_{768, 1024};
 };
 
+// The frame step: the game runs at 60 frames a second. Every host steps its clock by the
+// director's interval (getAnimationInterval), which starts at this and which the launch sets
+// again.
+constexpr int kFramesPerSecond = 60;
+constexpr double kFrameSeconds = 1.0 / kFramesPerSecond;
+
 class Director {
 public:
     static Director& getInstance();
@@ -131,7 +137,7 @@ private:
     Scene* runningScene_ = nullptr;  // retained
     Scene* nextScene_ = nullptr;     // retained
     std::vector<Scene*> sceneStack_;
-    double animationInterval_ = 1.0 / 60.0;
+    double animationInterval_ = kFrameSeconds;
     bool displayStats_ = false;
     bool paused_ = false;
     double totalTime_ = 0;

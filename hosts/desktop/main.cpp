@@ -27,7 +27,6 @@
 namespace {
 
 constexpr int kBadInput = 2;
-constexpr double kFrameSeconds = 1.0 / 60.0;
 // Further behind than this (a stall, a debugger) the loop starts counting afresh instead of
 // hurrying to catch up.
 constexpr double kMostLag = 0.25;
@@ -303,9 +302,10 @@ void DesktopLoop::shellCall(const char* command, void (*deliver)()) {
     deliver();
 }
 
-// Every frame is one fixed step of 1/60 s; the loop sleeps for what is left of it.
+// Every frame is one fixed step of the director's interval; the loop sleeps for what is left
+// of it.
 void DesktopLoop::waitForNextFrame() {
-    deadline_ += kFrameSeconds;
+    deadline_ += engine::Director::getInstance().getAnimationInterval();
     const double now = host_.now();
     if (deadline_ > now) {
         std::this_thread::sleep_for(std::chrono::duration<double>(deadline_ - now));
@@ -380,7 +380,8 @@ int main(int argc, char** argv) {
             std::setvbuf(stdout, nullptr, _IOLBF, 0);
             // Stamped with the frames drawn, like the headless runner's trace.
             launch.trace = [&loop](const char* channel, const std::string& text) {
-                std::printf("%.3f %s %s\n", static_cast<double>(loop.framesDrawn()) * kFrameSeconds,
+                std::printf("%.3f %s %s\n", static_cast<double>(loop.framesDrawn()) *
+                                engine::Director::getInstance().getAnimationInterval(),
                             channel, engine::traceLineText(text).c_str());
             };
         }

@@ -6,14 +6,13 @@
 #include <string>
 
 #include "hosts/shared/HeadlessGL.h"
+#include "engine/scene/Director.h"
 #include "hosts/shared/Host.h"
 
 namespace hosts {
 
 class HeadlessHost : public Host {
 public:
-    static constexpr double kFrameSeconds = 1.0 / 60.0;
-
     // Null, with the reason in `error`, when no GL context can be made.
     static std::unique_ptr<HeadlessHost> create(FrameSize size, std::string& error);
 
@@ -27,7 +26,10 @@ public:
     // Frames begun times the frame interval: what happens during a frame carries the time the
     // engine's clock reaches in it (its timers fire by that clock); between frames, the time
     // of the frames run so far. Launch is at 0.
-    double now() const override { return static_cast<double>(framesBegun_) * kFrameSeconds; }
+    double now() const override {
+        return static_cast<double>(framesBegun_) *
+               engine::Director::getInstance().getAnimationInterval();
+    }
 
     // A new screen of the new size, black until the next frame is drawn.
     void resize(FrameSize size);

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/scene/Director.h"
+
 namespace hosts {
 namespace {
 
@@ -166,7 +168,7 @@ private:
             reason = "\"" + words_[1] + "\" is not a number of seconds";
             return false;
         }
-        const double frames = std::round(seconds * 60.0);
+        const double frames = std::round(seconds * engine::kFramesPerSecond);
         if (seconds < 0 || frames > static_cast<double>(kMaxScriptFrames)) {
             reason = "wait " + words_[1] + " is out of range (0 to a day)";
             return false;

@@ -7,14 +7,13 @@
 #include <memory>
 #include <string>
 
+#include "engine/scene/Director.h"
 #include "hosts/shared/Host.h"
 
 namespace hosts {
 
 class WebHost : public Host {
 public:
-    static constexpr double kFrameSeconds = 1.0 / 60.0;
-
     // Null, with the reason in `error`, when the browser gives no WebGL context.
     static std::unique_ptr<WebHost> create(std::string& error);
 
@@ -25,7 +24,10 @@ public:
     void beginFrame() override { ++framesBegun_; }
     // The browser shows the canvas when the animation frame returns.
     void present() override {}
-    double now() const override { return static_cast<double>(framesBegun_) * kFrameSeconds; }
+    double now() const override {
+        return static_cast<double>(framesBegun_) *
+               engine::Director::getInstance().getAnimationInterval();
+    }
 
     // A drawing buffer of another size (the page resized, or a script's `surface`).
     void resize(FrameSize size);

@@ -14,6 +14,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/web/WebAudioBackend.h"
 #include "engine/base/Trace.h"
+#include "engine/scene/Director.h"
 #include "hosts/shared/Script.h"
 #include "hosts/shared/CommandLine.h"
 #include "hosts/shared/HostApp.h"
@@ -27,7 +28,6 @@ namespace {
 
 constexpr int kBadInput = 2;
 // A window of the browser: frames are fixed steps of 1/60 s, run as the wall clock passes.
-constexpr double kFrameMilliseconds = 1000.0 / 60.0;
 // A screen refreshing a little early still gets its frame.
 constexpr double kEarlyMilliseconds = 2.0;
 // Further behind than this (a hidden tab, a debugger) the clock starts afresh.
@@ -131,7 +131,7 @@ EM_BOOL animationFrame(double time, void*) {
          ++n) {
         page.app->frame();
         ++page.framesRun;
-        page.deadline += kFrameMilliseconds;
+        page.deadline += 1000.0 * engine::Director::getInstance().getAnimationInterval();
     }
     if (time - page.deadline > kMostLagMilliseconds)
         page.deadline = time;
