@@ -27,6 +27,11 @@ struct SpaViewProbe {
     static engine::Node* showerParticle(SpaView& v) { return v.showerParticle; }
     static engine::Sprite* dotDirt2(SpaView& v) { return v.dotDirt2; }
     static void setSubtask(SpaView& v, int n) { v.subtaskDone[n] = 1; }
+    // The sub-task and its tool's finished flag, as if the tool had never finished.
+    static void clearSubtask(SpaView& v, int n, int toolId) {
+        v.subtaskDone[n] = 0;
+        v.toolDone[toolId] = 0;
+    }
     static bool toolDone(SpaView& v, int id) { return v.toolDone[id] != 0; }
     static engine::Menu* dropDown(SpaView& v, int i) { return v.dropDownMenus[i]; }
 };
@@ -277,6 +282,50 @@ TEST_F(SpaSceneTest, EveryPluckedHairCountsHoweverQuicklyTheyFollowEachOther) {
         EXPECT_EQ(linesStartingWith("audio effect-play \"sparkleshort.mp3\"").size(), 1u);
         up();
         engine::Director::getInstance().getRunningScene()->removeAllChildren();
+    }
+}
+
+// The counter starts at 255 at every take and falls by 5 a rub: 51 rubs bring it to 0 and the
+// 52nd finishes, on a first take and on a take after an interrupted rub alike.
+TEST_F(SpaSceneTest, TheSteamerAndTheShinerFinishOnThe52ndRubOfATake) {
+    struct RubCase {
+        const char* tool;
+        int toolId, stage;
+        float x, layerY;  // where the tool sits in its panel
+        int subtask;
+    };
+    const RubCase cases[] = {
+        {"steamer", spa::kSteamer, 5, 384, 170, 10},
+        {"shiner", spa::kShinerBrush, 6, 580, 90, 13},
+    };
+    for (const RubCase& c : cases) {
+        SCOPED_TRACE(c.tool);
+        SpaView& spa = open();
+        for (int i = 1; i < c.stage; ++i)
+            nextStage();
+        auto rub = [this](int times) {
+            for (int i = 0; i < times; ++i) {
+                move(384 + (i % 2) * 4, 520);
+                runFrames(1);
+            }
+        };
+        for (int before : {0, 30}) {
+            SCOPED_TRACE(before);
+            if (before > 0) {
+                take(c.x, c.layerY);
+                runFrames(1);
+                rub(before);
+                up();
+            }
+            take(c.x, c.layerY);
+            runFrames(1);
+            rub(51);
+            EXPECT_FALSE(spa.isSubtaskDone(c.subtask));
+            rub(1);
+            EXPECT_TRUE(spa.isSubtaskDone(c.subtask));
+            up();
+            SpaViewProbe::clearSubtask(spa, c.subtask, c.toolId);
+        }
     }
 }
 
