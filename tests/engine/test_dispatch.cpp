@@ -391,6 +391,57 @@ TEST_F(DispatchTest, TwoFingersAreTwoTouchesThatEndApart) {
     EXPECT_FALSE(s.button->isSelected());
 }
 
+// A layer built and switched on inside a handler (a screen made in a button's callback) takes
+// part from the next touch event on, never in the one under way; a finger that went down
+// before it existed still reaches it when it later moves or lifts.
+TEST_F(DispatchTest, ALayerSwitchedOnDuringADispatchHearsOnlyLaterEvents) {
+    struct BuildCase {
+        const char* when;  // the phase of the handler that builds the new layer
+        bool byButton;     // built in the button's callback instead of the layer's handler
+        std::vector<std::string> sameFingerAfter;  // what New hears of the finger that built it
+    };
+    const BuildCase cases[] = {
+        {"ended", false, {}},
+        {"ended", true, {}},
+        {"began", false, {"New moved", "New ended"}},
+        {"moved", false, {"New ended"}},
+    };
+    for (const BuildCase& c : cases) {
+        SCOPED_TRACE(std::string(c.when) + (c.byButton ? " by the button" : ""));
+        Screen s = runScreen("S");
+        RecordingLayer* built = nullptr;
+        auto build = [&] {
+            if (built)
+                return;
+            built = RecordingLayer::create("New", &journal);
+            s.scene->addChild(built);
+            built->setTouchEnabled(true);
+        };
+        if (c.byButton) {
+            s.button->setCallback([&](Node*) { build(); });
+        } else {
+            s.layer->onTouch = [&](const std::string& phase) {
+                if (phase == c.when)
+                    build();
+            };
+        }
+        const float x = c.byButton ? 384 : 10, y = c.byButton ? 512 : 10;
+        down(x, y);
+        move(x + 1, y);
+        up(x + 1, y);
+        ASSERT_NE(built, nullptr);
+        EXPECT_EQ(journal.count("New began") + journal.count("New moved") +
+                      journal.count("New ended"),
+                  static_cast<int>(c.sameFingerAfter.size()));
+        for (const std::string& event : c.sameFingerAfter) EXPECT_EQ(journal.count(event), 1) << event;
+        journal.events.clear();
+        s.layer->onTouch = nullptr;
+        tap(20, 20);
+        EXPECT_EQ(journal.count("New began"), 1);
+        EXPECT_EQ(journal.count("New ended"), 1);
+    }
+}
+
 TEST_F(DispatchTest, AButtonMayReplaceTheSceneAndRemoveItsMenu) {
     Screen s = runScreen("S");
     Screen next = makeScreen("Next");
