@@ -13,7 +13,7 @@ import math
 import os
 import re
 
-from . import cache, pictures
+from . import cache, pictures, princess
 
 PADDING = 2  # transparent pixels around every region, so linear filtering never bleeds
 PAGE_WIDTH = 1024
@@ -134,6 +134,8 @@ def make_character(svg_path, rig_path, assets_dir, work_dir):
         rig = json.load(f)
     with open(svg_path, encoding="utf-8") as f:
         svg_text = f.read()
+    for name, content in princess.skeleton_groups().items():
+        svg_text = svg_text.replace(f'<g id="{name}"/>', f'<g id="{name}">{content}</g>')
     for part in rig["parts"]:
         if f'id="{part["name"]}"' not in svg_text:
             raise ValueError(f"princess.svg has no group with id '{part['name']}'")
@@ -158,6 +160,6 @@ def jobs(ctx):
     rig_path = os.path.join(folder, "rig.json")
     outputs = [os.path.join(ctx.assets_dir, n) for n in
                ("character.png", "character.atlas", "character.json")]
-    key = cache.recipe_key(__file__, pictures.__file__, svg_path, rig_path)
+    key = cache.recipe_key(__file__, pictures.__file__, princess.__file__, svg_path, rig_path)
     return [ctx.job("character", outputs, key,
                     lambda: make_character(svg_path, rig_path, ctx.assets_dir, ctx.work_dir))]

@@ -180,4 +180,17 @@ def render(ctx, picture):
         with open(path, encoding="utf-8") as f:
             illustration = _inner(f.read())
         return level_card(view_w, view_h, label, top, bottom, ink, illustration), deps + [path]
+    if kind == "strand":
+        from . import hair_pictures
+        if name in hair_pictures.STYLES:
+            return hair_pictures.strand_svg(name), deps + [hair_pictures.__file__]
+    if kind == "foam" and name == "shampoo_bubble":
+        from . import hair_pictures
+        return hair_pictures.shampoo_bubble_svg(view_w, view_h), deps + [hair_pictures.__file__]
+    if kind == "princess":
+        from . import princess, princess_rooms
+        svg = princess_rooms.render(name, view_w, view_h)
+        if svg is not None:
+            return svg, deps + [princess.__file__, princess_rooms.__file__,
+                               princess_rooms.H.__file__]
     raise ValueError(f"{picture.name}: unknown picture source '{picture.source}'")

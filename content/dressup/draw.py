@@ -17,8 +17,11 @@ position is the box's centre. Boxes are chosen so that positions and sizes come 
 import json
 import math
 import os
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.dirname(HERE))
+from assetgen import princess as P  # noqa: E402  her face, eyes and skin, drawn once
 SVG_DIR = os.path.join(HERE, "svg")
 
 S = 0.9          # points a princess unit
@@ -109,9 +112,9 @@ def ellipse_path(cx, cy, rx, ry):
 
 # ---- the princess ----------------------------------------------------------------------
 
-EYES = {"left": -30, "right": 30}
-EYE_Y = -498
-EYE_RX, EYE_RY = 19, 23
+EYES = P.eyes()
+EYE_Y = P.EYE_Y
+EYE_RX, EYE_RY = P.EYE_RX, P.EYE_RY
 
 BOXES = {
     "body": Box(-100, -590, 200, 590),
@@ -134,33 +137,18 @@ BOXES = {
 
 
 def body_svg():
-    holes = " ".join(ellipse_path(x, EYE_Y, EYE_RX, EYE_RY) for x in EYES.values())
-    face = ("M0 -582 C46 -582 74 -552 74 -506 C74 -462 46 -424 0 -422 C-46 -424 -74 -462 -74 -506 "
-            "C-74 -552 -46 -582 0 -582 Z")
-    lids = "".join(
-        f'<path d="M{x - 22} {EYE_Y - 2} C{x - 16} {EYE_Y - 26} {x + 16} {EYE_Y - 28} {x + 22} {EYE_Y - 6}"'
-        ' fill="none" stroke="#4a2a3a" stroke-width="5" stroke-linecap="round"/>'
-        for x in EYES.values())
-    return DEFS + f"""
+    """Her legs, the slip the dresses go over, and the model's neck, ears and face (open at
+    the eyes: the eye balls are drawn under it) with its lids, brows and nose."""
+    lids = "".join(P.lid(x) for x in EYES.values())
+    face = P.open_at_eyes(P.ears() + P.neck_shoulders() + P.face(holes=True))
+    return DEFS + P.defs() + f"""
   <!-- legs under the skirt and the slip the dresses go over -->
   <path d="M-34 -300 L-40 -30 H-18 L-12 -300 Z M34 -300 L40 -30 H18 L12 -300 Z" fill="url(#limb)"/>
   <path d="M-40 -400 C-30 -404 -20 -404 -14 -402 Q0 -394 14 -402 C20 -404 30 -404 40 -400
            C44 -370 40 -330 38 -300 C60 -240 80 -150 86 -90 Q0 -70 -86 -90 C-80 -150 -60 -240 -38 -300
            C-40 -330 -44 -370 -40 -400 Z" fill="#fff6fa" stroke="#f3d7e6" stroke-width="3"/>
-  <!-- neck and shoulders -->
-  <path d="M-13 -432 L13 -432 L15 -396 L-15 -396 Z" fill="url(#limb)"/>
-  <path d="M-56 -392 C-44 -404 -26 -408 -15 -402 Q0 -394 15 -402 C26 -408 44 -404 56 -392
-           Q40 -384 0 -384 Q-40 -384 -56 -392 Z" fill="url(#limb)"/>
-  <!-- ears, with small pearls -->
-  <ellipse cx="-70" cy="-494" rx="11" ry="15" fill="#f7c7b1"/>
-  <ellipse cx="70" cy="-494" rx="11" ry="15" fill="#f7c7b1"/>
-  <circle cx="-72" cy="-478" r="4" fill="#ffffff"/><circle cx="72" cy="-478" r="4" fill="#ffffff"/>
-  <!-- the face, open where the eyes are: the eye balls are drawn under it -->
-  <path d="{face} {holes}" fill="url(#skin)" fill-rule="evenodd"/>
-  {lids}
-  <path d="M-46 -532 Q-32 -540 -16 -534 M46 -532 Q32 -540 16 -534" fill="none" stroke="#c98a3a"
-        stroke-width="4" stroke-linecap="round"/>
-  <path d="M-3 -474 Q0 -471 3 -474" fill="none" stroke="#e8a08a" stroke-width="2.5" stroke-linecap="round"/>"""
+  {face}
+  {lids}{P.brows()}{P.nose()}"""
 
 
 def hand_svg():
@@ -179,7 +167,7 @@ def hand_svg():
 
 
 def eye_back_svg(x):
-    return f'  <ellipse cx="{x}" cy="{EYE_Y}" rx="{EYE_RX + 1}" ry="{EYE_RY + 1}" fill="#ffffff"/>'
+    return "  " + P.eye_white(x)
 
 
 # Eye colours, by the make-up's eye-colour item (0: the eyes she comes with).
@@ -196,19 +184,15 @@ EYE_COLOURS = [
 
 
 def eye_ball_svg(x, colours):
-    light, mid, dark = colours
-    cx, cy = x + 1, -495
-    return f"""  <defs><radialGradient id="iris" cx="0.5" cy="0.65" r="0.6">
-    <stop offset="0" stop-color="{light}"/><stop offset="0.55" stop-color="{mid}"/>
-    <stop offset="1" stop-color="{dark}"/></radialGradient></defs>
-  <ellipse cx="{cx}" cy="{cy}" rx="15" ry="18" fill="url(#iris)"/>
-  <ellipse cx="{cx}" cy="{cy + 2}" rx="7" ry="9" fill="#1d2a4a"/>
-  <circle cx="{cx - 6}" cy="{cy - 8}" r="6" fill="#ffffff"/>
-  <circle cx="{cx + 6}" cy="{cy + 8}" r="2.5" fill="#ffffff"/>"""
+    """One picture serves both eyes (and follows the finger on the make-up table), so the
+    iris sits in the middle of its eye."""
+    return "  " + P.iris(x, colours, inward=False)
 
 
 # Make-up layers, by the make-up's item number (0: nothing chosen). None: drawn empty.
-SHADOW_COLOURS = [None, "#b48cf0", "#ff8cc0", "#4fd1c1", "#ffc94a", "#7fb0ff", "#ff9a86", "#c0a0ff"]
+# Shadows are strong colours: they lie over the lid as a crescent up to the brow and must read
+# on her skin at the wardrobe's size.
+SHADOW_COLOURS = [None, "#9a5ae0", "#ff4f9a", "#12b0a0", "#f0a020", "#3f7fe8", "#ff6a50", "#b070f0"]
 LASH_STYLES = [0, 1, 2, 3, 1, 2, 3, 2]          # 0: none, 1 short, 2 long, 3 curled
 LIP_COLOURS = ["#ef7b95", "#e8527f", "#ff4f86", "#c23a6a", "#ff8c7a", "#d94cc0", "#b03050", "#ff6fa0"]
 BLUSH_COLOURS = [None, "#ff8fb0", "#ff9a86", "#f07ac0", "#ffb08a", "#e86a8a", "#ff7aa8", "#f5a0c8"]
@@ -217,50 +201,59 @@ BLUSH_COLOURS = [None, "#ff8fb0", "#ff9a86", "#f07ac0", "#ffb08a", "#e86a8a", "#
 def eye_shadow_svg(colour):
     if colour is None:
         return "  <g/>"
-    parts = []
+    parts = [f'<defs><linearGradient id="shade" x1="0" y1="1" x2="0" y2="0">'
+             f'<stop offset="0" stop-color="{colour}" stop-opacity="1"/>'
+             f'<stop offset="1" stop-color="{colour}" stop-opacity="0.55"/></linearGradient></defs>']
     for x in EYES.values():
-        parts.append(f'<path d="M{x - 21} {EYE_Y - 6} C{x - 16} {EYE_Y - 34} {x + 16} {EYE_Y - 36} {x + 22} {EYE_Y - 8}'
-                     f' C{x + 14} {EYE_Y - 24} {x - 14} {EYE_Y - 24} {x - 21} {EYE_Y - 6} Z"'
-                     f' fill="{colour}" opacity="0.75"/>')
+        o = -1 if x < 0 else 1
+        # from the lid line (the model's, see princess.lid) up to just under the brow
+        parts.append(f'<path d="M{x - o * 23} {EYE_Y - 1} C{x - o * 18} {EYE_Y - 27} {x + o * 16} {EYE_Y - 30} '
+                     f'{x + o * 25} {EYE_Y - 7} C{x + o * 22} {EYE_Y - 34} {x + o * 6} {EYE_Y - 40} '
+                     f'{x - o * 8} {EYE_Y - 38} C{x - o * 20} {EYE_Y - 36} {x - o * 25} {EYE_Y - 20} '
+                     f'{x - o * 23} {EYE_Y - 1} Z" fill="url(#shade)"/>')
+        parts.append(f'<path d="M{x - o * 21} {EYE_Y - 4} C{x - o * 16} {EYE_Y - 27} {x + o * 16} {EYE_Y - 30} '
+                     f'{x + o * 23} {EYE_Y - 8}" fill="none" stroke="{colour}" stroke-width="4" '
+                     'stroke-linecap="round"/>')
+        for dx, dy, r in ((-6, -33, 1.8), (4, -35, 1.4), (12, -31, 1.6)):
+            parts.append(f'<circle cx="{x + o * dx}" cy="{EYE_Y + dy}" r="{r}" fill="#ffffff" opacity="0.85"/>')
     return "  " + "".join(parts)
 
 
 def eye_lash_svg(style):
     if style == 0:
         return "  <g/>"
-    length = {1: 7, 2: 11, 3: 10}[style]
-    lift = 6 if style == 3 else 0
+    length = {1: 10, 2: 15, 3: 13}[style]
+    lift = 7 if style == 3 else 0
     parts = []
     for x in EYES.values():
         out = -1 if x < 0 else 1
-        for i in range(4):
-            ex = x + out * (8 + 5 * i)
-            ey = EYE_Y - 20 + i * 3
-            parts.append(f'<path d="M{ex} {ey} q{out * length * 0.5} {-length - lift} {out * length} {-length * 0.6}"'
-                         ' fill="none" stroke="#2a1a2a" stroke-width="3" stroke-linecap="round"/>')
-        parts.append(f'<path d="M{x - 22} {EYE_Y - 2} C{x - 16} {EYE_Y - 27} {x + 16} {EYE_Y - 29} {x + 22} {EYE_Y - 6}"'
-                     ' fill="none" stroke="#2a1a2a" stroke-width="6" stroke-linecap="round"/>')
+        for i in range(5):
+            # along the outer half of the lid line, longer towards the corner
+            ex = x + out * (2 + 5 * i)
+            ey = EYE_Y - 27 + i * i * 0.9
+            grow = length * (0.7 + 0.08 * i)
+            parts.append(f'<path d="M{ex} {ey:.1f} q{out * grow * 0.4:.1f} {-grow - lift:.1f} {out * grow:.1f} '
+                         f'{-grow * 0.55:.1f}" fill="none" stroke="#1f0f1f" stroke-width="3.6" '
+                         'stroke-linecap="round"/>')
+        parts.append(f'<path d="M{x - out * 22} {EYE_Y - 2} C{x - out * 16} {EYE_Y - 27} {x + out * 16} '
+                     f'{EYE_Y - 29} {x + out * 23} {EYE_Y - 6} L{x + out * 28} {EYE_Y - 11}" fill="none" '
+                     'stroke="#1f0f1f" stroke-width="7" stroke-linecap="round" stroke-linejoin="round"/>')
     return "  " + "".join(parts)
 
 
 def lips_svg(colour):
-    return (f'  <path d="M-13 -460 Q-6 -466 0 -462 Q6 -466 13 -460 Q0 -445 -13 -460 Z" fill="{colour}"'
-            f' stroke="{colour}" stroke-width="2" stroke-linejoin="round"/>'
-            '<path d="M-6 -454 Q0 -451 6 -454" fill="none" stroke="#ffffff" stroke-width="2"'
-            ' stroke-linecap="round" opacity="0.5"/>')
+    return "  " + P.mouth("normal", colour)
 
 
 def blush_svg(colour):
     if colour is None:
         return "  <g/>"
-    return "  " + "".join(f'<ellipse cx="{x}" cy="-466" rx="15" ry="9" fill="{colour}" opacity="0.55"/>'
-                          for x in (-48, 48))
+    return "  " + P.cheeks(colour, 0.6)
 
 
 # ---- overlays: the items of the five categories ----------------------------------------
 
-FACE_PATH = ("M0 -582 C46 -582 74 -552 74 -506 C74 -462 46 -424 0 -422 C-46 -424 -74 -462 -74 -506 "
-             "C-74 -552 -46 -582 0 -582 Z")
+FACE_PATH = P.FACE
 FRINGE = ("M-80 -470 C-92 -500 -92 -548 -72 -582 C-52 -614 -24 -626 0 -626 C24 -626 52 -614 72 -582 "
           "C92 -548 92 -500 80 -470 C74 -494 70 -520 66 -546 Q60 -560 50 -542 Q40 -568 18 -546 "
           "Q2 -570 -14 -544 Q-30 -568 -46 -542 Q-58 -560 -66 -548 C-70 -524 -74 -498 -80 -470 Z")
@@ -326,29 +319,45 @@ NECKLACES = [None, None, "pearls", "heart", "gem", "beads", "star"]
 
 
 def necklace_svg(kind):
+    """Drawn big and outlined: at the wardrobe's size a necklace is only some 70 points wide."""
     if kind is None:
         return "  <g/>"
-    chain = '<path d="M-30 -404 Q0 -386 30 -404" fill="none" stroke="{c}" stroke-width="{w}" stroke-linecap="round"/>'
-    defs = f'<defs>{gem("pink", "#ffe3f0", "#ff4f9a")}{gem("teal", "#e0fffa", "#1fb8a8")}</defs>'
+    chain = ('<path d="M-27 -410 Q0 -374 27 -410" fill="none" stroke="#8a5a1a" stroke-width="{o}" '
+             'stroke-linecap="round" opacity="0.55"/>'
+             '<path d="M-27 -410 Q0 -374 27 -410" fill="none" stroke="{c}" stroke-width="{w}" stroke-linecap="round"/>')
+
+    def along(n, spread=26):
+        """n points along the chain's curve (its dip at y -392)."""
+        return [(x, -410 + 18 * (1 - (x / 27) ** 2)) for x in
+                [-spread + 2 * spread * k / (n - 1) for k in range(n)]]
+
+    defs = f'<defs>{gem("pink", "#ffe3f0", "#ff2f86")}{gem("teal", "#e0fffa", "#0fa090")}{gem("pearl", "#ffffff", "#e4d4ec")}</defs>'
     if kind == "pearls":
-        beads = "".join(f'<circle cx="{x}" cy="{-404 + 18 * (1 - (x / 30) ** 2)}" r="4.5" fill="#ffffff" '
-                        'stroke="#e8d8e8" stroke-width="1"/>' for x in range(-28, 29, 8))
-        return "  " + defs + beads
+        beads = "".join(f'<circle cx="{x:.1f}" cy="{y:.1f}" r="5.5" fill="url(#pearl)" stroke="#b8a0c0" '
+                        'stroke-width="1.2"/>' for x, y in along(8))
+        return "  " + defs + beads + ('<circle cx="0" cy="-380" r="7" fill="url(#pearl)" stroke="#b8a0c0" '
+                                      'stroke-width="1.2"/>')
     if kind == "heart":
-        return ("  " + defs + DEFS + chain.format(c="url(#gold)", w=3) +
-                '<path d="M0 -380 C-10 -392 -16 -398 -10 -402 C-6 -405 -2 -403 0 -399 C2 -403 6 -405 10 -402 '
-                'C16 -398 10 -392 0 -380 Z" fill="url(#pink)" stroke="#ffd04d" stroke-width="2"/>')
+        return ("  " + defs + DEFS + chain.format(c="url(#gold)", w=3.5, o=6) +
+                '<path d="M0 -362 C-16 -374 -22 -384 -16 -391 C-10 -397 -3 -394 0 -387 C3 -394 10 -397 16 -391 '
+                'C22 -384 16 -374 0 -362 Z" fill="url(#pink)" stroke="#ffd04d" stroke-width="2.5" stroke-linejoin="round"/>'
+                '<ellipse cx="-7" cy="-385" rx="4" ry="2.5" fill="#ffffff" opacity="0.8"/>')
     if kind == "gem":
-        return ("  " + defs + chain.format(c="#c0c8d8", w=3) +
-                '<path d="M0 -397 L9 -388 L0 -374 L-9 -388 Z" fill="url(#teal)" stroke="#ffffff" stroke-width="2"/>')
+        return ("  " + defs + chain.format(c="#d8e0f0", w=3.5, o=6) +
+                '<path d="M0 -394 L13 -380 L0 -360 L-13 -380 Z" fill="url(#teal)" stroke="#ffffff" stroke-width="2.5" '
+                'stroke-linejoin="round"/><path d="M-13 -380 H13 M0 -394 L-5 -380 L0 -360 L5 -380 Z" fill="none" '
+                'stroke="#ffffff" stroke-width="1.2" opacity="0.7"/>')
     if kind == "beads":
-        colours = ["#ff8cc0", "#ffd35c", "#4fd1c1", "#b48cf0"]
-        beads = "".join(f'<circle cx="{x}" cy="{-404 + 18 * (1 - (x / 30) ** 2)}" r="5" '
-                        f'fill="{colours[i % 4]}"/>' for i, x in enumerate(range(-28, 29, 8)))
+        colours = ["#ff5fa8", "#ffc020", "#12b0a0", "#9a5ae0"]
+        beads = "".join(f'<circle cx="{x:.1f}" cy="{y:.1f}" r="6" fill="{colours[i % 4]}" stroke="#ffffff" '
+                        f'stroke-width="1.5"/><circle cx="{x - 2:.1f}" cy="{y - 2:.1f}" r="1.8" fill="#ffffff" '
+                        'opacity="0.8"/>' for i, (x, y) in enumerate(along(7)))
         return "  " + beads
     if kind == "star":
-        return ("  " + DEFS + chain.format(c="url(#gold)", w=3) +
-                f'<path d="{star_path(0, -386, 10, 5, 0.45)}" fill="url(#gold)" stroke="#ffffff" stroke-width="1.5"/>')
+        return ("  " + DEFS + chain.format(c="url(#gold)", w=3.5, o=6) +
+                f'<path d="{star_path(0, -378, 15, 5, 0.45)}" fill="url(#gold)" stroke="#c87a10" '
+                'stroke-width="2" stroke-linejoin="round"/>'
+                '<circle cx="-3" cy="-382" r="2.5" fill="#ffffff" opacity="0.9"/>')
     raise ValueError(kind)
 
 
