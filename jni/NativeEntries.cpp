@@ -74,6 +74,8 @@ void setPaths(const std::string& assetsDir, const std::string& writableDir) {
     engine::FileUtils::getInstance().setAssetsRoot(assetsDir);
     engine::FileUtils::getInstance().setWritablePath(writableDir);
     engine::SettingsStore::getInstance().reload();
+    // A capture killed while it wrote leaves its temporary, as the store may: neither is kept.
+    engine::RenderTexture::removeUnfinishedSaves();
 }
 
 jint onLoad(JavaVM* vm) {

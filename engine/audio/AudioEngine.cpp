@@ -1,7 +1,9 @@
 #include "engine/audio/AudioEngine.h"
 
 #include <cstdio>
+#include <vector>
 
+#include "engine/audio/SoundFileCheck.h"
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
 #include "engine/data/FileUtils.h"
@@ -47,9 +49,20 @@ bool AudioEngine::resolve(const std::string& file, std::string& path) {
     auto it = resolved_.find(file);
     if (it == resolved_.end()) {
         std::string full = files.fullPathForFilename(file);
+        std::vector<unsigned char> bytes;
         if (!files.isFileExist(full)) {
             log("Cannot find sound \"%s\"", file.c_str());
             full.clear();
+        } else if (!files.readFile(full, bytes)) {
+            log("Cannot read sound \"%s\"; it stays silent", file.c_str());
+            full.clear();
+        } else {
+            // The back ends say little or nothing of a damaged file: say it here, once.
+            const SoundFileCheck check = checkSoundFile(bytes);
+            if (!check.problem.empty())
+                log("Sound \"%s\" %s", file.c_str(), check.problem.c_str());
+            if (!check.playable)
+                full.clear();
         }
         it = resolved_.emplace(file, std::move(full)).first;
     }

@@ -44,8 +44,10 @@ public:
     // Null means the silent back end. The new back end is given the current volumes.
     void setBackend(std::unique_ptr<AudioBackend> backend);
 
-    // File names are resolved through FileUtils; a missing file is logged once per name. A
-    // new track replaces the running one, even when its file is missing.
+    // File names are resolved through FileUtils; a missing file is logged once per name, and
+    // so is one that is empty, cut or not a sound (the first two kinds stay silent, a cut or
+    // damaged one plays what comes before the fault). A new track replaces the running one,
+    // even when its file is missing.
     void playBackgroundMusic(const std::string& file, bool loop);
     void stopBackgroundMusic();
     void pauseBackgroundMusic();
@@ -67,7 +69,8 @@ public:
 
 private:
     AudioEngine();
-    // The full path of an existing sound file; false (logged once per name) when missing.
+    // The full path of an existing sound file worth playing; false (logged once per name)
+    // when it is missing or holds no sound.
     bool resolve(const std::string& file, std::string& path);
 
     std::unique_ptr<AudioBackend> backend_;

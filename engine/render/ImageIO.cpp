@@ -160,7 +160,8 @@ bool readJpeg(FILE* file, std::vector<unsigned char>& rgba, int& width, int& hei
 // leaves the previous picture whole.
 class AtomicFile {
 public:
-    explicit AtomicFile(const std::string& path) : path_(path), temp_(path + ".part") {
+    explicit AtomicFile(const std::string& path)
+        : path_(path), temp_(path + kUnfinishedPictureSuffix) {
         file_ = std::fopen(temp_.c_str(), "wb");
     }
     ~AtomicFile() {

@@ -1,6 +1,9 @@
 #include "engine/render/RenderTexture.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
@@ -252,6 +255,41 @@ bool RenderTexture::saveToFile(const std::string& name, Format format) {
     trace("file", name + (format == Format::PNG ? " PNG " : " JPEG ") + std::to_string(width_) +
                       "x" + std::to_string(height_));
     return true;
+}
+
+void RenderTexture::removeUnfinishedSaves() {
+    const std::string folder = FileUtils::getInstance().getWritablePath();
+    if (folder.empty())
+        return;
+    const std::string suffix = kUnfinishedPictureSuffix;
+    const auto endsWith = [](const std::string& text, const std::string& end) {
+        return text.size() >= end.size() &&
+               text.compare(text.size() - end.size(), end.size(), end) == 0;
+    };
+    std::vector<std::filesystem::path> unfinished;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (!endsWith(name, suffix) || !it->is_regular_file(error))
+            continue;
+        // Only what a picture save writes: "NAME.png.part", "NAME.jpg.part".
+        const std::string picture = name.substr(0, name.size() - suffix.size());
+        if (endsWith(picture, ".png") || endsWith(picture, ".jpg") || endsWith(picture, ".jpeg"))
+            unfinished.push_back(it->path());
+    }
+    for (const std::filesystem::path& path : unfinished) {
+        const std::string name = path.filename().string();
+        std::error_code removed;
+        if (std::filesystem::remove(path, removed)) {
+            log("Removed \"%s\", left by a picture save that did not finish; \"%s\" is as the "
+                "last whole save left it",
+                name.c_str(), name.substr(0, name.size() - suffix.size()).c_str());
+        } else {
+            log("Cannot remove \"%s\", left by a picture save that did not finish: %s",
+                name.c_str(), removed.message().c_str());
+        }
+    }
 }
 
 void RenderTexture::keepContents() {

@@ -57,6 +57,10 @@ public:
     // Saves into the writable folder; traces "file NAME FORMAT WxH". False (and a log line) on
     // failure; names that are absolute or climb out of the folder are refused.
     bool saveToFile(const std::string& name, Format format);
+    // Removes from the writable folder the temporaries of saves that never finished (the
+    // process was killed while writing), one log line each; the pictures themselves stay as
+    // the last whole save left them. Called at launch, once the folder is known.
+    static void removeUnfinishedSaves();
 
     // A lost context takes the picture with it and nothing can be read back afterwards; a
     // copy is kept only on request, while the context still lives (a host calls

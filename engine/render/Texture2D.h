@@ -110,6 +110,9 @@ bool loadImageFile(const std::string& path, std::vector<unsigned char>& rgba, in
 // The same with the reason of a failure in `error`.
 bool loadImageFile(const std::string& path, std::vector<unsigned char>& rgba, int& width,
                    int& height, std::string& error);
+// The savers write "PATH.part" and rename it over PATH once it is whole, so a failed or killed
+// save leaves the previous picture as it was (and, killed, the temporary behind).
+constexpr const char* kUnfinishedPictureSuffix = ".part";
 bool savePng(const std::string& path, const unsigned char* rgba, int width, int height);
 // JPEG has no alpha: the colours are laid over black, as a premultiplied texture shows them.
 bool saveJpeg(const std::string& path, const unsigned char* rgba, int width, int height,

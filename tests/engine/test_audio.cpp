@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/audio/SoundFileCheck.h"
 #include "engine/data/FileUtils.h"
 #include "test_fileutils_support.h"
 
@@ -47,8 +49,8 @@ class AudioEngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
         savedAssets_ = engine::FileUtils::getInstance().getAssetsRoot();
-        scratch_.write("Other button.mp3", "not really an mp3");
-        scratch_.write("LEVEL SCREEN.mp3", "not really an mp3");
+        scratch_.write("Other button.mp3", testsupport::mp3Frames(3));
+        scratch_.write("LEVEL SCREEN.mp3", testsupport::mp3Frames(3));
         engine::FileUtils::getInstance().setAssetsRoot(scratch_.path());
         audio().reset();
     }
@@ -137,6 +139,69 @@ TEST_F(AudioEngineTest, MissingSoundIsLoggedOncePerName) {
               (std::vector<std::string>{"Cannot find sound \"nope.mp3\"",
                                         "Cannot find sound \"other-missing.mp3\""}));
     EXPECT_EQ(capture.on("audio").size(), 5u);  // each call is still traced
+}
+
+TEST_F(AudioEngineTest, DamagedSoundsAreNamedOnceAndOnlyThoseWithSoundReachTheBackEnd) {
+    const std::string frames = testsupport::mp3Frames(4);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool handedOn;     // the back end is asked to play it
+        const char* says;  // a piece of the one log line; empty: no line
+    };
+    const Case cases[] = {
+        {"whole frames", frames, true, ""},
+        {"an ID3 tag, frames and an ID3v1 tag",
+         std::string("ID3\x04\x00\x00\x00\x00\x00\x02..", 12) + frames + "TAG" +
+             std::string(125, ' '),
+         true, ""},
+        {"a WAV file", std::string("RIFF\x04\x00\x00\x00WAVE", 12), true, ""},
+        {"empty", "", false, "is empty; it stays silent"},
+        {"words", "this is not a sound at all", false, "is not a sound the game plays"},
+        {"only a tag", "TAG" + std::string(125, ' '), false, "only a tag"},
+        {"cut inside a frame", frames.substr(0, frames.size() - 100), true,
+         "is cut: its last MP3 frame needs 100 bytes more; the part before it plays"},
+        {"cut inside a frame header", frames + "\xFF\xF3", true, "inside the header"},
+        {"junk after two frames", frames.substr(0, 416) + std::string(300, 'x'), true,
+         "is damaged: no MP3 frame at byte 416 of 716"},
+        {"a cut WAV file", std::string("RIFF\x40\x00\x00\x00WAVEfmt ", 16), true,
+         "its WAV data needs 56 bytes more"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        audio().reset();
+        record();
+        scratch_.write("effect.mp3", c.bytes);
+        TraceCapture capture;
+        audio().playEffect("effect.mp3");
+        audio().playEffect("effect.mp3");
+        audio().playBackgroundMusic("effect.mp3", false);
+        const std::string played = "playEffect 1 " + scratch_.file("effect.mp3");
+        EXPECT_EQ(!calls_.empty() && calls_[0] == played, c.handedOn) << ::testing::PrintToString(calls_);
+        const std::vector<std::string> logs = capture.logs();
+        if (*c.says == '\0') {
+            EXPECT_TRUE(logs.empty()) << ::testing::PrintToString(logs);
+        } else {
+            ASSERT_EQ(logs.size(), 1u) << ::testing::PrintToString(logs);
+            EXPECT_EQ(logs[0].rfind("Sound \"effect.mp3\" ", 0), 0u) << logs[0];
+            EXPECT_NE(logs[0].find(c.says), std::string::npos) << logs[0];
+        }
+    }
+}
+
+TEST(SoundFileCheckTest, EverySoundTheGameShipsIsWhole) {
+    int checked = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(VELMORA_ASSETS_DIR)) {
+        if (entry.path().extension() != ".mp3")
+            continue;
+        std::vector<unsigned char> bytes;
+        ASSERT_TRUE(engine::FileUtils::getInstance().readFile(entry.path().string(), bytes));
+        const engine::SoundFileCheck check = engine::checkSoundFile(bytes);
+        EXPECT_TRUE(check.playable && check.problem.empty())
+            << entry.path().filename() << " " << check.problem;
+        ++checked;
+    }
+    EXPECT_GT(checked, 0) << "no sounds in " << VELMORA_ASSETS_DIR;
 }
 
 TEST_F(AudioEngineTest, MissingTrackStillReplacesTheRunningOne) {

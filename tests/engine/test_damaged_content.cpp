@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "GLTestContext.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Ref.h"
 #include "engine/data/FileUtils.h"
 #include "engine/data/Plist.h"
 #include "engine/particle/ParticleSystem.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
@@ -230,7 +232,8 @@ struct DamagedFile {
     bool absent;
     // How the game uses it: 'L' a layout, 'P' particles, 'S' a skeleton (with good.atlas),
     // 'A' an atlas (with a good skeleton), 'I' a picture, 'T' the pictures of two atlas pages
-    // (the file replaces the frame list or page A).
+    // (the file replaces the frame list or page A), 'U' a sound (an effect, then music), 'W' a
+    // file of the writable folder at launch.
     char use;
     const char* says;  // a piece of the one line that names the file
 };
@@ -337,6 +340,19 @@ TEST_F(DamagedContentTest, EachDamagedFileRunsOnWithOneLineNamingIt) {
         {"a picture rectangle of text", "atlases.json",
          frameList(R"({"file": "pageA.png", "pictures": {"red.png": [0, 0, "2", 2]}})"), false,
          'T', "1 of page \"pageA.png\"'s pictures (\"red.png\")"},
+        // Sounds.
+        {"an empty sound", "empty.mp3", "", false, 'U', "is empty; it stays silent"},
+        {"a sound cut inside a frame", "cut.mp3", testsupport::mp3Frames(3).substr(0, 500), false,
+         'U', "is cut"},
+        {"a sound of garbage", "garbage.mp3", std::string(900, '\x5a'), false, 'U',
+         "is not a sound the game plays"},
+        {"a sound with garbage after its first frame", "tail.mp3",
+         testsupport::mp3Frames(1) + std::string(900, '\x5a'), false, 'U', "is damaged"},
+        {"a sound of only a tag", "tag.mp3", "TAG" + std::string(125, '\0'), false, 'U',
+         "only a tag"},
+        // The writable folder.
+        {"a capture killed while it wrote", "Image_Save.png.part",
+         pngHeaderOnly(768, 1024).substr(0, 20), false, 'W', "did not finish"},
     };
     for (const DamagedFile& c : cases) {
         SCOPED_TRACE(c.what);
@@ -371,6 +387,21 @@ TEST_F(DamagedContentTest, EachDamagedFileRunsOnWithOneLineNamingIt) {
                 break;
             case 'T':
                 drawAtlasPictures(folder_.path());
+                break;
+            case 'W': {
+                engine::FileUtils& files = engine::FileUtils::getInstance();
+                const std::string previous = files.getWritablePath();
+                files.setWritablePath(folder_.path());
+                engine::RenderTexture::removeUnfinishedSaves();
+                files.setWritablePath(previous);
+                EXPECT_FALSE(folder_.exists(c.name));
+                break;
+            }
+            case 'U':
+                engine::AudioEngine::getInstance().reset();
+                engine::AudioEngine::getInstance().playEffect(path);
+                engine::AudioEngine::getInstance().playBackgroundMusic(path, true);
+                engine::AudioEngine::getInstance().playEffect(path, true);
                 break;
             case 'I': {
                 engine::Texture2D* picture =

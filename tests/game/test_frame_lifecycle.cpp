@@ -66,6 +66,23 @@ TEST_F(LifecycleTest, ForegroundGivesBackOnlyWhatTheSoundSwitchesAllow) {
     Sound_Effect = savedEffect;
 }
 
+TEST_F(LifecycleTest, ALaunchRemovesWhatAKilledCaptureLeftAndKeepsThePictures) {
+    const std::vector<std::pair<std::string, bool>> files = {
+        {"Image_Save.png.part", false},  // the capture's temporary
+        {"Other.jpg.part", false},
+        {"Image_Save.png", true},  // the last whole capture, still shared
+        {"notes.part", true},      // not a picture save's
+    };
+    for (const auto& [name, kept] : files) std::ofstream(dataDir_ + "/" + name) << "bytes";
+    clearLines();
+    native::setPaths(VELMORA_ASSETS_DIR, dataDir_);
+    for (const auto& [name, kept] : files)
+        EXPECT_EQ(std::filesystem::exists(dataDir_ + "/" + name), kept) << name;
+    EXPECT_EQ(linesStartingWith("log Removed \"Image_Save.png.part\", left by a picture save").size(),
+              1u);
+    EXPECT_EQ(linesStartingWith("log Removed").size(), 2u);
+}
+
 TEST_F(LifecycleTest, ALaterSurfaceRestoresGraphicsButNotTheGame) {
     // The first surface of the process starts the app, once per process.
     if (engine::Application* launched = engine::Application::getInstance()) {

@@ -58,7 +58,7 @@ void appendToVector(void* context, void* data, int size) {
 bool writeAtomically(const std::string& path, const std::vector<unsigned char>& bytes) {
     if (bytes.empty())
         return false;
-    const std::string temporary = path + ".part";
+    const std::string temporary = path + kUnfinishedPictureSuffix;
     FILE* file = std::fopen(temporary.c_str(), "wb");
     if (!file)
         return false;
