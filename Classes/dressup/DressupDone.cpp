@@ -1,4 +1,7 @@
 // Done: the panels leave, the picture of the dressed princess is taken, and share comes in.
+#include <utility>
+#include <vector>
+
 #include "shared/GameState.h"
 #include "shared/ScreenScale.h"
 #include "shared/SettingPanel.h"
@@ -76,6 +79,50 @@ void DressupView::DoneAction() {
         "EntryEffect", [this](float) { EntryEffect(); }, kPictureDelay);
 }
 
+namespace {
+
+// Hides nodes for the length of a capture and gives each its own visibility back.
+class HiddenForCapture {
+public:
+    explicit HiddenForCapture(std::vector<engine::Node*> nodes) : nodes_(std::move(nodes)) {
+        for (engine::Node* node : nodes_) {
+            shown_.push_back(node->isVisible());
+            node->setVisible(false);
+        }
+    }
+    ~HiddenForCapture() {
+        for (size_t i = 0; i < nodes_.size(); ++i) nodes_[i]->setVisible(shown_[i]);
+    }
+    HiddenForCapture(const HiddenForCapture&) = delete;
+    HiddenForCapture& operator=(const HiddenForCapture&) = delete;
+
+private:
+    std::vector<engine::Node*> nodes_;
+    std::vector<bool> shown_;
+};
+
+}  // namespace
+
+// Every button of the wardrobe: the settings panel, the level, done and share buttons, the
+// category buttons and the item panel's close button and arrows.
+std::vector<engine::Node*> DressupView::captureControls() const {
+    std::vector<engine::Node*> controls;
+    for (engine::Node* node :
+         {static_cast<engine::Node*>(DressupSetting), static_cast<engine::Node*>(levelMenu),
+          static_cast<engine::Node*>(doneMenu), static_cast<engine::Node*>(shareMenu),
+          static_cast<engine::Node*>(itemPanel.closeMenu()),
+          static_cast<engine::Node*>(itemPanel.prevMenu()),
+          static_cast<engine::Node*>(itemPanel.nextMenu())}) {
+        if (node)
+            controls.push_back(node);
+    }
+    for (int c = 0; c < totalCategories; c++) {
+        if (categoryMenus[c])
+            controls.push_back(categoryMenus[c]);
+    }
+    return controls;
+}
+
 // The picture of the scene at the scale of the design, a little taller than the window.
 void DressupView::EntryEffect() {
     // 1. pictures on screen keep their textures
@@ -99,13 +146,18 @@ void DressupView::EntryEffect() {
     }
     target->setPosition(win.width / 2, win.height / 2);
 
-    // 3. drawn unsqueezed
+    // 3. drawn unsqueezed, and without the buttons: the keepsake holds the room, the princess
+    // and what she wears. The picture is taller than the window, so controls parked just above
+    // it would come into view.
     const float sx = getScaleX();
     const float sy = getScaleY();
     setScale(1.0f, 1.0f);
-    target->begin();
-    target->visit(this);
-    target->end();
+    {
+        HiddenForCapture controls(captureControls());
+        target->begin();
+        target->visit(this);
+        target->end();
+    }
     setScale(sx, sy);
 
     // 4. JPEG data under the name the share sheet is given

@@ -10,6 +10,8 @@
 // DressupEyes.cpp (the eyes and the layer's touches).
 #pragma once
 
+#include <vector>
+
 #include "shared/ActivityLayer.h"
 #include "shared/ItemSubPanel.h"
 #include "dressup/DressupTables.h"
@@ -42,6 +44,8 @@ public:
     // ---- done, the picture, sharing
     void DoneAction();
     void EntryEffect();
+    // The nodes the picture leaves out: every button of the screen.
+    std::vector<engine::Node*> captureControls() const;
     void ShareAction();
     void ShareBouttonEnable();
 

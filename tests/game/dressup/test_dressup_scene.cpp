@@ -1,6 +1,9 @@
 // The wardrobe's scene: the make-up worn, choices and their copies for the make-up table, the
 // invitation to finish, done and its picture, sharing, the eyes, and layouts that would make
 // the scene divide by zero or write past its tables.
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -8,6 +11,7 @@
 #include "shared/GameState.h"
 #include "dressup/DressupView.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -184,6 +188,52 @@ TEST_F(DressupSceneTest, DoneWithNothingChosenTakesThePictureAndBringsShare) {
 
     view->ShareAction();
     EXPECT_TRUE(traced("java com/plumvale/jni/AndroidJNI.SaveImageAndroidJNI \"Image_Save.png\""));
+}
+
+// The keepsake holds the room and the princess, none of the buttons: the picture is the same
+// as one taken of the scene with every button hidden, and the buttons stay on screen. With
+// the item panel open at done (its close button and arrows stay) and with it closed before.
+TEST_F(DressupSceneTest, ThePictureLeavesOutEveryButtonAndTheScreenKeepsThem) {
+    for (bool closeFirst : {false, true}) {
+        SCOPED_TRACE(closeFirst ? "panel closed before done" : "panel open at done");
+        DressupView* view = open();
+        runSeconds(1.0f);
+        auto tap = [](engine::Vec2 p) {
+            fingerDown(0, p);
+            runFrames(1);
+            fingerUp(0, p);
+            runFrames(1);
+        };
+        if (closeFirst) {
+            tap({738, 762});
+            runSeconds(0.6f);
+            ASSERT_FALSE(view->getItemPanel().isOpen());
+        }
+        tap({150, 930});  // done
+        const std::string path = dataDir_ + "/Image_Save.png";
+        std::filesystem::remove(path);
+        for (int i = 0; i < 120 && !std::filesystem::exists(path); ++i) runFrames(1);
+        std::vector<unsigned char> shown, bare;
+        int w = 0, h = 0, bw = 0, bh = 0;
+        ASSERT_TRUE(engine::loadImageFile(path, shown, w, h));
+
+        const std::vector<engine::Node*> controls = view->captureControls();
+        ASSERT_GE(controls.size(), closeFirst ? 5u : 8u);
+        for (engine::Node* control : controls) EXPECT_EQ(control->isVisible(), control != view->getDoneMenu());
+        EXPECT_TRUE(view->getShareMenu()->isVisible());
+        for (engine::Node* control : controls) control->setVisible(false);
+        view->EntryEffect();
+        ASSERT_TRUE(engine::loadImageFile(path, bare, bw, bh));
+        ASSERT_EQ(w, bw);
+        ASSERT_EQ(h, bh);
+        int worst = 0;
+        for (size_t i = 0; i < shown.size(); ++i)
+            worst = std::max(worst, std::abs(shown[i] - bare[i]));
+        EXPECT_LE(worst, 2);
+        engine::Director::destroyInstance();
+        engine::Director::getInstance().setOpenGLView(std::make_unique<engine::GLView>());
+        ASSERT_TRUE(useHeadlessScreen());
+    }
 }
 
 TEST_F(DressupSceneTest, APictureThatCannotBeSavedIsNotShared) {
