@@ -6,6 +6,8 @@
   the frame list gives), and every SVG source is drawn in the size the picture has on screen
   (its viewBox matches size x "shown at");
 - every sound exists, is a non-empty mp3 without tags (no dates), mono, at the rate we use;
+  every spoken line stays below full scale, has at most 0.3 s of silence at either end and
+  lasts 0.4 to 6 s;
 - every property list parses; the particle files have their keys and a finite duration and
   name a texture that exists; the string table has at least 14 columns in every row;
 - the skeleton's slots, bones, skin and animations agree with its atlas; every region lies
@@ -16,11 +18,16 @@ Run by CTest as "content_assets"; by hand: check_assets.py --assets DIR --fixtur
 Prints every problem, then "N passed, N failed"; exits non-zero when any check failed."""
 
 import argparse
+import glob
+import importlib.util
 import json
 import os
 import re
 import struct
+import subprocess
 import sys
+import tempfile
+import wave
 import xml.etree.ElementTree as ET
 import zlib
 
@@ -209,6 +216,55 @@ def check_sounds(c, assets):
         check_mp3(c, os.path.join(assets, name), sounds.RATE)
 
 
+def spoken_lines():
+    """The file names of every spoken line: the title and each activity's LINES."""
+    names = [sounds.TITLE]
+    for path in sorted(glob.glob(os.path.join(CONTENT_DIR, "*", "recipes.py"))):
+        spec = importlib.util.spec_from_file_location(
+            "recipes_" + os.path.basename(os.path.dirname(path)), path)
+        module = importlib.util.module_from_spec(spec)
+        spec.loader.exec_module(module)
+        names += sorted(getattr(module, "LINES", {}))
+    return names
+
+
+def check_spoken(c, assets):
+    """Each line, decoded: below full scale, no more than MAX_SILENCE of silence at either end,
+    and a length a child listens to."""
+    quiet = 10 ** (sounds.SILENCE_DB / 20)
+    with tempfile.TemporaryDirectory() as tmp:
+        for name in spoken_lines():
+            path = os.path.join(assets, name)
+            if not os.path.exists(path):
+                c.check(False, f"{name} exists")
+                continue
+            wav = os.path.join(tmp, "line.wav")
+            proc = subprocess.run(["lame", "--decode", "--silent", path, wav],
+                                  capture_output=True)
+            if proc.returncode != 0:
+                c.check(False, f"{name} decodes ({proc.stderr.decode('utf-8', 'replace')})")
+                continue
+            with wave.open(wav, "rb") as w:
+                rate, frames = w.getframerate(), w.readframes(w.getnframes())
+                width, channels = w.getsampwidth(), w.getnchannels()
+            values = [abs(v) / 32768 for v in
+                      struct.unpack(f"<{len(frames) // 2}h", frames)][::channels]
+            if width != 2 or not values:
+                c.check(False, f"{name} decodes to 16-bit samples")
+                continue
+            peak = max(values)
+            loud = [i for i, v in enumerate(values) if v > quiet]
+            seconds = len(values) / rate
+            lead = loud[0] / rate if loud else seconds
+            tail = (len(values) - 1 - loud[-1]) / rate if loud else seconds
+            low, high = sounds.LINE_SECONDS
+            c.check(peak < 0.995, f"{name} does not clip (peak {peak:.3f})")
+            c.check(lead <= sounds.MAX_SILENCE and tail <= sounds.MAX_SILENCE,
+                    f"{name} starts and ends within {sounds.MAX_SILENCE} s of silence "
+                    f"({lead:.2f} s, {tail:.2f} s)")
+            c.check(low <= seconds <= high, f"{name} lasts {low} to {high} s ({seconds:.2f} s)")
+
+
 # --- skeleton -------------------------------------------------------------------------
 
 def read_atlas(path):
@@ -360,6 +416,7 @@ def main():
     c = Checker()
     check_pictures(c, args.assets)
     check_sounds(c, args.assets)
+    check_spoken(c, args.assets)
     check_plists(c, args.assets)
     check_skeleton(c, args.assets, "character.json", "character.atlas", "Idle")
     try:

@@ -267,19 +267,37 @@ def make_effect(samples, work_dir, name, output, effects=()):
     encode_mp3(stem + ".wav", output, EFFECT_KBPS)
 
 
-# The title, said with the stress on its middle syllable: vel-MO-ra.
-TITLE_PHONEMES = "[[vElm'o@r@]]"
-TITLE_VOICE = ["-v", "en-us+f4", "-s", "115", "-p", "72", "-a", "150"]
+# Every spoken line is said by festival's HTS voice (the most natural Debian has), then made a
+# little younger and brighter with sox. The title is said with the stress on its middle
+# syllable, vel-MO-ra: a word of our own, so the voice learns it from this entry.
+VOICE = "(voice_cmu_us_slt_arctic_hts)"
+TITLE_WORD = "Velmora"
+TITLE_LEXICON = "(lex.add.entry '(\"velmora\" n (((v eh l) 0) ((m ao) 1) ((r ax) 0))))"
+# a semitone and a half up with the formants (a younger voice), a little faster, the presence
+# lifted and the mud cut, a small room around her
+BRIGHTEN = ["pitch", "150", "tempo", "-s", "1.04", "highpass", "90", "equalizer", "250", "1q",
+            "-2", "equalizer", "3200", "1q", "3", "reverb", "15", "50", "30"]
+# what counts as silence at either end of a line, and how much of it a line keeps
+SILENCE_DB = -45
+LEAD_IN, TAIL = 0.05, 0.12
+# A line must start and end within this much silence, stay below full scale, and last this long.
+MAX_SILENCE = 0.3
+LINE_SECONDS = (0.4, 6.0)
 
 
 def speak_line(text, work_dir, name, output):
-    """`text` said in the voice of the title, as every spoken line of the game is."""
+    """`text` said in the voice of the princess, as every spoken line of the game is."""
     stem = os.path.join(work_dir, name)
-    tools.run(["espeak-ng", *TITLE_VOICE, "-w", stem + ".wav", text])
-    # a touch brighter and in a small hall; a breath of silence around the words
+    with open(stem + ".txt", "w", encoding="utf-8") as f:
+        f.write(text + "\n")
+    tools.run(["text2wave", "-eval", VOICE, "-eval", TITLE_LEXICON, stem + ".txt",
+               "-o", stem + ".wav"])
+    # the silence festival leaves around the words cut to a breath, then the level set with
+    # headroom, so no sample reaches full scale
+    trim = f"{SILENCE_DB}d"
     tools.run(["sox", "-R", "-D", stem + ".wav", "-r", str(RATE), stem + "_fx.wav",
-               "pitch", "120", "equalizer", "3000", "1q", "3", "reverb", "30", "50", "40",
-               "pad", "0.05", "0.1", "gain", "-n", "-2"])
+               "silence", "1", "0.01", trim, "reverse", "silence", "1", "0.01", trim, "reverse",
+               *BRIGHTEN, "pad", str(LEAD_IN), str(TAIL), "gain", "-n", "-2"])
     encode_mp3(stem + "_fx.wav", output, EFFECT_KBPS)
 
 
@@ -298,7 +316,7 @@ def spoken_line_jobs(ctx, recipe_file, lines, work_dir):
 
 
 def make_title_voice(work_dir, output):
-    speak_line(TITLE_PHONEMES, work_dir, "title_voice", output)
+    speak_line(TITLE_WORD, work_dir, "title_voice", output)
 
 
 # The sound files the game names, and what makes them.
@@ -328,5 +346,6 @@ def jobs(ctx):
     add(SPARKLE, lambda out: make_effect(
         sparkle(), work, "sparkle", out,
         ["highpass", "300", "pad", "0", "0.4", "reverb", "50", "50", "80"]))
-    add(TITLE, lambda out: make_title_voice(work, out), TITLE_PHONEMES, TITLE_VOICE)
+    add(TITLE, lambda out: make_title_voice(work, out), TITLE_WORD, TITLE_LEXICON, VOICE,
+        *BRIGHTEN)
     return result

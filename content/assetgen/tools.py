@@ -13,7 +13,7 @@ PROGRAMS = {
     "rsvg-convert": "librsvg2-bin",
     "sox": "sox",
     "lame": "lame",
-    "espeak-ng": "espeak-ng",
+    "text2wave": "festival",
     "cjpeg": "libjpeg-turbo-progs",
 }
 
@@ -21,6 +21,13 @@ PROGRAMS = {
 FONTS = {
     "Lobster Two": ("fonts-lobster", "/usr/share/fonts/opentype/lobster/lobster.otf"),
     "Comfortaa": ("fonts-comfortaa", "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf"),
+}
+
+
+# festival's voices: the princess speaks with the HTS one
+VOICES = {
+    "cmu_us_slt_arctic_hts": ("festvox-us-slt-hts",
+                              "/usr/share/festival/voices/us/cmu_us_slt_arctic_hts"),
 }
 
 
@@ -37,6 +44,9 @@ def check_installed():
     for family, (package, path) in FONTS.items():
         if not os.path.exists(path):
             missing.append(f"font '{family}' (Debian package {package})")
+    for voice, (package, path) in VOICES.items():
+        if not os.path.isdir(path):
+            missing.append(f"festival voice '{voice}' (Debian package {package})")
     if missing:
         raise ToolError(
             "content: cannot build the assets, missing:\n  "
@@ -50,7 +60,7 @@ def versions():
     package remakes what it draws or encodes."""
     parts = []
     for args in (["rsvg-convert", "--version"], ["sox", "--version"], ["lame", "--version"],
-                 ["espeak-ng", "--version"], ["cjpeg", "-version"]):
+                 ["festival", "--version"], ["cjpeg", "-version"]):
         proc = subprocess.run(args, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                               stdin=subprocess.DEVNULL)
         parts.append(proc.stdout.decode("utf-8", "replace").strip().splitlines()[:1])

@@ -1,5 +1,5 @@
 """The wardrobe's sounds: the princess's opening request, her thirteen prompts and nine
-compliments, spoken by espeak-ng in the voice of the title; and the chime of the invitation
+compliments, spoken by festival in the voice of the title; and the chime of the invitation
 to finish.
 
 The file names are the game's own, spelling and spaces included (a space before ".mp3" is

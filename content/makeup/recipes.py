@@ -1,5 +1,5 @@
 """The make-up table's sounds: the princess's seven lines, one per category, spoken by
-espeak-ng in the voice of the title, and the soft tap of the panels' buttons.
+festival in the voice of the title, and the soft tap of the panels' buttons.
 
 The lines are numbered from 0 by make-up category; the wardrobe speaks the same files,
 numbered from 1 by its own categories (file 1 for its hair, 2 for its necklace, ... 5 for its
