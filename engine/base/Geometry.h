@@ -127,4 +127,21 @@ struct Color4F {
     float r = 0, g = 0, b = 0, a = 0;
 };
 
+// The design area stretched over a frame of pixels (exact fit, the only fit there is): a view
+// point (pixels, origin top left) to a design point (origin bottom left), and back. The
+// director's touches and the hosts' scripts and recordings all map through these two. A size
+// that is not positive maps nothing: the point comes back as it went in.
+inline Vec2 viewToDesign(Vec2 view, Size design, Size frame) {
+    if (frame.width <= 0 || frame.height <= 0)
+        return view;
+    return Vec2(view.x * design.width / frame.width,
+                design.height - view.y * design.height / frame.height);
+}
+inline Vec2 designToView(Vec2 point, Size design, Size frame) {
+    if (design.width <= 0 || design.height <= 0)
+        return point;
+    return Vec2(point.x * frame.width / design.width,
+                (design.height - point.y) * frame.height / design.height);
+}
+
 }  // namespace engine

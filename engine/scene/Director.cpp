@@ -100,21 +100,11 @@ Size Director::getFrameSize() const {
 }
 
 Vec2 Director::convertToGL(Vec2 viewPoint) const {
-    const Size frame = getFrameSize();
-    const Size win = getWinSize();
-    if (frame.width <= 0 || frame.height <= 0)
-        return viewPoint;
-    return Vec2(viewPoint.x * win.width / frame.width,
-                win.height - viewPoint.y * win.height / frame.height);
+    return viewToDesign(viewPoint, getWinSize(), getFrameSize());
 }
 
 Vec2 Director::convertToUI(Vec2 glPoint) const {
-    const Size frame = getFrameSize();
-    const Size win = getWinSize();
-    if (win.width <= 0 || win.height <= 0)
-        return glPoint;
-    return Vec2(glPoint.x * frame.width / win.width,
-                (win.height - glPoint.y) * frame.height / win.height);
+    return designToView(glPoint, getWinSize(), getFrameSize());
 }
 
 // ---- scenes

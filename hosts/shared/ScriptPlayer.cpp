@@ -11,9 +11,6 @@
 namespace hosts {
 namespace {
 
-// The design area the script's coordinates are given in.
-constexpr float kDesignWidth = 768;
-constexpr float kDesignHeight = 1024;
 // The first finger (down, move, up, cancel, tap, drag) and the second (down2, move2, up2).
 constexpr int kFirstTouchId = 0;
 constexpr int kSecondTouchId = 1;
@@ -165,8 +162,9 @@ void ScriptPlayer::runInstant(const ScriptCommand& command) {
 
 engine::Vec2 ScriptPlayer::toView(float x, float y) const {
     const FrameSize frame = stage_.frameSize();
-    return {x * static_cast<float>(frame.width) / kDesignWidth,
-            (kDesignHeight - y) * static_cast<float>(frame.height) / kDesignHeight};
+    return engine::designToView(
+        {x, y}, engine::Director::getInstance().getWinSize(),
+        {static_cast<float>(frame.width), static_cast<float>(frame.height)});
 }
 
 void ScriptPlayer::touch(ScriptCommand::Kind phase, int id, float x, float y) {

@@ -2,14 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/base/Geometry.h"
+#include "engine/scene/Director.h"
+
 namespace hosts {
-namespace {
-
-// The design area the recording's coordinates are given in, as the runner reads them.
-constexpr float kDesignWidth = 768;
-constexpr float kDesignHeight = 1024;
-
-}  // namespace
 
 SessionRecorder::~SessionRecorder() {
     if (file_)
@@ -44,11 +40,13 @@ void SessionRecorder::event(unsigned long long frame, const std::string& line) {
 
 void SessionRecorder::touch(unsigned long long frame, const char* command, float x, float y,
                             FrameSize size) {
+    // In design points, as the runner reads them.
+    const engine::Vec2 point = engine::viewToDesign(
+        {x, y}, engine::Director::getInstance().getWinSize(),
+        {static_cast<float>(size.width), static_cast<float>(size.height)});
     char line[128];
-    std::snprintf(
-        line, sizeof line, "%s %.9g %.9g", command,
-        static_cast<double>(x * kDesignWidth / static_cast<float>(size.width)),
-        static_cast<double>(kDesignHeight - y * kDesignHeight / static_cast<float>(size.height)));
+    std::snprintf(line, sizeof line, "%s %.9g %.9g", command, static_cast<double>(point.x),
+                  static_cast<double>(point.y));
     event(frame, line);
 }
 

@@ -236,3 +236,27 @@ TEST(AffineTransformTest, ProductAppliesTheRightOneFirstAndInverseUndoesIt) {
 }
 
 }  // namespace
+
+// The one mapping between view pixels and design points that touches, scripts and recordings
+// go through: corners land on corners on any frame, a point goes there and back, and a frame
+// or design without area maps nothing.
+TEST(DesignMappingTest, CornersAndRoundTripsOnEveryFrame) {
+    const engine::Size design(768, 1024);
+    const engine::Size frames[] = {{768, 1024}, {384, 512}, {1080, 1920}, {1536, 2048}, {600, 1024}};
+    for (engine::Size frame : frames) {
+        SCOPED_TRACE(testing::Message() << frame.width << " x " << frame.height);
+        EXPECT_EQ(engine::viewToDesign({0, 0}, design, frame), engine::Vec2(0, 1024));
+        EXPECT_EQ(engine::viewToDesign({frame.width, frame.height}, design, frame),
+                  engine::Vec2(768, 0));
+        EXPECT_EQ(engine::designToView({0, 1024}, design, frame), engine::Vec2(0, 0));
+        EXPECT_EQ(engine::designToView({768, 0}, design, frame),
+                  engine::Vec2(frame.width, frame.height));
+        const engine::Vec2 point(398, 177);
+        const engine::Vec2 back =
+            engine::viewToDesign(engine::designToView(point, design, frame), design, frame);
+        EXPECT_NEAR(back.x, point.x, 1e-3f);
+        EXPECT_NEAR(back.y, point.y, 1e-3f);
+    }
+    EXPECT_EQ(engine::viewToDesign({5, 6}, design, engine::Size(0, 1024)), engine::Vec2(5, 6));
+    EXPECT_EQ(engine::designToView({5, 6}, engine::Size(768, 0), design), engine::Vec2(5, 6));
+}
