@@ -1,10 +1,9 @@
 #include "shared/GameState.h"
 
-#include <cmath>
-#include <cstdio>
 
 #include "shared/SkeletonDataCache.h"
 #include "engine/base/Log.h"
+#include "engine/data/JsonWriter.h"
 #include "engine/data/Plist.h"
 
 int Sound_Music = 1;
@@ -55,21 +54,13 @@ void clearChoiceTable(int* table, int count, const char* tableName) {
 
 namespace {
 
-// Builds one JSON object on one line, keys in the order they are added.
+// Builds one JSON object on one line, keys in the order they are added, with the engine's
+// JSON writer.
 class JsonObject {
 public:
     void add(const char* key, int value) { field(key) += std::to_string(value); }
-    void add(const char* key, bool value) { field(key) += value ? "true" : "false"; }
-    void add(const char* key, float value) {
-        std::string& out = field(key);
-        if (!std::isfinite(value)) {
-            out += "null";
-            return;
-        }
-        char text[32];
-        std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
-        out += text;
-    }
+    void add(const char* key, bool value) { engine::appendJsonBool(field(key), value); }
+    void add(const char* key, float value) { engine::appendJsonNumber(field(key), value); }
     // A reference is shown as null or true: what it points at is not game state.
     void addPresence(const char* key, bool present) { field(key) += present ? "true" : "null"; }
     void add(const char* key, const int* table, int size) {

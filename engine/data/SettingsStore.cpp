@@ -17,6 +17,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
 #include "engine/data/FileUtils.h"
+#include "engine/data/JsonWriter.h"
 #include "engine/data/Utf8.h"
 
 // The file:
@@ -175,40 +176,6 @@ bool decodeText(const char* encoded, std::string& out) {
         p += 2;
     }
     return true;
-}
-
-std::string jsonQuote(const std::string& text) {
-    std::string out = "\"";
-    size_t pos = 0;
-    while (pos < text.size()) {
-        const unsigned char c = static_cast<unsigned char>(text[pos]);
-        size_t next = pos;
-        char32_t codePoint;
-        if (!decodeUtf8(text, next, codePoint)) {
-            out += "\\ufffd";
-            ++pos;
-            continue;
-        }
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\t') {
-            out += "\\t";
-        } else if (c == '\r') {
-            out += "\\r";
-        } else if (c < 0x20 || c == 0x7F) {
-            char buffer[8];
-            std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
-            out += buffer;
-        } else {
-            out.append(text, pos, next - pos);
-        }
-        pos = next;
-    }
-    out += '"';
-    return out;
 }
 
 bool writeAll(int fd, const std::string& data) {
@@ -478,12 +445,12 @@ std::string SettingsStore::toJson() const {
         if (!first)
             out += ',';
         first = false;
-        out += jsonQuote(key);
+        appendJsonString(out, key);
         out += ':';
         // Numbers are printed from their values: a file may write them in forms JSON has no
         // place for ("+5", " 7", "01.9", "0x1p3").
         if (entry.type == kTypeString) {
-            out += jsonQuote(entry.text);
+            appendJsonString(out, entry.text);
         } else if (entry.type == kTypeBool) {
             out += entry.text;
         } else if (entry.type == kTypeInt) {

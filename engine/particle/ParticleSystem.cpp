@@ -11,7 +11,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/DumpJson.h"
+#include "engine/data/JsonWriter.h"
 
 namespace engine {
 namespace {

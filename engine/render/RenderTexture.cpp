@@ -12,7 +12,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/DumpJson.h"
+#include "engine/data/JsonWriter.h"
 #include "engine/scene/Sprite.h"
 
 namespace engine {

@@ -7,7 +7,7 @@
 #include "engine/action/ActionManager.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/DumpJson.h"
+#include "engine/data/JsonWriter.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
 

@@ -161,7 +161,7 @@ protected:
     void coverWindow();
     // Fields added to the dump by subclasses, without braces: each as ,"key":value (the
     // dump also accepts the first without its comma), or nothing. Overrides append to what
-    // the base class wrote. engine/scene/DumpJson.h has the formatting helpers.
+    // the base class wrote. engine/data/JsonWriter.h has the formatting helpers.
     virtual void appendDumpFields(std::string& out) const;
     void markTransformDirty();
 

@@ -1,5 +1,5 @@
-// Formatting helpers for the node dump (one JSON object a line): strings escaped, numbers
-// printed with %g.
+// The one JSON writer: strings escaped into valid UTF-8, numbers printed with %g. The node dump
+// (one JSON object a line), the settings store's dump and the game state's dump write with it.
 #pragma once
 
 #include <cmath>
