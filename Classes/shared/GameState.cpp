@@ -1,6 +1,5 @@
 #include "shared/GameState.h"
 
-
 #include "shared/SkeletonDataCache.h"
 #include "engine/base/Log.h"
 #include "engine/data/JsonWriter.h"
