@@ -9,9 +9,8 @@ namespace dressup {
 // Category buttons the scene has room for (the item sub panel bounds the items).
 constexpr int kMaxCategories = 20;
 
-// Tags.
+// Tags (the done button's, kDoneMenuTag, is the settings panel's, which hides it).
 constexpr int kFlyingCopyTag = 3001;  // + category
-constexpr int kDoneMenuTag = 33334;
 
 // Pictures built from numbers.
 constexpr const char* kButtonPicture = "Dressup_Button%d.png";          // c + 1

@@ -17,8 +17,6 @@ namespace {
 
 // Far outside the window: the settings items are parked here from Hide_buttons on.
 constexpr float kParkedAt = 100000000.0f;
-// The done button of the dress-up: the back item hides it when it leaves.
-constexpr int kDoneMenuTag = 33334;
 constexpr float kEnableDelay = 3.0f;
 constexpr float kLeaveDelay = 0.5f;
 constexpr float kLeaveFade = 0.5f;

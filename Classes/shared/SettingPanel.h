@@ -22,6 +22,10 @@ enum SettingTag {
     kSettingNextTag = 1006,
 };
 
+// The tag of the wardrobe's done button, a child of its activity layer: the back item hides it
+// when it leaves.
+constexpr int kDoneMenuTag = 33334;
+
 // Pictures of the corner panels: "Setting_<d>_1.png" for item 999 + d, and the two "off"
 // pictures of the music and effects items.
 namespace SettingPicture {

@@ -153,7 +153,7 @@ TEST_F(ScreensTest, NextPulsesBetweenNinetyAndAHundredPercent) {
 TEST_F(ScreensTest, BackLeavesForThePreviousActivityOnce) {
     engine::Layer* activity = engine::Layer::create();
     engine::Node* done = engine::Node::create();
-    activity->addChild(done, 500, 33334);
+    activity->addChild(done, 500, kDoneMenuTag);
     SettingPanel* panel = SettingPanel::create();
     activity->addChild(panel, 5000);
     panel->setSettingPanel(true, true, 4);
