@@ -84,19 +84,21 @@ def spa_body():
 
 
 def spa_towel():
-    """The towel wrapped round her head: its lower edge lies along her hairline, above the
-    brows, so the stray brow hairs and the forehead stay free."""
+    """The towel wrapped round her head. Its top runs along the top of her picture (she lies
+    with her head at the top of the spa), its lower edge along her hairline, above the brows,
+    so the stray brow hairs and the forehead stay free."""
     return ('<defs><linearGradient id="towel" x1="0" y1="0" x2="0" y2="1">'
-            '<stop offset="0" stop-color="#fff4fb"/><stop offset="1" stop-color="#ffb3d5"/>'
+            '<stop offset="0" stop-color="#fff4fb"/><stop offset="1" stop-color="#ffc2dd"/>'
             '</linearGradient></defs>'
-            '<path d="M-104 -520 C-112 -590 -70 -640 0 -642 C70 -640 112 -590 104 -520 '
-            'C86 -540 60 -552 30 -554 Q0 -552 -30 -554 C-60 -552 -86 -540 -104 -520 Z" '
-            'fill="url(#towel)"/>'
-            '<path d="M-98 -530 C-76 -548 -44 -560 0 -560 C44 -560 76 -548 98 -530" fill="none" '
+            '<path d="M-118 -522 C-124 -566 -120 -596 -96 -604 Q0 -612 102 -604 C126 -596 130 -566 124 -522 '
+            'C100 -540 66 -550 30 -552 Q3 -551 -26 -552 C-62 -550 -96 -540 -118 -522 Z" fill="url(#towel)"/>'
+            '<path d="M-112 -530 C-86 -550 -48 -560 3 -560 C54 -560 92 -550 118 -530" fill="none" '
             'stroke="#ff8cc0" stroke-width="4" stroke-linecap="round"/>'
-            '<path d="M4 -640 C24 -620 30 -590 14 -566" fill="none" stroke="#ffb3d5" stroke-width="3" '
+            '<path d="M-100 -586 Q3 -596 106 -586" fill="none" stroke="#ffb3d5" stroke-width="3" '
             'stroke-linecap="round"/>'
-            '<path d="M-70 -610 Q-40 -630 -8 -628 M20 -628 Q52 -628 78 -604" fill="none" '
+            '<path d="M10 -604 C30 -590 34 -576 20 -564" fill="none" stroke="#ffb3d5" stroke-width="3" '
+            'stroke-linecap="round"/>'
+            '<path d="M-80 -576 Q-40 -586 -8 -584 M26 -584 Q60 -584 88 -574" fill="none" '
             'stroke="#ffffff" stroke-width="4" stroke-linecap="round" opacity="0.8"/>')
 
 
@@ -117,20 +119,28 @@ def spa_lashes():
 
 
 def spa_bubble_mask():
-    """Lather over her face, heaped of bubbles of every size, her eyes left free."""
-    def on_face(x, y):
-        in_face = (x / 70) ** 2 + ((y + 500) / 76) ** 2 < 1
-        near_eye = any(((x - ex) / 25) ** 2 + ((y - P.EYE_Y) / 29) ** 2 < 1 for ex in P.eyes().values())
-        return in_face and not near_eye
-    eyes = "".join(f'<ellipse cx="{x}" cy="{P.EYE_Y}" rx="24" ry="28" fill="#000000"/>'
+    """Lather over her face, heaped of bubbles of every size, her eyes left free. The heap is
+    a rounded cloud inside the picture's box (Bubble_FaceMask places it over her cheeks and
+    nose), so no bubble is cut by the picture's edge."""
+    cx, cy = SPA_ROOM.unit(385, 480)
+    rx, ry = 60, 50
+
+    def in_cloud(x, y, margin=0.0):
+        return ((x - cx) / (rx - margin)) ** 2 + ((y - cy) / (ry - margin)) ** 2 < 1
+
+    def near_eye(x, y):
+        return any(((x - ex) / 24) ** 2 + ((y - P.EYE_Y) / 28) ** 2 < 1 for ex in P.eyes().values())
+
+    eyes = "".join(f'<ellipse cx="{x}" cy="{P.EYE_Y}" rx="23" ry="27" fill="#000000"/>'
                    for x in P.eyes().values())
     lather = ('<defs><mask id="free-eyes" maskUnits="userSpaceOnUse" x="-200" y="-700" width="400" '
               f'height="400"><rect x="-200" y="-700" width="400" height="400" fill="#ffffff"/>{eyes}'
               '</mask><filter id="fluff" x="-10%" y="-10%" width="120%" height="120%">'
               '<feGaussianBlur stdDeviation="2.5"/></filter></defs>'
-              '<g mask="url(#free-eyes)"><ellipse cx="0" cy="-500" rx="68" ry="74" fill="#ffffff" '
-              'opacity="0.8" filter="url(#fluff)"/></g>')
-    bubbles = H.foam_cover(16, (-70, -576, 70, -424), on_face, 130, 7.5)
+              f'<g mask="url(#free-eyes)"><ellipse cx="{cx:.1f}" cy="{cy:.1f}" rx="{rx - 6}" ry="{ry - 6}" '
+              'fill="#ffffff" opacity="0.8" filter="url(#fluff)"/></g>')
+    bubbles = H.foam_cover(16, (cx - rx, cy - ry, cx + rx, cy + ry),
+                           lambda x, y: in_cloud(x, y, 9) and not near_eye(x, y), 120, 7)
     return H.BUBBLE_DEFS + lather + "".join(H.bubble(x, y, r, t) for x, y, r, t in bubbles)
 
 
