@@ -157,6 +157,29 @@ SPA_PICTURES = {
 }
 
 
+def scalp():
+    """The top of her head under the hair: scalp-coloured, so where the strands are cut,
+    trimmed or shaved away her head still ends in a round crown."""
+    return ('<defs><radialGradient id="scalp" cx="0.45" cy="0.35" r="0.7">'
+            f'<stop offset="0" stop-color="{P.SKIN[1]}"/><stop offset="1" stop-color="{P.SKIN_SHADE}"/>'
+            '</radialGradient></defs>'
+            '<ellipse cx="0" cy="-520" rx="82" ry="72" fill="url(#scalp)"/>')
+
+
+def salon_background(room_svg):
+    """The salon's room picture with her scalp painted where her head is. The back strands
+    lie behind every sprite of her face but in front of the room, so her crown is drawn in
+    the room: the salon shows the room 1:1 with its y the distance from the top of the
+    screen, and her eyes at screen height 610 (layer 747 squeezed to 0.8 and lowered 90)."""
+    s = HAIR_ROOM.scale
+    eyes_from_top = 1024 - 610
+    group = (f'<g transform="translate(384 {eyes_from_top - s * P.EYE_Y:.2f}) scale({s})">'
+             f'{scalp()}</g>')
+    end = room_svg.rindex("</svg>")
+    return room_svg[:end] + "  <!-- her crown, behind the strands (assetgen/princess_rooms.py) -->\n  " \
+        + group + "\n" + room_svg[end:]
+
+
 def render(name, view_w, view_h):
     """SVG text of the picture `name` at its on-screen size, or None when there is none."""
     for room, table in ((HAIR_ROOM, HAIR_PICTURES), (SPA_ROOM, SPA_PICTURES)):

@@ -187,6 +187,13 @@ def render(ctx, picture):
     if kind == "foam" and name == "shampoo_bubble":
         from . import hair_pictures
         return hair_pictures.shampoo_bubble_svg(view_w, view_h), deps + [hair_pictures.__file__]
+    if kind == "princess" and name == "hair_background":
+        from . import princess, princess_rooms
+        path = os.path.join(ctx.content_dir, "svg", "HV_Background.svg")
+        with open(path, encoding="utf-8") as f:
+            room = f.read()
+        return princess_rooms.salon_background(room), deps + [path, princess.__file__,
+                                                              princess_rooms.__file__]
     if kind == "princess":
         from . import princess, princess_rooms
         svg = princess_rooms.render(name, view_w, view_h)
