@@ -9,6 +9,8 @@ void velmora_page_save_shot(const char* name);
 void velmora_page_canvas_resized();
 void velmora_page_script_problem(int line, const char* reason);
 void velmora_page_script_finished(int status);
+void velmora_page_picture_saved(const char* file);
+void velmora_page_first_frame();
 }
 
 namespace hosts {
@@ -41,6 +43,14 @@ void canvasResized() {
 
 void reportScriptProblem(int line, const std::string& reason) {
     velmora_page_script_problem(line, reason.c_str());
+}
+
+void pictureSaved(const std::string& file) {
+    velmora_page_picture_saved(file.c_str());
+}
+
+void firstFrame() {
+    velmora_page_first_frame();
 }
 
 void scriptFinished(int status) {

@@ -23,6 +23,11 @@ void saveShot(const std::string& name);
 void canvasResized();
 // A script line the page cannot carry out, reported on the console.
 void reportScriptProblem(int line, const std::string& reason);
+// The game wrote a picture into the writable folder (`file` is a plain name there): the
+// page keeps it in its gallery and shows the "saved" card.
+void pictureSaved(const std::string& file);
+// The first frame is on the canvas (the page notes when, for the time to the first frame).
+void firstFrame();
 // The script ended: 0 when it ran to its end, 2 when it could not be read.
 void scriptFinished(int status);
 

@@ -39,6 +39,16 @@ mergeInto(LibraryManager.library, {
     velmoraPageCall('scriptProblem', [line, UTF8ToString(reason)]);
   },
 
+  velmora_page_picture_saved__deps: ['$velmoraPageCall'],
+  velmora_page_picture_saved: function(file) {
+    velmoraPageCall('pictureSaved', [UTF8ToString(file)]);
+  },
+
+  velmora_page_first_frame__deps: ['$velmoraPageCall'],
+  velmora_page_first_frame: function() {
+    velmoraPageCall('firstFrame', []);
+  },
+
   velmora_page_script_finished__deps: ['$velmoraPageCall'],
   velmora_page_script_finished: function(status) {
     velmoraPageCall('scriptFinished', [status]);

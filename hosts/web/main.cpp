@@ -18,6 +18,7 @@
 #include "hosts/shared/Script.h"
 #include "hosts/shared/CommandLine.h"
 #include "hosts/shared/HostApp.h"
+#include "hosts/shared/SavedPicture.h"
 #include "hosts/shared/SessionRecorder.h"
 #include "hosts/web/PageBridge.h"
 #include "hosts/web/WebHost.h"
@@ -130,7 +131,8 @@ EM_BOOL animationFrame(double time, void*) {
     for (int n = 0; n < kMostFramesPerAnimationFrame && time + kEarlyMilliseconds >= page.deadline;
          ++n) {
         page.app->frame();
-        ++page.framesRun;
+        if (++page.framesRun == 1)
+            hosts::page::firstFrame();
         page.deadline += 1000.0 * engine::Director::getInstance().getAnimationInterval();
     }
     if (time - page.deadline > kMostLagMilliseconds)
@@ -300,6 +302,10 @@ int main(int argc, char** argv) {
         // The store wrote its file: the page keeps the writable folder in the browser's storage.
         if (text == "flush" && std::string(channel) == "store")
             hosts::page::persistData();
+        // A picture written: the page's gallery keeps it.
+        hosts::SavedPicture picture;
+        if (hosts::readSavedPicture(channel, text, picture))
+            hosts::page::pictureSaved(picture.file);
     };
     launch.messageBoxes = [](const std::string& text, const std::string& title) {
         hosts::page::messageBox(title, text);

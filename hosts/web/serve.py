@@ -3,12 +3,17 @@
 
     serve.py [--port N] [--quiet] FOLDER
 
+A file with a compressed copy beside it (FILE.gz, written by the build) is sent compressed to
+a browser that accepts gzip, with the original's type.
+
 Port 0 takes any free port. The address line is the first line on standard output, so a
 caller can read it; the server runs until it is stopped (Ctrl-C or SIGTERM).
 """
 import argparse
 import functools
 import http.server
+import os
+import re
 import signal
 import sys
 
@@ -20,7 +25,27 @@ class PageHandler(http.server.SimpleHTTPRequestHandler):
         ".data": "application/octet-stream",
         ".js": "text/javascript",
         ".script": "text/plain; charset=utf-8",
+        ".webmanifest": "application/manifest+json",
     }
+
+    def send_head(self):
+        path = self.translate_path(self.path)
+        packed = path + ".gz"
+        accepts = re.search(r"(^|[,\s])gzip(\s*;\s*q=(?!0(\.0*)?\s*(,|$))[\d.]+)?\s*(,|$)",
+                            self.headers.get("Accept-Encoding", ""))
+        if not (accepts and os.path.isfile(path) and os.path.isfile(packed)):
+            return super().send_head()
+        try:
+            f = open(packed, "rb")
+        except OSError:
+            return super().send_head()
+        self.send_response(200)
+        self.send_header("Content-Type", self.guess_type(path))
+        self.send_header("Content-Encoding", "gzip")
+        self.send_header("Content-Length", str(os.fstat(f.fileno()).st_size))
+        self.send_header("Vary", "Accept-Encoding")
+        self.end_headers()
+        return f
 
     def end_headers(self):
         # A rebuilt page must never be mixed with a cached older half.

@@ -197,7 +197,8 @@ class Browser:
     def _why(self):
         return ("; the browser said: " + " | ".join(self.stderr_tail[-5:])) if self.stderr_tail else ""
 
-    def open(self, url):
+    def open(self, url, setup=None):
+        """A new tab at `url`; `setup(page)` runs first (an emulated device, say)."""
         target = self.call("Target.createTarget", {"url": "about:blank"})["targetId"]
         session = self.call("Target.attachToTarget", {"targetId": target, "flatten": True})[
             "sessionId"]
@@ -205,5 +206,7 @@ class Browser:
         self.pages[session] = page
         page.call("Runtime.enable")
         page.call("Page.enable")
+        if setup:
+            setup(page)
         page.call("Page.navigate", url=url)
         return page

@@ -13,7 +13,9 @@ plays a runner script in headless Chromium, and checks that
   - the settings store written by one visit of the page is there on the next visit with the
     same browser profile (IndexedDB);
   - a player's session recorded on the page (?record=1) replays in velmora-headless to the
-    trace the page printed while she played.
+    trace the page printed while she played;
+  - what the page does around the game (shell_checks.py): installable, offline, a tablet
+    and a phone by touch, the grown-up's gate and the gallery.
 
     check_web.py --source DIR --runner velmora-headless --work DIR SCRIPT
 
@@ -37,6 +39,7 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "scenarios"))
 
 from browser import Browser, BrowserError, find_chromium  # noqa: E402
+import shell_checks  # noqa: E402
 from png_reader import read_png  # noqa: E402
 
 TRACE_LINE = re.compile(r"^\d+\.\d{3} [a-z-]+ ")
@@ -215,6 +218,60 @@ def check_storage(chromium, address):
                  (lines[-1] if lines else "no settings line"))
 
 
+def replay_recording(script, runner, work, name):
+    """velmora-headless's trace of a recording made on the page, with the command line its
+    header gives, folder names set aside."""
+    args = next((line[len("# args:"):].split() for line in script.splitlines()
+                 if line.startswith("# args:")), None)
+    if not args:
+        fail(f"the recording names no command line for its replay: {script[:300]!r}")
+    folder = os.path.join(work, name)
+    data = os.path.join(folder, "data")
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(data)
+    path = os.path.join(folder, "session.script")
+    with open(path, "w") as f:
+        f.write(script)
+    result = subprocess.run([runner, "--script", path, "--data", data] + args, cwd=folder,
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                            timeout=600)
+    if result.returncode != 0:
+        fail(f"velmora-headless did not replay the recording ({result.returncode}): "
+             f"{result.stderr[-2000:]}")
+    assets = os.path.realpath(os.path.join(os.path.dirname(runner), "..", "..", "assets")) + "/"
+    return normalise(result.stdout.splitlines(), assets, data + "/")
+
+
+def check_shells(options, chromium, address, web_dir, script_text, expected):
+    runner = os.path.abspath(options.runner)
+
+    def page_trace(lines):
+        return normalise(lines, WEB_ASSETS, WEB_DATA)
+
+    def replay(script, name):
+        return replay_recording(script, runner, options.work, "device-" + name)
+
+    started = time.monotonic()
+    try:
+        lines = shell_checks.check_devices(chromium, address, replay, compare_traces, page_trace)
+        print(f"tablet and phone, upright and on their side: letterboxed 3:4, no scrolling; "
+              f"touches and back replay to the page's {lines} trace lines "
+              f"({time.monotonic() - started:.1f} s)", flush=True)
+        started = time.monotonic()
+        shell_checks.check_gate_and_gallery(chromium, address, options.work)
+        print("gate and gallery: the card shows, no share before the gate, cancel shares "
+              "nothing, the answer shares once; two pictures after two saves and a reload; "
+              f"a wrong answer deletes nothing ({time.monotonic() - started:.1f} s)", flush=True)
+        started = time.monotonic()
+        figures = shell_checks.check_offline(chromium, options.source, web_dir, script_text,
+                                             expected, page_trace, compare_traces)
+    except (shell_checks.Failure, BrowserError) as failure:
+        fail(str(failure))
+    print("installable; offline the page starts and plays the script to the runner's trace "
+          f"({time.monotonic() - started:.1f} s): " +
+          ", ".join(f"{name} {value:.0f}" for name, value in figures.items()), flush=True)
+
+
 def check_recording(browser, address, runner, work):
     """The player taps the canvas with the mouse; the recording, replayed by velmora-headless
     with the command line its header gives, prints what the page printed up to then."""
@@ -239,25 +296,7 @@ def check_recording(browser, address, runner, work):
     script = taken["script"]
     if not script or "\ndown " not in script or "\nup " not in script:
         fail(f"the page recorded no touches: {script!r}")
-    args = next((line[len("# args:"):].split() for line in script.splitlines()
-                 if line.startswith("# args:")), None)
-    if not args:
-        fail(f"the recording names no command line for its replay: {script[:300]!r}")
-    folder = os.path.join(work, "recorded")
-    data = os.path.join(folder, "data")
-    shutil.rmtree(folder, ignore_errors=True)
-    os.makedirs(data)
-    path = os.path.join(folder, "session.script")
-    with open(path, "w") as f:
-        f.write(script)
-    result = subprocess.run([runner, "--script", path, "--data", data] + args, cwd=folder,
-                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
-                            timeout=600)
-    if result.returncode != 0:
-        fail(f"velmora-headless did not replay the recording ({result.returncode}): "
-             f"{result.stderr[-2000:]}")
-    assets = os.path.realpath(os.path.join(os.path.dirname(runner), "..", "..", "assets")) + "/"
-    replayed = normalise(result.stdout.splitlines(), assets, data + "/")
+    replayed = replay_recording(script, runner, work, "recorded")
     played = normalise(taken["trace"], WEB_ASSETS, WEB_DATA)
     if not any(" scene " in line for line in played[1:]) and len(played) < 10:
         fail("the recorded play printed too little to compare")
@@ -341,6 +380,7 @@ def check(options, chromium):
             recorded_lines = check_recording(browser, address, os.path.abspath(options.runner),
                                              options.work)
         check_storage(chromium, address)
+        check_shells(options, chromium, address, web_dir, script_text, expected)
     finally:
         server.terminate()
         server.wait()

@@ -1,6 +1,7 @@
 // The page around the game: it sizes the canvas, turns the pointer, keys, back navigation and
 // visibility into the shell's calls, keeps the writable folder in the browser's storage and
-// starts the module (velmora.js) with a command line like the headless runner's.
+// starts the module (velmora.js) with a command line like the headless runner's. Once it has
+// been visited, the page is installable and plays offline (sw.js, manifest.webmanifest).
 //
 // URL parameters (all optional):
 //   script=FILE        play a runner script (fetched from beside the page) instead of the
@@ -135,12 +136,22 @@
   }
   canvas.addEventListener('pointerup', lift(2));
   canvas.addEventListener('pointercancel', lift(3));
-  canvas.addEventListener('contextmenu', function(event) { event.preventDefault(); });
+  // No long-press menu, selection or pinch anywhere on the page: it is a game, not a document.
+  ['contextmenu', 'selectstart', 'dragstart', 'gesturestart'].forEach(function(name) {
+    document.addEventListener(name, function(event) { event.preventDefault(); });
+  });
 
   // ---- The back key: Escape or Backspace, and the browser's own back navigation, which a
-  // history entry of the page's own turns into the game's back key.
+  // history entry of the page's own turns into the game's back key. With the gate or the
+  // gallery open, back closes that instead (the gate as a refusal).
   function back() {
-    if (Module.calledRun) Module._velmora_back();
+    if (VelmoraGate.isOpen()) {
+      VelmoraGate.refuse();
+    } else if (VelmoraGallery.isOpen()) {
+      VelmoraGallery.back();
+    } else if (Module.calledRun) {
+      Module._velmora_back();
+    }
   }
   window.addEventListener('keydown', function(event) {
     if (event.repeat || !(event.key === 'Escape' || event.key === 'Backspace')) return;
@@ -154,6 +165,21 @@
     window.addEventListener('popstate', function() {
       back();
       history.pushState({velmora: 'game'}, '');
+    });
+  }
+
+  // ---- Offline: the service worker keeps this build's files; a newer build it finds on a
+  // later visit takes over, and a page nobody has touched yet starts again on it at once.
+  var touched = false;
+  window.addEventListener('pointerdown', function() { touched = true; }, true);
+  if ('serviceWorker' in navigator && window.isSecureContext) {
+    var hadController = !!navigator.serviceWorker.controller;
+    navigator.serviceWorker.addEventListener('controllerchange', function() {
+      if (hadController && !touched && !scripted) window.location.reload();
+      hadController = true;
+    });
+    navigator.serviceWorker.register('sw.js').catch(function(error) {
+      console.warn('velmora: the page will not play offline: ' + error.message);
     });
   }
 

@@ -2,9 +2,10 @@
 // calls over the bridge has its answer here; the C++ side reaches it through
 // Module.velmoraPage (hosts/web/library_page.js).
 //
-//   AndroidJNI.SaveImageAndroidJNI    shares the saved picture: the Web Share API where the
-//                                     browser has it, a download otherwise; then tells the
-//                                     game (saveShareCallback)
+//   AndroidJNI.SaveImageAndroidJNI    shares the saved picture once a grown-up passed the gate
+//                                     (gate.js): the system's share sheet where the browser
+//                                     has one, a download otherwise; then tells the game
+//                                     (saveShareCallback), only when something was shared
 //   ShellActivity.showMessageBox      a message box over the canvas
 //   ShellActivity.showInterstitialAd  no adverts on the page: nothing is shown
 //   Velmora.getInstance / showMore / hideMore / mainScreenTrue / mainScreenFalse
@@ -12,8 +13,11 @@
 //   Velmora.call_multilang            the language: noted
 //   ShellGoogleAnalytics.*            no analytics service on the page: the calls are logged
 //
+// Every picture the game saves goes into the gallery (gallery.js) with a "saved" card.
+//
 // Under a script the shell only records (like the headless runner's simulated shell): no
-// dialog, no share sheet, no download; the script itself sends the shell's notices.
+// dialog, no gate, no share sheet, no download, no gallery; the script itself sends the
+// shell's notices.
 'use strict';
 
 var VelmoraShell = {
@@ -29,6 +33,9 @@ var VelmoraShell = {
       syncing: false,
       syncAgain: false,
       messages: [],
+      shares: [],         // what was shared, and how: {file, by: 'share sheet' | 'download'}
+      kept: 0,            // pictures the gallery took since the page opened
+      firstFrameMs: null, // performance.now() when the first frame was drawn
     };
 
     function log(text) {
@@ -53,41 +60,82 @@ var VelmoraShell = {
     // The page offers its own files (a recorded session) the same way.
     shell.download = download;
 
-    function pictureType(name) {
-      return /\.png$/i.test(name) ? 'image/png' : 'image/jpeg';
-    }
-
-    function shareDone() {
+    function shareDone(fileName, by) {
+      shell.shares.push({file: fileName, by: by});
       if (shell.module && shell.module._velmora_share_done) shell.module._velmora_share_done();
     }
 
-    function share(fileName) {
-      var bytes = null;
-      try {
-        bytes = FS.readFile('/data/' + fileName);
-      } catch (e) {
-        log('no picture "' + fileName + '" to share');
-        return;
+    // A plain file name of the writable folder, never a path into another one.
+    function writableFile(fileName) {
+      if (!fileName || fileName.indexOf('/') >= 0 || fileName === '.' || fileName === '..') {
+        log('"' + fileName + '" is not a file of the writable folder');
+        return null;
       }
-      if (shell.scripted) return;
-      var type = pictureType(fileName);
+      try {
+        return FS.readFile('/data/' + fileName);
+      } catch (e) {
+        log('no picture "' + fileName + '"');
+        return null;
+      }
+    }
+
+    function share(fileName) {
+      var bytes = writableFile(fileName);
+      if (!bytes || shell.scripted) return;
+      // The gate refused: nothing was shared, and the game hears nothing (as from a share
+      // sheet closed without a choice).
+      VelmoraGate.ask('share the picture').then(function(passed) {
+        if (passed) shareNow(fileName, bytes);
+      });
+    }
+
+    function shareNow(fileName, bytes) {
+      var type = VelmoraGallery.pictureType(bytes) || 'image/png';
+      var name = VelmoraGallery.pictureName(Date.now(), type);
       var file = null;
       try {
-        file = new File([bytes], fileName, {type: type});
+        file = new File([bytes], name, {type: type});
       } catch (e) {
         file = null;
       }
       if (file && navigator.canShare && navigator.canShare({files: [file]})) {
-        navigator.share({files: [file], title: 'Velmora'}).then(shareDone, function(error) {
+        navigator.share({files: [file], title: 'Velmora'}).then(function() {
+          shareDone(fileName, 'share sheet');
+        }, function(error) {
           // The player closed the sheet: nothing was shared.
           if (error && error.name === 'AbortError') return;
-          download(new Blob([bytes], {type: type}), fileName);
-          shareDone();
+          download(new Blob([bytes], {type: type}), name);
+          shareDone(fileName, 'download');
         });
         return;
       }
-      download(new Blob([bytes], {type: type}), fileName);
-      shareDone();
+      download(new Blob([bytes], {type: type}), name);
+      shareDone(fileName, 'download');
+    }
+
+    // The game wrote a picture (the main screen's camera, the wardrobe's done): the gallery
+    // keeps it and the card shows it.
+    shell.pictureSaved = function(fileName) {
+      if (shell.scripted) return;
+      var bytes = writableFile(fileName);
+      if (!bytes) return;
+      VelmoraGallery.showCard(bytes);
+      VelmoraGallery.add(bytes).then(function() {
+        shell.kept += 1;
+      }, function(error) {
+        console.warn('velmora: the gallery cannot keep the picture: ' + error.message);
+      });
+    };
+
+    shell.firstFrame = function() {
+      if (shell.firstFrameMs === null) shell.firstFrameMs = performance.now();
+    };
+
+    if (!shell.scripted) {
+      VelmoraGallery.install({
+        askGrownUp: function(what) { return VelmoraGate.ask(what); },
+        download: download,
+      });
     }
 
     var answers = {
