@@ -1,18 +1,17 @@
-"""The shells' own pictures, into assets/shell/: the installed page's icons (the web page's
-manifest names them) and what the desktop window draws over the game: the "saved" card and
-the grown-up's gate. None of them is a picture of the game's screens, so they stay out of
-the picture tables and the atlas pages.
+"""The shells' own pictures, in the assets folder under the prefix "Shell_": the installed
+page's icons (the web build copies them beside its manifest) and what the desktop window
+draws over the game: the "saved" card and the grown-up's gate. None of them is a picture of
+the game's screens, so they stay out of the picture tables and the atlas pages.
 
-    shell/icon-192.png, shell/icon-512.png   the app's icon (a crown on the game's pink)
-    shell/icon-maskable-512.png              the same with its crown inside the safe circle,
-                                             for launchers that cut icons to a shape
-    shell/card.png                           the card's body; the thumbnail goes in its left
-                                             square (CARD_THUMBNAIL below, in its pixels)
-    shell/gate.png                           the gate's panel: words, the ring's track and
-                                             the cancel button (GATE_* below)
+    Shell_Icon192.png, Shell_Icon512.png   the app's icon (a crown on the game's pink)
+    Shell_IconMaskable512.png              the same with its crown inside the safe circle,
+                                           for launchers that cut icons to a shape
+    Shell_Card.png                         the card's body; the thumbnail goes in its left
+                                           square (CARD_THUMBNAIL below, in its pixels)
+    Shell_Gate.png                         the gate's panel: words, the ring's track and the
+                                           cancel button (GATE_* below)
 
-The window reads the rectangles from hosts/desktop/ShellOverlay.cpp, which keeps the same
-numbers; change them together."""
+The window keeps the same rectangles in hosts/desktop/ShellOverlay.cpp; change them together."""
 
 import os
 
@@ -111,16 +110,15 @@ def gate_svg():
 
 
 PICTURES = {
-    "shell/icon-192.png": (lambda: icon_svg(False), 192, 192),
-    "shell/icon-512.png": (lambda: icon_svg(False), 512, 512),
-    "shell/icon-maskable-512.png": (lambda: icon_svg(True), 512, 512),
-    "shell/card.png": (card_svg, CARD_SIZE[0], CARD_SIZE[1]),
-    "shell/gate.png": (gate_svg, GATE_SIZE[0], GATE_SIZE[1]),
+    "Shell_Icon192.png": (lambda: icon_svg(False), 192, 192),
+    "Shell_Icon512.png": (lambda: icon_svg(False), 512, 512),
+    "Shell_IconMaskable512.png": (lambda: icon_svg(True), 512, 512),
+    "Shell_Card.png": (card_svg, CARD_SIZE[0], CARD_SIZE[1]),
+    "Shell_Gate.png": (gate_svg, GATE_SIZE[0], GATE_SIZE[1]),
 }
 
 
 def jobs(ctx):
-    os.makedirs(os.path.join(ctx.assets_dir, "shell"), exist_ok=True)
     result = []
     for name, (draw, width, height) in PICTURES.items():
         output = os.path.join(ctx.assets_dir, name)

@@ -22,8 +22,9 @@ TEST_P(SavedPictureLines, AcceptOnlyPlainPictureFiles) {
     const TraceCase& c = GetParam();
     hosts::SavedPicture picture;
     ASSERT_EQ(hosts::readSavedPicture(c.channel, c.text, picture), c.read) << c.text;
-    if (c.read)
+    if (c.read) {
         EXPECT_EQ(picture.file, c.file);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
