@@ -10,9 +10,11 @@ public:
     // leaves no dictionary (the file loader logs why): every count is then 0 and every point
     // (0, 0).
     static void Initialize();
-    // (PosX x POSX, PosY x POSY) of a face part or layer; a missing entry reads as 0.
+    // (PosX x POSX, PosY x POSY) of a face part or layer; (0, 0) with a log line when the
+    // entry is missing (shared/PointLayout.h has the rule).
     static engine::Vec2 PositionOfObject(const char* name);
-    // Entries of the "PosX" dictionary of "Pimple" / "EyebrowHair" (0 when the group is missing).
+    // Entries of the "PosX" dictionary of "Pimple" / "EyebrowHair" (0, with a log line, when
+    // the group is missing).
     static int totalPimple();
     static int totalEyebrowhair();
     // Item `index` (from 1) of the group, scaled like PositionOfObject.

@@ -109,4 +109,46 @@ TEST_F(LayoutTest, MissingGroupsAndFilesCountNoItems) {
     EXPECT_EQ(HairSalonViewConfig::totalBackHair(), 0);
 }
 
+// The hair salon and the spa read their points by one rule: what the file lacks reads as
+// (0, 0) or no items, with one log line naming the file and the key; a file that is missing
+// altogether says nothing more than the loader did.
+TEST_F(LayoutTest, BothPointLayoutsNameTheFileAndTheKeyTheyLack) {
+    struct Case {
+        const char* file;
+        void (*load)();
+        engine::Vec2 (*part)(const char*);
+        int (*groupSize)();
+        const char* group;
+    };
+    const Case cases[] = {
+        {"SpaConfig.plist", &SpaViewConfig::Initialize, &SpaViewConfig::PositionOfObject,
+         &SpaViewConfig::totalPimple, "Pimple"},
+        {"HairSalonConfig.plist", &HairSalonViewConfig::Initialize,
+         &HairSalonViewConfig::PositionOfObject, &HairSalonViewConfig::totalFrontHair,
+         "FrontHair"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        write(c.file, plist("<key>Face</key><dict><key>PosX</key><integer>10</integer></dict>"
+                            "<key>" + std::string(c.group) + "</key><dict/>"));
+        c.load();
+        clearLines();
+        EXPECT_EQ(c.part("Face").y, 0.0f);  // a coordinate the part lacks reads 0, silently
+        EXPECT_EQ(c.part("Nose"), engine::Vec2(0, 0));
+        EXPECT_EQ(c.groupSize(), 0);
+        EXPECT_EQ(countTraced(std::string("log ") + c.file + ": no \"Nose\""), 1);
+        EXPECT_EQ(countTraced(std::string("log ") + c.file + ": \"" + c.group +
+                              "\" has no \"PosX\""),
+                  1);
+        EXPECT_EQ(linesStartingWith("log").size(), 2u);
+
+        std::filesystem::remove(assetsDir_ + "/" + c.file);
+        c.load();
+        clearLines();
+        EXPECT_EQ(c.part("Nose"), engine::Vec2(0, 0));
+        EXPECT_EQ(c.groupSize(), 0);
+        EXPECT_TRUE(linesStartingWith("log").empty());
+    }
+}
+
 }  // namespace
