@@ -14,7 +14,7 @@ void gameConfigDressup2::Initialize() {
 }
 
 int gameConfigDressup2::getTotalObjectOfMainPanel() {
-    return layout.mainInt("TotalObject");
+    return layout.mainInt("TotalObject", CategoryLayout::Count::Total);
 }
 
 engine::Vec2 gameConfigDressup2::getSubPanelPosition(const char* name) {
@@ -26,11 +26,11 @@ engine::Vec2 gameConfigDressup2::getCharacterObjectPosition(const char* name) {
 }
 
 int gameConfigDressup2::getTotalObjectOfSubPanel(int index) {
-    return layout.labelInt(index, "TotalObject");
+    return layout.labelInt(index, "TotalObject", CategoryLayout::Count::Total);
 }
 
 int gameConfigDressup2::getAtATimeVisibleObjectOfSubPanel(int index) {
-    return layout.labelInt(index, "AtATimeVisible");
+    return layout.labelInt(index, "AtATimeVisible", CategoryLayout::Count::PerPage);
 }
 
 bool gameConfigDressup2::isNullAvailabel(int index) {

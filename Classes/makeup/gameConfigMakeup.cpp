@@ -13,11 +13,11 @@ void gameConfigMakeup::Initialize() {
 }
 
 int gameConfigMakeup::getTotalObjectOfMainPanel() {
-    return layout.mainInt("TotalObject");
+    return layout.mainInt("TotalObject", CategoryLayout::Count::Total);
 }
 
 int gameConfigMakeup::getAtATimeVisibleObjectOfMainPanel() {
-    return layout.mainInt("AtATimeVisible");
+    return layout.mainInt("AtATimeVisible", CategoryLayout::Count::PerPage);
 }
 
 engine::Vec2 gameConfigMakeup::getMainPanelPosition(const char* name) {
@@ -33,11 +33,11 @@ engine::Vec2 gameConfigMakeup::getCharacterObjectPosition(const char* name) {
 }
 
 int gameConfigMakeup::getTotalObjectOfSubPanel(int index) {
-    return layout.labelInt(index, "TotalObject");
+    return layout.labelInt(index, "TotalObject", CategoryLayout::Count::Total);
 }
 
 int gameConfigMakeup::getAtATimeVisibleObjectOfSubPanel(int index) {
-    return layout.labelInt(index, "AtATimeVisible");
+    return layout.labelInt(index, "AtATimeVisible", CategoryLayout::Count::PerPage);
 }
 
 bool gameConfigMakeup::isNullAvailabel(int index) {
