@@ -4,7 +4,9 @@ draws from one texture instead of one per picture.
 Groups come from the tables themselves, so a new row joins its group without being listed:
 content/pictures.tsv (the frame's screens) is the group "frame", each activity's own table
 content/ACTIVITY/pictures.tsv the group ACTIVITY. A picture larger than LARGE_AREA pixels (the
-full-screen backgrounds) stays a file of its own, and so does a group's only small picture.
+full-screen backgrounds) stays a file of its own, and so does a group's only small picture,
+and so do the pictures of the game's first frame (FIRST_FRAME): launch decodes only what the
+splash draws, not a whole page for its one button.
 
 The packing is stb_rect_pack's, through the build's atlas_pack program (content/packer/),
 which also composes the pages: pictures premultiplied, each with PADDING pixels of its own
@@ -15,8 +17,16 @@ they hold; GL ES 2.0 draws such sizes with clamped, unmipmapped textures, as the
 The frame list, FRAME_LIST in the assets folder, gives for every page its file and size and
 for every picture in it its rectangle (x, y from the top left, its width and height):
 
-    {"pages": [{"file": "atlas_frame_0.png", "width": W, "height": H, "premultiplied": true,
-                "pictures": {"MainScreen_Play.png": [X, Y, W, H], ...}}, ...]}"""
+    {"pages": [{"file": "atlas_frame_0.png", "group": "frame", "width": W, "height": H,
+                "premultiplied": true,
+                "pictures": {"MainScreen_Play.png": [X, Y, W, H], ...}}, ...],
+     "files": {"MainScreen_Bg.png": "frame", ...},
+     "resident": ["frame"]}
+
+"files" gives the group of each picture that stays a file. "resident" names the groups whose
+pictures the engine keeps cached while no screen shows them: the frame's screens come back
+often; an activity's pictures are let go when the player leaves it, and read again on the
+next visit."""
 
 import json
 import os
@@ -27,6 +37,12 @@ FRAME_LIST = "atlases.json"
 PAGE_SIDE = 2048
 PADDING = 2
 LARGE_AREA = 512 * 512
+FIRST_FRAME = {"splash_tarnwick_portarit.png", "play_portrait.png"}
+RESIDENT_GROUPS = ["frame"]
+# The rooms' backgrounds stand in the frame's table (their sizes are written beside the
+# screens' scales there) but belong to their rooms: they go when the player leaves the room.
+ROOM_BACKGROUNDS = {"HV_Background.png": "hair", "SV_Background.png": "spa",
+                    "MV_Bg_Ipad.png": "makeup", "Dressup_Background.png": "dressup"}
 
 
 def group_name(ctx, picture):
@@ -55,7 +71,7 @@ def plan(ctx, pictures):
     groups = {}
     singles = []
     for picture in pictures:
-        if picture.width * picture.height > LARGE_AREA:
+        if picture.width * picture.height > LARGE_AREA or picture.name in FIRST_FRAME:
             singles.append(picture)
         else:
             groups.setdefault(group_name(ctx, picture), []).append(picture)
@@ -87,11 +103,13 @@ def plan(ctx, pictures):
     return pages, singles
 
 
-def frame_list(pages):
-    return {"pages": [{"file": page.file, "width": page.width, "height": page.height,
-                       "premultiplied": True,
+def frame_list(ctx, pages, singles):
+    return {"pages": [{"file": page.file, "group": page.group, "width": page.width,
+                       "height": page.height, "premultiplied": True,
                        "pictures": {p.name: [x, y, p.width, p.height] for p, x, y in page.frames}}
-                      for page in pages]}
+                      for page in pages],
+            "files": {p.name: ROOM_BACKGROUNDS.get(p.name, group_name(ctx, p)) for p in singles},
+            "resident": RESIDENT_GROUPS}
 
 
 def compose(ctx, page, sources):
@@ -102,11 +120,11 @@ def compose(ctx, page, sources):
                str(page.height), str(PADDING)], listing.encode("utf-8"))
 
 
-def write_frame_list(ctx, pages):
+def write_frame_list(ctx, pages, singles):
     output = os.path.join(ctx.assets_dir, FRAME_LIST)
     tmp = output + ".tmp"
     with open(tmp, "w", encoding="utf-8") as f:
-        json.dump(frame_list(pages), f, indent=1, sort_keys=True)
+        json.dump(frame_list(ctx, pages, singles), f, indent=1, sort_keys=True)
         f.write("\n")
     os.replace(tmp, output)
 

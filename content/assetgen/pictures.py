@@ -176,9 +176,9 @@ def jobs(ctx):
                                [(p.name, x, y, _recipe_key(ctx, p)) for p, x, y in page.frames])
         result.append(ctx.job(page.file, [os.path.join(ctx.assets_dir, page.file)], key, make))
     if pages:
-        listing = atlases.frame_list(pages)
+        listing = atlases.frame_list(ctx, pages, singles)
         result.append(ctx.job(atlases.FRAME_LIST,
                               [os.path.join(ctx.assets_dir, atlases.FRAME_LIST)],
                               cache.recipe_key(__file__, atlases.__file__, listing),
-                              lambda: atlases.write_frame_list(ctx, pages)))
+                              lambda: atlases.write_frame_list(ctx, pages, singles)))
     return result

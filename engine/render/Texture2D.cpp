@@ -1,5 +1,9 @@
 #include "engine/render/Texture2D.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <nlohmann/json.hpp>
 #include <unordered_map>
@@ -25,6 +29,14 @@ bool allOpaque(const std::vector<unsigned char>& rgba, int stride, int x, int y,
         }
     }
     return true;
+}
+
+void premultiply(std::vector<unsigned char>& rgba) {
+    for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
+        const unsigned a = rgba[i + 3];
+        for (size_t c = 0; c < 3; ++c)
+            rgba[i + c] = static_cast<unsigned char>((rgba[i + c] * a + 127) / 255);
+    }
 }
 
 // Textures alive now; reloading after a lost context walks it.
@@ -65,38 +77,37 @@ std::vector<Texture2D*> Texture2D::liveTextures() {
     return registry();
 }
 
-Texture2D* Texture2D::createWithPixels(const unsigned char* rgba, int width, int height) {
-    if (!rgba || width <= 0 || height <= 0)
+Texture2D* Texture2D::createFromDecoded(std::vector<unsigned char>&& rgba, int width, int height,
+                                        bool premultiplied) {
+    const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+    if (width <= 0 || height <= 0 || rgba.size() < bytes)
         return nullptr;
     auto* texture = new Texture2D();
     texture->width_ = width;
     texture->height_ = height;
-    const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
-    texture->pixels_.assign(rgba, rgba + bytes);
-    for (size_t i = 0; i < bytes; i += 4) {
-        const unsigned a = texture->pixels_[i + 3];
-        for (size_t c = 0; c < 3; ++c)
-            texture->pixels_[i + c] =
-                static_cast<unsigned char>((texture->pixels_[i + c] * a + 127) / 255);
-    }
+    texture->pixels_ = std::move(rgba);
+    texture->pixels_.resize(bytes);
+    if (!premultiplied)
+        premultiply(texture->pixels_);
     texture->opaque_ = allOpaque(texture->pixels_, width, 0, 0, width, height);
     texture->upload();
     texture->autorelease();
     return texture;
 }
 
+Texture2D* Texture2D::createWithPixels(const unsigned char* rgba, int width, int height) {
+    if (!rgba || width <= 0 || height <= 0)
+        return nullptr;
+    std::vector<unsigned char> copy(rgba, rgba + static_cast<size_t>(width) * height * 4);
+    return createFromDecoded(std::move(copy), width, height, false);
+}
+
 Texture2D* Texture2D::createWithPremultipliedPixels(const unsigned char* rgba, int width,
                                                     int height) {
     if (!rgba || width <= 0 || height <= 0)
         return nullptr;
-    auto* texture = new Texture2D();
-    texture->width_ = width;
-    texture->height_ = height;
-    texture->pixels_.assign(rgba, rgba + static_cast<size_t>(width) * height * 4);
-    texture->opaque_ = allOpaque(texture->pixels_, width, 0, 0, width, height);
-    texture->upload();
-    texture->autorelease();
-    return texture;
+    std::vector<unsigned char> copy(rgba, rgba + static_cast<size_t>(width) * height * 4);
+    return createFromDecoded(std::move(copy), width, height, true);
 }
 
 Texture2D* Texture2D::createRegion(Texture2D* page, int x, int y, int width, int height) {
@@ -134,6 +145,19 @@ bool Texture2D::upload() {
     deleteGLTexture();
     if (!glstate::isContextReady() || width_ <= 0 || height_ <= 0)
         return false;
+    if (pixels_.empty() && !reloadFile_.empty() && !renderTarget_) {
+        // Nothing kept: the file is read again, as it was read the first time.
+        int width = 0, height = 0;
+        std::string error;
+        if (!loadImageFile(reloadFile_, pixels_, width, height, error) || width != width_ ||
+            height != height_) {
+            log("Cannot read picture \"%s\" again: %s", reloadFile_.c_str(),
+                error.empty() ? "its size changed" : error.c_str());
+            std::vector<unsigned char>().swap(pixels_);
+        } else if (!reloadFilePremultiplied_) {
+            premultiply(pixels_);
+        }
+    }
     glGenTextures(1, &name_);
     glstate::bindTexture(name_);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -154,11 +178,21 @@ bool Texture2D::upload() {
     glGeneration_ = currentGLGeneration();
     // Refused (beyond the texture limit, out of memory): say so to the caller, and leave no
     // error behind for the next step that reads GL's errors.
-    if (glGetError() != GL_NO_ERROR) {
+    const bool uploaded = glGetError() == GL_NO_ERROR;
+    if (!uploaded)
         glstate::clearErrors();
-        return false;
-    }
-    return true;
+    // GL holds the pixels now; a texture with a file reads it again when it must.
+    if (!reloadFile_.empty())
+        std::vector<unsigned char>().swap(pixels_);
+    return uploaded;
+}
+
+void Texture2D::reloadFrom(const std::string& path, bool premultiplied) {
+    reloadFile_ = path;
+    reloadFilePremultiplied_ = premultiplied;
+    // Uploaded already (a context was there when it was made): the copy has done its work.
+    if (name_ && glGeneration_ == currentGLGeneration())
+        std::vector<unsigned char>().swap(pixels_);
 }
 
 void Texture2D::reload() {
@@ -243,15 +277,29 @@ struct TextureCache::Impl {
     std::unordered_map<std::string, AtlasRegion> regions;
     std::unordered_map<std::string, size_t> pictureCount;  // by page file
     std::unordered_set<std::string> failedPages;           // by full path, logged once
+    // Pictures (regions and files) of the groups the frame list says stay resident.
+    std::unordered_set<std::string> residentPictures;
+    std::unordered_set<std::string> residentPages;  // page files
+    // Regions found fully opaque when their page was read (the page keeps no pixels).
+    std::unordered_set<std::string> opaqueRegions;
 
-    const AtlasRegion* regionOf(const std::string& picture) {
+    void useFrameListOfTheAssetsFolder() {
         const std::string path = FileUtils::getInstance().fullPathForFilename(kFrameList);
         if (path != frameListPath) {
             frameListPath = path;
             readFrameList(path);
         }
+    }
+
+    const AtlasRegion* regionOf(const std::string& picture) {
+        useFrameListOfTheAssetsFolder();
         auto found = regions.find(picture);
         return found == regions.end() ? nullptr : &found->second;
+    }
+
+    bool isResident(const std::string& picture) {
+        useFrameListOfTheAssetsFolder();
+        return residentPictures.count(picture) > 0;
     }
 
     // A page entry or a picture that cannot be used costs that entry alone, with a line
@@ -260,6 +308,8 @@ struct TextureCache::Impl {
     void readFrameList(const std::string& path) {
         regions.clear();
         pictureCount.clear();
+        residentPictures.clear();
+        residentPages.clear();
         std::string text;
         if (!FileUtils::getInstance().isFileExist(path) ||
             !FileUtils::getInstance().readText(path, text))
@@ -272,10 +322,32 @@ struct TextureCache::Impl {
                 kFrameList);
             return;
         }
+        // "resident": the groups whose pictures stay cached when nothing shows them.
+        std::unordered_set<std::string> residentGroups;
+        if (list.contains("resident") && list["resident"].is_array()) {
+            for (const nlohmann::json& group : list["resident"])
+                if (group.is_string())
+                    residentGroups.insert(group.get<std::string>());
+        }
         size_t number = 0;
         for (const nlohmann::json& page : list["pages"]) {
             ++number;
             readPage(page, number);
+            if (page.is_object() && page.contains("group") && page["group"].is_string() &&
+                residentGroups.count(page["group"].get<std::string>()) && page.contains("file") &&
+                page["file"].is_string() && page.contains("pictures") &&
+                page["pictures"].is_object()) {
+                residentPages.insert(page["file"].get<std::string>());
+                for (const auto& entry : page["pictures"].items())
+                    residentPictures.insert(entry.key());
+            }
+        }
+        // "files": the groups of the pictures that stay files of their own.
+        if (list.contains("files") && list["files"].is_object()) {
+            for (const auto& [name, group] : list["files"].items()) {
+                if (group.is_string() && residentGroups.count(group.get<std::string>()))
+                    residentPictures.insert(name);
+            }
         }
     }
 
@@ -333,8 +405,17 @@ struct TextureCache::Impl {
         std::string error;
         Texture2D* texture = nullptr;
         if (loadImageFile(path, rgba, width, height, error)) {
+            // Whether each of its pictures is opaque is known only now: the page keeps no
+            // pixels.
+            for (const auto& [name, region] : regions) {
+                if (region.page == file && region.x >= 0 && region.y >= 0 && region.width > 0 &&
+                    region.height > 0 && region.x <= width - region.width &&
+                    region.y <= height - region.height &&
+                    allOpaque(rgba, width, region.x, region.y, region.width, region.height))
+                    opaqueRegions.insert(name);
+            }
             // The pipeline stores pages premultiplied.
-            texture = Texture2D::createWithPremultipliedPixels(rgba.data(), width, height);
+            texture = Texture2D::createFromDecoded(std::move(rgba), width, height, true);
             if (!texture)
                 error = "it has no pixels";
         }
@@ -347,13 +428,68 @@ struct TextureCache::Impl {
             return nullptr;
         }
         texture->sourcePath_ = path;
+        texture->reloadFrom(path, true);
         texture->retain();
         pages.emplace(path, texture);
         return texture;
     }
+
+    // Whether the cache's own references are all that hold `texture`.
+    static bool onlyCached(const Texture2D* texture,
+                           std::unordered_map<const Texture2D*, unsigned int>& cacheRefs) {
+        return texture->getReferenceCount() <= cacheRefs[texture];
+    }
+
+    // Forgets every texture nothing but the cache holds, except those `keep` spares, then the
+    // atlas pages no picture holds any more (each region holds its page) unless spared too.
+    template <class Keep, class KeepPage>
+    void removeUnused(Keep keep, KeepPage keepPage) {
+        // The cache holds one reference per name and one per path.
+        std::unordered_map<const Texture2D*, unsigned int> cacheRefs;
+        for (const auto& entry : byName) ++cacheRefs[entry.second];
+        for (const auto& entry : byPath) ++cacheRefs[entry.second];
+        // Decide for every texture before releasing any, then drop the unused ones' entries.
+        std::unordered_set<const Texture2D*> kept;
+        for (const auto& entry : byName) {
+            if (!onlyCached(entry.second, cacheRefs) || keep(entry.first))
+                kept.insert(entry.second);
+        }
+        for (const auto& entry : byPath) {
+            if (!onlyCached(entry.second, cacheRefs))
+                kept.insert(entry.second);
+        }
+        std::vector<Texture2D*> released;
+        for (auto* map : {&byName, &byPath}) {
+            for (auto it = map->begin(); it != map->end();) {
+                if (!kept.count(it->second)) {
+                    released.push_back(it->second);
+                    it = map->erase(it);
+                } else {
+                    ++it;
+                }
+            }
+        }
+        for (Texture2D* texture : released) texture->release();
+        for (auto it = pages.begin(); it != pages.end();) {
+            if (it->second->getReferenceCount() <= 1 && !keepPage(it->first)) {
+                it->second->release();
+                it = pages.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
 };
 
-TextureCache::TextureCache() : impl_(new Impl) {}
+TextureCache::TextureCache() : impl_(new Impl) {
+#if defined(__GLIBC__)
+    // Pictures are megabytes that come and go with the rooms: such buffers are mapped and
+    // unmapped on their own rather than carved from the heap. A fixed threshold also keeps
+    // glibc from raising it to the largest buffer ever freed, after which every later picture
+    // would stay on the heap and the process would keep its largest room for good.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
+}
 
 TextureCache::~TextureCache() {
     forgetAllTextures();
@@ -383,6 +519,7 @@ Texture2D* TextureCache::addImage(const std::string& picture) {
         const size_t slash = pagePath.find_last_of('/');
         texture->sourcePath_ =
             (slash == std::string::npos ? std::string() : pagePath.substr(0, slash + 1)) + picture;
+        texture->opaque_ = impl_->opaqueRegions.count(picture) > 0;
         texture->retain();
         texture->retain();
         impl_->byName.emplace(picture, texture);
@@ -406,13 +543,14 @@ Texture2D* TextureCache::addImage(const std::string& picture) {
         log("Cannot read picture \"%s\": %s", picture.c_str(), error.c_str());
         return nullptr;
     }
-    Texture2D* texture = Texture2D::createWithPixels(rgba.data(), width, height);
+    Texture2D* texture = Texture2D::createFromDecoded(std::move(rgba), width, height, false);
     if (!texture) {
         impl_->missing.insert(picture);
         log("Cannot read picture \"%s\": it has no pixels", picture.c_str());
         return nullptr;
     }
     texture->sourcePath_ = path;
+    texture->reloadFrom(path, false);
     texture->pictureName_ = picture;
     warnIfBeyondTextureLimit(picture, width, height);
     // One reference for each map.
@@ -429,42 +567,34 @@ Texture2D* TextureCache::getTextureForKey(const std::string& picture) const {
 }
 
 void TextureCache::removeAllTextures() {
-    // The cache holds one reference per name and one per path: a texture with no more than
-    // those is used by nothing else.
-    std::unordered_map<const Texture2D*, unsigned int> cacheRefs;
-    for (const auto& entry : impl_->byName) ++cacheRefs[entry.second];
-    for (const auto& entry : impl_->byPath) ++cacheRefs[entry.second];
-    auto unused = [&cacheRefs](const Texture2D* texture) {
-        return texture->getReferenceCount() <= cacheRefs[texture];
-    };
-    // Decide for every texture before releasing any, then drop the unused ones' entries.
-    std::vector<Texture2D*> released;
-    for (auto it = impl_->byName.begin(); it != impl_->byName.end();) {
-        if (unused(it->second)) {
-            released.push_back(it->second);
-            it = impl_->byName.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (auto it = impl_->byPath.begin(); it != impl_->byPath.end();) {
-        if (unused(it->second)) {
-            released.push_back(it->second);
-            it = impl_->byPath.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (Texture2D* texture : released) texture->release();
-    // An atlas page goes once no picture of it is held any more (each region holds its page).
-    for (auto it = impl_->pages.begin(); it != impl_->pages.end();) {
-        if (it->second->getReferenceCount() <= 1) {
-            it->second->release();
-            it = impl_->pages.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    impl_->removeUnused([](const std::string&) { return false; },
+                        [](const std::string&) { return false; });
+}
+
+// The pictures a room let go are large buffers freed in the middle of the heap: hand the
+// pages they held back to the system, or the process keeps the largest room it ever showed.
+static void giveFreedMemoryBack() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+void TextureCache::removeUnusedTextures() {
+    Impl& impl = *impl_;
+    impl.useFrameListOfTheAssetsFolder();
+    impl.removeUnused([&impl](const std::string& picture) { return impl.isResident(picture); },
+                      [&impl](const std::string& pagePath) {
+                          const size_t slash = pagePath.find_last_of('/');
+                          return impl.residentPages.count(slash == std::string::npos
+                                                              ? pagePath
+                                                              : pagePath.substr(slash + 1)) > 0;
+                      });
+    giveFreedMemoryBack();
+}
+
+
+bool TextureCache::isResident(const std::string& picture) const {
+    return impl_->isResident(picture);
 }
 
 void TextureCache::forgetAllTextures() {

@@ -1,6 +1,11 @@
 // A GL texture with premultiplied alpha, re-creatable from its source after a lost context. A
 // texture may also be a region of another one (a picture in an atlas page): it has the
 // picture's size and draws from the page.
+//
+// What a texture keeps on the CPU is what a lost context needs to bring it back: a texture read
+// from a file (by the cache) keeps nothing once GL holds its pixels, and reads its file again
+// when it must upload anew; a texture made from pixels in code keeps them; a region keeps
+// nothing (its page comes back).
 #pragma once
 
 #include <GLES2/gl2.h>
@@ -32,14 +37,17 @@ public:
     // The picture name the texture cache first read it under ("" when not read by the cache).
     const std::string& getPictureName() const { return pictureName_; }
 
-    // Uploads again from the kept pixels (after a lost GL context). A texture without kept
-    // pixels (a render texture's) comes back transparent.
+    // Uploads again (after a lost GL context): from the kept pixels, or by reading its file
+    // again. A texture with neither (a render texture's) comes back transparent.
     void reload();
     // The GL name to draw with; uploads first when the texture has none in the current context.
     GLuint nameForDrawing() const;
-    // Pixels kept for reload, premultiplied, top row first (empty for render textures, and
-    // for regions: their page keeps them).
+    // Pixels kept for reload, premultiplied, top row first: those of a texture made from pixels
+    // in code (empty for render textures, regions, and textures read from a file once
+    // uploaded: they read the file again).
     const std::vector<unsigned char>& getKeptPixels() const { return pixels_; }
+    // Whether a new upload reads the texture's file again rather than kept pixels.
+    bool reloadsFromFile() const { return !reloadFile_.empty(); }
 
     // Every pixel fully opaque (known from the pixels it was made from; never for a render
     // texture).
@@ -60,9 +68,16 @@ public:
 
 protected:
     Texture2D();
-    // Makes GL storage for the kept pixels (or blank storage); false without a GL context.
+    // Made from decoded pixels (moved in, premultiplied here unless `premultiplied`).
+    static Texture2D* createFromDecoded(std::vector<unsigned char>&& rgba, int width, int height,
+                                        bool premultiplied);
+    // Makes GL storage for the kept pixels, for the file's pixels read again, or blank storage;
+    // false without a GL context.
     bool upload();
     void deleteGLTexture();
+    // From now on the texture comes back by reading `path` (stored premultiplied or not): the
+    // kept pixels go as soon as GL holds them.
+    void reloadFrom(const std::string& path, bool premultiplied);
 
     GLuint name_ = 0;
     unsigned int glGeneration_ = 0;  // the context generation `name_` belongs to
@@ -71,7 +86,9 @@ protected:
     int height_ = 0;
     std::string sourcePath_;
     std::string pictureName_;
-    std::vector<unsigned char> pixels_;  // premultiplied, kept for reload
+    std::vector<unsigned char> pixels_;  // premultiplied; kept for reload unless a file is
+    std::string reloadFile_;             // the file a new upload reads, if any
+    bool reloadFilePremultiplied_ = false;
     Texture2D* page_ = nullptr;          // retained; a region draws from it
     bool opaque_ = false;
     float uScale_ = 1, uOffset_ = 0, vScale_ = 1, vOffset_ = 0;
@@ -91,6 +108,12 @@ public:
     // an item, a particle system) stays cached under its names, so a later request of the
     // same picture gets that very texture instead of reading the file into a second copy.
     void removeAllTextures();
+    // The same, sparing the pictures of the groups the frame list keeps resident (the frame's
+    // own screens): what a scene that was left showed alone goes, and is read again when next
+    // asked for. The director calls it once a scene has been left for good.
+    void removeUnusedTextures();
+    // Whether the frame list puts `picture` in a group that stays resident.
+    bool isResident(const std::string& picture) const;
     // Forgets every texture, in use or not (on shutdown); users keep theirs alive.
     void forgetAllTextures();
     // Uploads every live texture again, cached or not, from its kept pixels (after a lost

@@ -205,6 +205,9 @@ void Director::setNextScene() {
     if (outgoing)
         outgoing->release();
 
+    // While a transition starts, the outgoing scene stays on screen inside it.
+    if (!dynamic_cast<TransitionRoundFade*>(incoming))
+        releasePictures_ = true;
     if (enterIncoming)
         incoming->onEnter();
     incoming->onEnterTransitionDidFinish();
@@ -233,6 +236,10 @@ void Director::mainLoop(float dt) {
     if (renderer_->isInitialized())
         drawScene();
     AutoreleasePool::drain();
+    if (releasePictures_) {
+        releasePictures_ = false;
+        textureCache_->removeUnusedTextures();
+    }
 }
 
 void Director::drawScene() {
