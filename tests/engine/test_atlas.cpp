@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -171,6 +172,84 @@ TEST_F(AtlasTest, RegionsComeBackWithTheirPageAfterALostContext) {
     cache.reloadAllTextures();
     EXPECT_NE(blue->getName(), 0u);
     EXPECT_EQ(blue->getName(), blue->getPage()->getName());
+}
+
+TEST_F(AtlasTest, APageKeepsNoPixelsAndIsReadAgainAfterALostContext) {
+    engine::TextureCache cache;
+    engine::Texture2D* blue = cache.addImage("blue.png");
+    ASSERT_NE(blue, nullptr);
+    engine::Texture2D* page = blue->getPage();
+    EXPECT_TRUE(page->getKeptPixels().empty());
+    EXPECT_TRUE(page->reloadsFromFile());
+    // Whether a region is opaque was worked out while the page's pixels were there.
+    EXPECT_TRUE(blue->isOpaque());
+
+    engine::Renderer& renderer = gltest::renderer();
+    renderer.invalidateGL();
+    engine::notifyGLContextLost();
+    renderer.initGL();
+    cache.reloadAllTextures();
+    EXPECT_TRUE(page->getKeptPixels().empty());
+    renderer.beginTarget(gltest::context()->screenFramebuffer(), gltest::kFrameWidth,
+                         gltest::kFrameHeight, engine::Size(768, 1024));
+    renderer.clear(0, 0, 0, 1);
+    engine::Sprite* sprite = engine::Sprite::createWithTexture(blue);
+    sprite->setPosition(100, 100);
+    sprite->setScale(10);
+    sprite->visit(renderer, engine::AffineTransform::identity(), true);
+    renderer.flush();
+    EXPECT_PIXEL_NEAR(gltest::pixelAt(100, 100), (Pixel{0, 0, 255, 255}));
+    renderer.endTarget();
+}
+
+TEST_F(AtlasTest, APageWhoseFileIsGoneAtReloadIsNamedAndComesBackBlank) {
+    engine::TextureCache cache;
+    engine::Texture2D* red = cache.addImage("red.png");
+    ASSERT_NE(red, nullptr);
+    std::remove(assets_.file("page.png").c_str());
+    TraceCapture trace;
+    engine::notifyGLContextLost();
+    gltest::renderer().initGL();
+    cache.reloadAllTextures();
+    EXPECT_NE(red->getName(), 0u);
+    // Said once, naming the page's file (other live textures of this process reload too).
+    const std::string said = "Cannot read picture \"" + assets_.file("page.png") + "\" again: ";
+    const std::vector<std::string> logs = trace.logs();
+    EXPECT_EQ(std::count_if(logs.begin(), logs.end(),
+                            [&said](const std::string& l) { return l.rfind(said, 0) == 0; }),
+              1);
+}
+
+// Pictures of a group the frame list keeps resident stay cached unused; the others go.
+TEST_F(AtlasTest, UnusedPicturesGoExceptThoseOfTheResidentGroups) {
+    const unsigned char white[] = {255, 255, 255, 255};
+    ASSERT_TRUE(engine::savePng(assets_.file("room.png"), white, 1, 1));
+    ASSERT_TRUE(engine::savePng(assets_.file("menu.png"), white, 1, 1));
+    ASSERT_TRUE(engine::savePng(assets_.file("stray.png"), white, 1, 1));
+    ASSERT_TRUE(engine::savePng(assets_.file("room_page.png"), white, 1, 1));
+    assets_.write("atlases.json", R"({"pages": [
+        {"file": "page.png", "group": "frame", "pictures": {"red.png": [0, 0, 4, 4]}},
+        {"file": "room_page.png", "group": "room", "pictures": {"tool.png": [0, 0, 1, 1]}}],
+        "files": {"menu.png": "frame", "room.png": "room"}, "resident": ["frame"]})");
+    engine::TextureCache cache;
+    for (const char* picture : {"red.png", "tool.png", "menu.png", "room.png", "stray.png"})
+        ASSERT_NE(cache.addImage(picture), nullptr) << picture;
+    engine::Texture2D* page = cache.getTextureForKey("red.png")->getPage();
+    engine::AutoreleasePool::drain();
+    EXPECT_TRUE(cache.isResident("red.png"));
+    EXPECT_TRUE(cache.isResident("menu.png"));
+    EXPECT_FALSE(cache.isResident("room.png"));
+    EXPECT_FALSE(cache.isResident("stray.png"));
+
+    cache.removeUnusedTextures();
+    for (const char* picture : {"red.png", "menu.png"})
+        EXPECT_NE(cache.getTextureForKey(picture), nullptr) << picture;
+    for (const char* picture : {"tool.png", "room.png", "stray.png"})
+        EXPECT_EQ(cache.getTextureForKey(picture), nullptr) << picture;
+    const std::vector<engine::Texture2D*> live = engine::Texture2D::liveTextures();
+    EXPECT_NE(std::find(live.begin(), live.end(), page), live.end());
+    // A room's picture asked for again is read again.
+    EXPECT_NE(cache.addImage("tool.png"), nullptr);
 }
 
 }  // namespace
