@@ -4,13 +4,14 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
-#include "GameState.h"
-#include "LevelScreen.h"
+#include "shared/GameState.h"
+#include "frame/LevelScreen.h"
 #include "dressup/DressupView.h"
-#include "gameConfigDressup2.h"
+#include "dressup/gameConfigDressup2.h"
 #include "engine/render/Texture2D.h"
 #include "hair/HairSalon.h"
 #include "hair/HairSalonViewConfig.h"
@@ -47,6 +48,10 @@ class RoomMemoryTest : public FrameTest {
 protected:
     void SetUp() override {
         FrameTest::SetUp();
+        // Mesa's rasteriser threads each keep memory of their own that comes and goes with
+        // their timing; with none (when this process makes its GL context here, as under
+        // ctest), what is measured is the game's.
+        setenv("LP_NUM_THREADS", "0", 0);
         ASSERT_TRUE(useHeadlessScreen());
         gameConfigDressup2::Initialize();
         gameConfigMakeup::Initialize();
