@@ -352,6 +352,15 @@ bool Renderer::isInitialized() const {
     return impl_->initialized;
 }
 
+bool Renderer::ownsCurrentContext() const {
+    const Impl& m = *impl_;
+    // A new context knows none of our names (nothing has been made in it yet when a surface
+    // comes back); the one that made them still answers for both.
+    return m.initialized && m.generation == g_glGeneration && m.colorProgram.name &&
+           glIsProgram(m.colorProgram.name) == GL_TRUE && m.vertexBuffer &&
+           glIsBuffer(m.vertexBuffer) == GL_TRUE;
+}
+
 void Renderer::initGL() {
     Impl& m = *impl_;
     if (m.initialized && m.generation == g_glGeneration) {

@@ -28,6 +28,9 @@ public:
     void invalidateGL();
     // True after initGL, false after invalidateGL: nothing may be drawn before.
     bool isInitialized() const;
+    // Whether the context current now still holds the programs and buffers initGL made (a
+    // re-created surface on a context that lived on), as opposed to a new or lost context.
+    bool ownsCurrentContext() const;
 
     // Starts drawing into the framebuffer `fbo` (0: the screen) of w x h pixels, with the
     // design area (768 x 1024 by default) mapped over it.

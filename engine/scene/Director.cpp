@@ -254,8 +254,19 @@ void Director::drawScene() {
     renderer.endTarget();
 }
 
+// Every texture, atlas page, render texture, program and buffer is made again in place of the
+// old one. When the context lived on (only the surface was re-created) the old objects still
+// exist: each is deleted as its successor is made, so a hundred re-creations cost what one
+// does, and render textures read their pictures back first to carry them across. A lost
+// context took its objects with it: their names are only forgotten, and render textures come
+// back with the copy kept when the app went to the background.
 void Director::reinitGL() {
-    renderer_->invalidateGL();
+    if (renderer_->ownsCurrentContext()) {
+        RenderTexture::keepAllContents();
+        forgetGLState();
+    } else {
+        renderer_->invalidateGL();
+    }
     renderer_->initGL();
     textureCache_->reloadAllTextures();
     RenderTexture::recreateAllGL();

@@ -2,6 +2,10 @@
 
 #include <utility>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "engine/base/Random.h"
 #include "engine/bridge/JniHelper.h"
 #include "engine/render/Renderer.h"
@@ -9,8 +13,25 @@
 #include "jni/NativeEntries.h"
 
 namespace hosts {
+namespace {
+
+// Pictures are large blocks that come and go with rooms and with every re-created surface.
+// glibc raises its mapping threshold each time such a block is freed, after which blocks of
+// that size are carved from the heap, which keeps them when they are freed: a process that
+// re-uploads its pictures would hold a second set for good. A fixed threshold gives every
+// large block back to the system when it is freed, as a phone's allocator does.
+constexpr int kLargeBlockBytes = 256 * 1024;
+
+void returnLargeBlocksWhenFreed() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes);
+#endif
+}
+
+}  // namespace
 
 void HostApp::launch(LaunchSettings settings) {
+    returnLargeBlocksWhenFreed();
     // The trace first, so that what the set-up itself reports (a damaged settings file set
     // aside) is in it.
     engine::setTraceSink(std::move(settings.trace));

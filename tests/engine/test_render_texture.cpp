@@ -3,6 +3,7 @@
 // through their sprite, saving it, and coming back after a lost context.
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "GLTestContext.h"
@@ -10,6 +11,7 @@
 #include "engine/data/FileUtils.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture2D.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
 #include "test_fileutils_support.h"
 
@@ -297,6 +299,32 @@ TEST_F(RenderTextureTest, AfterALostContextItHoldsWhatWasKeptOrNothing) {
     // And it is drawn into as before.
     dropped->clear(0, 1, 0, 1);
     EXPECT_PIXEL_NEAR(rawAt(dropped, 16, 16, 8, 8), (Pixel{0, 255, 0, 255}));
+}
+
+// Only the surface was re-created and the context lived on: every texture and render texture
+// is made again, the old GL objects are deleted (their names free or taken by the new ones),
+// and a render texture carries its picture across without a copy kept beforehand.
+TEST_F(RenderTextureTest, ASurfaceRecreatedOnALivingContextReplacesEachObjectAndKeepsPictures) {
+    RenderTexture* rt = RenderTexture::create(16, 16);
+    rt->clear(1, 0, 1, 1);
+    const unsigned char green[] = {0, 255, 0, 255};
+    engine::Texture2D* texture = engine::Texture2D::createWithPixels(green, 1, 1);
+    texture->retain();
+    const GLuint oldTarget = rt->getTexture()->getName();
+    const GLuint oldTexture = texture->getName();
+    ASSERT_TRUE(gltest::renderer().ownsCurrentContext());
+
+    engine::Director::getInstance().reinitGL();
+    EXPECT_TRUE(gltest::renderer().isInitialized());
+    EXPECT_PIXEL_NEAR(rawAt(rt, 16, 16, 8, 8), (Pixel{255, 0, 255, 255}));
+    EXPECT_TRUE(rt->getTexture()->getKeptPixels().empty());
+    for (const auto& [before, now] : {std::pair{oldTarget, rt->getTexture()->getName()},
+                                      std::pair{oldTexture, texture->getName()}}) {
+        EXPECT_NE(now, 0u);
+        if (now != before)
+            EXPECT_EQ(glIsTexture(before), GL_FALSE) << "texture " << before << " was left behind";
+    }
+    texture->release();
 }
 
 TEST_F(RenderTextureTest, AnEmptySizeGivesNullAndALogLine) {

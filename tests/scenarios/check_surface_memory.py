@@ -1,0 +1,91 @@
+#!/usr/bin/env python3
+"""A re-created surface gives back what the one before it held: on every screen and in every
+room, the runner's peak resident memory after 100 re-created surfaces (half of them between
+background and foreground, as a phone returning with a new surface; half bare) is within 5 %
+of its peak after one.
+
+    check_surface_memory.py --runner PATH [--rounds N] [--tolerance PERCENT]"""
+
+import argparse
+import os
+import subprocess
+import sys
+from concurrent.futures import ThreadPoolExecutor
+
+TO_MAIN = "wait 0.5\ntap 398 177\nwait 2\n"
+TO_LEVEL = TO_MAIN + "tap 524 416\nwait 2.5\n"
+
+
+def to_activity(turns):
+    return TO_LEVEL + "tap 688 160\nwait 0.7\n" * turns + "tap 384 550\nwait 3.2\n"
+
+
+# Each screen as a player reaches it. In the spa the bubble brush has painted a stroke, so its
+# reveal texture is in use and must come back with its picture every time.
+SCREENS = {
+    "splash": "wait 0.5\n",
+    "main screen": TO_MAIN,
+    "level screen": TO_LEVEL,
+    "hair salon": to_activity(0),
+    "spa": to_activity(1) + "down 261 141.2\nframes 1\nmove 300 400\nframes 1\nmove 400 420\n"
+           "frames 1\nup 400 420\nwait 0.5\n",
+    "make-up table": to_activity(2),
+    "wardrobe": to_activity(3),
+}
+
+
+def rounds(count):
+    lines = []
+    for i in range(count):
+        if i % 2 == 0:
+            lines.append("background\nsurface 768 1024\nforeground\nframes 2\n")
+        else:
+            lines.append("surface 768 1024\nframes 2\n")
+    return "".join(lines)
+
+
+def run(runner, script):
+    """Peak resident memory of one run, in MB (Linux reports ru_maxrss in KB)."""
+    process = subprocess.Popen([runner, "--script", "-"], stdin=subprocess.PIPE,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    process.stdin.write(script.encode())
+    process.stdin.close()
+    errors = process.stderr.read()
+    _, status, usage = os.wait4(process.pid, 0)
+    code = os.waitstatus_to_exitcode(status)
+    if code != 0:
+        raise RuntimeError(f"the runner exited with {code}: {errors.decode().strip()}")
+    return usage.ru_maxrss / 1024.0
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--runner", required=True)
+    parser.add_argument("--rounds", type=int, default=100)
+    parser.add_argument("--tolerance", type=float, default=5.0, help="percent")
+    args = parser.parse_args()
+
+    jobs = []
+    for name, reach in SCREENS.items():
+        for count in (1, args.rounds):
+            jobs.append((name, count, reach + rounds(count)))
+    with ThreadPoolExecutor(max_workers=2) as pool:
+        peaks = list(pool.map(lambda job: run(args.runner, job[2]), jobs))
+
+    failures = []
+    for i in range(0, len(jobs), 2):
+        name = jobs[i][0]
+        one, many = peaks[i], peaks[i + 1]
+        growth = (many - one) / one * 100.0
+        print(f"{name}: {one:.1f} MB after 1 re-created surface, {many:.1f} MB after "
+              f"{args.rounds} ({growth:+.1f} %)")
+        if growth > args.tolerance:
+            failures.append(f"{name}: {growth:+.1f} % after {args.rounds} re-created surfaces "
+                            f"(at most {args.tolerance:g} %)")
+    for failure in failures:
+        print("FAIL", failure)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
