@@ -89,6 +89,10 @@ bool WindowHost::makeCurrent() {
 }
 
 void WindowHost::present() {
+    if (overlay_) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        overlay_(frameSize());
+    }
     // After the swap the back buffer's contents are undefined: read it before.
     if (!savePath_.empty()) {
         saved_ = saveBackBuffer(savePath_);

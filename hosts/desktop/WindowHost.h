@@ -2,6 +2,7 @@
 // portrait 3:4, resizable; the wall clock paces it.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -35,6 +36,8 @@ public:
     void saveNextFrame(const std::string& path) { savePath_ = path; }
     // Whether the last frame to be saved was (true when none was asked for).
     bool lastSaveSucceeded() const { return saved_; }
+    // Drawn over every frame just before it is shown (and saved): the shell's card and gate.
+    void setOverlay(std::function<void(FrameSize)> draw) { overlay_ = std::move(draw); }
     // Message boxes over the window; false when none can be shown.
     bool showMessage(const std::string& title, const std::string& text);
 
@@ -44,6 +47,7 @@ private:
     bool saveBackBuffer(const std::string& path);
 
     SDL_Window* window_ = nullptr;
+    std::function<void(FrameSize)> overlay_;
     std::string savePath_;
     bool saved_ = true;
     void* context_ = nullptr;  // SDL_GLContext

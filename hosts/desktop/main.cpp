@@ -1,6 +1,10 @@
 // velmora: the game in a desktop window. The mouse is the finger, Escape or Backspace the
-// back key, minimising the window sends the game to the background.
+// back key, minimising the window sends the game to the background. Every picture the game
+// saves is kept in the user's pictures folder with a "saved" card; sharing waits for the
+// grown-up's gate.
 #include <SDL.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,9 +22,12 @@
 #include "engine/audio/mixer/MixerAudioBackend.h"
 #include "engine/base/Trace.h"
 #include "engine/scene/Director.h"
+#include "hosts/desktop/Gallery.h"
+#include "hosts/desktop/ShellOverlay.h"
 #include "hosts/desktop/WindowHost.h"
 #include "hosts/shared/CommandLine.h"
 #include "hosts/shared/HostApp.h"
+#include "hosts/shared/SavedPicture.h"
 #include "hosts/shared/SessionRecorder.h"
 #include "jni/NativeEntries.h"
 
@@ -35,7 +42,7 @@ constexpr int kMaxWindowSide = 16384;
 constexpr const char* kUsage =
     "usage: velmora [--assets DIR] [--data DIR] [--size WxH] [--seed N]\n"
     "               [--no-java] [--missing-java CLASS.METHOD]... [--trace]\n"
-    "               [--frames N] [--screenshot FILE] [--record FILE]\n";
+    "               [--frames N] [--screenshot FILE] [--record FILE] [--pictures DIR]\n";
 // Where a session is recorded without --record, in the data folder.
 constexpr const char* kDefaultRecording = "last-session.script";
 
@@ -50,6 +57,7 @@ struct Options {
     long long frameLimit = -1;  // quit after this many frames
     std::string screenshot;     // the last frame, saved when the window closes
     std::string record;         // the session as a runner script; empty: in the data folder
+    std::string pictures;       // the gallery's folder; empty: Velmora/ in the pictures folder
 };
 
 bool parseOptions(int argc, char** argv, Options& options, std::string& error, bool& help) {
@@ -67,7 +75,7 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error, b
         }
         if (option != "--assets" && option != "--data" && option != "--size" &&
             option != "--seed" && option != "--missing-java" && option != "--frames" &&
-            option != "--screenshot" && option != "--record") {
+            option != "--screenshot" && option != "--record" && option != "--pictures") {
             error = "unknown option \"" + option + "\"";
             return false;
         }
@@ -78,6 +86,12 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error, b
             options.assets = value;
         } else if (option == "--data") {
             options.data = value;
+        } else if (option == "--pictures") {
+            if (value.empty()) {
+                error = "--pictures needs a folder";
+                return false;
+            }
+            options.pictures = value;
         } else if (option == "--screenshot") {
             options.screenshot = value;
         } else if (option == "--record") {
@@ -148,12 +162,24 @@ void sayWhereTheRecordingIsOnCrash(const std::string& path) {
 class DesktopLoop {
 public:
     DesktopLoop(hosts::WindowHost& host, hosts::HostApp& app, const Options& options,
-                hosts::SessionRecorder& recorder)
-        : host_(host), app_(app), options_(options), recorder_(recorder) {}
+                hosts::SessionRecorder& recorder, hosts::ShellOverlay& overlay,
+                const hosts::Gallery& gallery)
+        : host_(host),
+          app_(app),
+          options_(options),
+          recorder_(recorder),
+          overlay_(overlay),
+          gallery_(gallery) {}
 
     // Until the window closes (or the frame limit); false when the screenshot failed.
     bool run();
     unsigned long long framesDrawn() const { return framesDrawn_; }
+
+    // The engine wrote a picture: the gallery keeps it, the card shows it.
+    void pictureSaved(const hosts::SavedPicture& picture);
+    // The game asks the shell to share its picture: after the grown-up's gate, the gallery's
+    // folder opens in the desktop's file manager, from where a grown-up sends it on.
+    void shareRequested();
 
 private:
     // False when the window is to close.
@@ -170,6 +196,9 @@ private:
     hosts::HostApp& app_;
     const Options& options_;
     hosts::SessionRecorder& recorder_;
+    hosts::ShellOverlay& overlay_;
+    const hosts::Gallery& gallery_;
+    std::string lastKept_;  // the gallery's newest picture
     bool quit_ = false;
     bool inBackground_ = false;
     bool fingerDown_ = false;
@@ -193,6 +222,7 @@ bool DesktopLoop::run() {
         if (last && !options_.screenshot.empty())
             host_.saveNextFrame(options_.screenshot);
         ++framesDrawn_;
+        overlay_.update(host_.now());
         app_.frame();
         if (last) {
             recorder_.finish(framesDrawn_);
@@ -220,19 +250,39 @@ void DesktopLoop::handleEvent(const SDL_Event& event) {
             if (event.button.button != SDL_BUTTON_LEFT)
                 break;
             host_.windowToPixels(event.button.x, event.button.y, x, y);
+            if (overlay_.gateOpen()) {
+                overlay_.pointerDown(x, y, host_.now());
+                break;
+            }
             fingerDown_ = true;
             touch("down", native::touchesBegin, x, y);
             break;
         case SDL_MOUSEMOTION:
+            host_.windowToPixels(event.motion.x, event.motion.y, x, y);
+            if (overlay_.gateOpen()) {
+                overlay_.pointerMove(x, y, host_.now());
+                // The game's finger, if one was down when the gate came, is the platform's
+                // to cancel.
+                if (fingerDown_) {
+                    fingerDown_ = false;
+                    touch("cancel", native::touchesCancel, x, y);
+                }
+                break;
+            }
             if (!fingerDown_)
                 break;
-            host_.windowToPixels(event.motion.x, event.motion.y, x, y);
             touch("move", native::touchesMove, x, y);
             break;
         case SDL_MOUSEBUTTONUP:
-            if (event.button.button != SDL_BUTTON_LEFT || !fingerDown_)
+            if (event.button.button != SDL_BUTTON_LEFT)
                 break;
             host_.windowToPixels(event.button.x, event.button.y, x, y);
+            if (overlay_.gateOpen() && !fingerDown_) {
+                overlay_.pointerUp(x, y);
+                break;
+            }
+            if (!fingerDown_)
+                break;
             fingerDown_ = false;
             touch("up", native::touchesEnd, x, y);
             break;
@@ -240,7 +290,11 @@ void DesktopLoop::handleEvent(const SDL_Event& event) {
             if (event.key.repeat == 0 &&
                 (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_BACKSPACE ||
                  event.key.keysym.sym == SDLK_AC_BACK)) {
-                shellCall("back", native::keyBack);
+                // With the gate open, the back key refuses it; the game hears nothing.
+                if (overlay_.gateOpen())
+                    overlay_.refuse();
+                else
+                    shellCall("back", native::keyBack);
             }
             break;
         case SDL_WINDOWEVENT:
@@ -300,6 +354,45 @@ void DesktopLoop::touch(const char* command, void (*deliver)(int, float, float),
 void DesktopLoop::shellCall(const char* command, void (*deliver)()) {
     recorder_.event(framesDrawn_, command);
     deliver();
+}
+
+void DesktopLoop::pictureSaved(const hosts::SavedPicture& picture) {
+    std::string error;
+    const std::string kept = gallery_.keep(options_.data, picture.file, std::time(nullptr), error);
+    if (kept.empty()) {
+        std::fprintf(stderr, "velmora: the picture is not in the gallery: %s\n", error.c_str());
+        return;
+    }
+    lastKept_ = kept;
+    overlay_.showCard(kept, host_.now());
+}
+
+void DesktopLoop::shareRequested() {
+    overlay_.askGrownUp([this](bool passed) {
+        // Refused: nothing is shared and the game hears nothing, as from a share sheet
+        // closed without a choice.
+        if (!passed || lastKept_.empty())
+            return;
+        // The command and its one argument, our own folder, go to the program as they are:
+        // no shell reads them.
+        const std::string folder = gallery_.folder();
+        char program[] = "xdg-open";
+        std::vector<char> argument(folder.begin(), folder.end());
+        argument.push_back('\0');
+        char* argv[] = {program, argument.data(), nullptr};
+        pid_t child = 0;
+        if (posix_spawnp(&child, program, nullptr, nullptr, argv, environ) != 0) {
+            std::fprintf(stderr, "velmora: no file manager to share %s from (xdg-open)\n",
+                         lastKept_.c_str());
+            return;
+        }
+        // xdg-open hands the folder over and exits; nobody waits for it but this thread.
+        std::thread([child] {
+            int status = 0;
+            ::waitpid(child, &status, 0);
+        }).detach();
+        shellCall("native saveShareCallback", native::saveShareCallback);
+    });
 }
 
 // Every frame is one fixed step of the director's interval; the loop sleeps for what is left
@@ -363,7 +456,14 @@ int main(int argc, char** argv) {
         } else {
             std::fprintf(stderr, "velmora: cannot record the session in %s\n", recording.c_str());
         }
-        DesktopLoop loop(*host, app, options, recorder);
+        const std::string picturesFolder = hosts::userPicturesFolder();
+        if (options.pictures.empty() && !picturesFolder.empty())
+            options.pictures = (std::filesystem::path(picturesFolder) / "Velmora").string();
+        const hosts::Gallery gallery(options.pictures);
+        hosts::ShellOverlay overlay(options.assets);
+        host->setOverlay(
+            [&overlay, window = host.get()](hosts::FrameSize size) { overlay.draw(size, window->now()); });
+        DesktopLoop loop(*host, app, options, recorder, overlay, gallery);
         hosts::LaunchSettings launch;
         launch.assetsDir = options.assets;
         launch.writableDir = options.data;
@@ -376,15 +476,26 @@ int main(int argc, char** argv) {
             if (!window->showMessage(title, text))
                 std::fprintf(stderr, "velmora: %s: %s\n", title.c_str(), text.c_str());
         };
-        if (options.trace) {
+        if (options.trace)
             std::setvbuf(stdout, nullptr, _IOLBF, 0);
+        const bool trace = options.trace;
+        launch.trace = [&loop, trace](const char* channel, const std::string& text) {
             // Stamped with the frames drawn, like the headless runner's trace.
-            launch.trace = [&loop](const char* channel, const std::string& text) {
+            if (trace)
                 std::printf("%.3f %s %s\n", static_cast<double>(loop.framesDrawn()) *
                                 engine::Director::getInstance().getAnimationInterval(),
                             channel, engine::traceLineText(text).c_str());
-            };
-        }
+            hosts::SavedPicture picture;
+            if (hosts::readSavedPicture(channel, text, picture))
+                loop.pictureSaved(picture);
+        };
+        // The simulated shell's calls: the share sheet is the shell's to answer; the window
+        // shows no adverts and no promotion.
+        launch.shellCalls = [&loop](const std::string& className, const std::string& methodName,
+                                    const std::vector<std::string>&) {
+            if (className == "com/plumvale/jni/AndroidJNI" && methodName == "SaveImageAndroidJNI")
+                loop.shareRequested();
+        };
         app.launch(std::move(launch));
         if (!loop.run())
             status = 1;
