@@ -12,6 +12,7 @@ import java.util.List;
 import java.util.Map;
 import java.util.stream.Stream;
 import javax.xml.parsers.DocumentBuilderFactory;
+import org.gameshell.lib.GrownUpGate;
 import org.gameshell.lib.ShellLog;
 import org.gameshell.lib.ShellRenderer;
 import org.w3c.dom.Element;
@@ -87,6 +88,21 @@ public final class ShellBridgeTest {
                 "the share sheet gets \"Image_Save.png\" once the picture is saved");
         check(new File(writable.toFile(), "Image_Save.png").length() > 0,
                 "the picture is in the writable folder");
+        // The gate is on by default, and with no grown-up there nothing is shared.
+        check(count("GrownUpGate.ask(share the picture)") == 1
+                        && count("GrownUpGate.refused(share the picture)") == 1
+                        && count("AndroidJNI.shared(Image_Save.png)") == 0,
+                "the share waits for a grown-up, and nobody there refuses it");
+        check(!traceHas("log Sharing Done"), "a refused share tells the native side nothing");
+        // A grown-up answers: the next share goes through, once.
+        GrownUpGate.answerWith(what -> what.equals("share the picture"));
+        seconds(2.5);
+        tap(MAIN_PANEL_SHARE);
+        seconds(0.5);
+        check(count("GrownUpGate.passed(share the picture)") == 1
+                        && count("AndroidJNI.shared(Image_Save.png)") == 1,
+                "a grown-up's answer lets the share go through once");
+        GrownUpGate.answerWith(null);
         AndroidJNI.saveShareCallback();
         check(traceHas("log Sharing Done"), "saveShareCallback reaches the native side");
 
@@ -145,6 +161,9 @@ public final class ShellBridgeTest {
         tap(MAIN_PLAY);
         seconds(3);
         check(count("ShellActivity.showInterstitialAd()") == 1, "the level screen still activates");
+        check(count("GrownUpGate.refused(show an advert)") == 1
+                        && count("ShellActivity.advertShown()") == 0,
+                "the advert waits for a grown-up, and nobody there refuses it");
     }
 
     // ---- driving the game as the shell's renderer thread does

@@ -1,6 +1,7 @@
 package com.plumvale.jni;
 
 import java.io.File;
+import org.gameshell.lib.GrownUpGate;
 import org.gameshell.lib.ShellLog;
 import org.gameshell.lib.ShellRenderer;
 
@@ -8,10 +9,17 @@ import org.gameshell.lib.ShellRenderer;
 public final class AndroidJNI {
     private AndroidJNI() {}
 
-    /** Shares a picture the native side saved in the writable folder; records whether it is there. */
+    /**
+     * Shares a picture the native side saved in the writable folder, once a grown-up passed the
+     * gate; records the call, whether the file is there, and what was shared. Refused, nothing
+     * is shared and the native side hears nothing, as from a share sheet closed without a choice.
+     */
     public static void SaveImageAndroidJNI(String fileName) {
         boolean exists = new File(ShellRenderer.writableDir(), fileName).isFile();
         ShellLog.record("AndroidJNI.SaveImageAndroidJNI", fileName, exists ? "exists" : "missing");
+        if (exists && GrownUpGate.ask("share the picture")) {
+            ShellLog.record("AndroidJNI.shared", fileName);
+        }
     }
 
     public static native void saveShareCallback();

@@ -4,8 +4,12 @@ package org.gameshell.lib;
 public final class ShellActivity {
     private ShellActivity() {}
 
+    /** The advertisement shows only once a grown-up passed the gate; the call is recorded either way. */
     public static void showInterstitialAd() {
         ShellLog.record("ShellActivity.showInterstitialAd");
+        if (GrownUpGate.ask("show an advert")) {
+            ShellLog.record("ShellActivity.advertShown");
+        }
     }
 
     public static void showMessageBox(String title, String text) {
