@@ -146,7 +146,7 @@ void RenderTexture::begin() {
     Renderer& renderer = Director::getInstance().getRenderer();
     if (!renderer.isInitialized() || !ensureFramebuffer())
         return;
-    renderer.beginTarget(fbo_, width_, height_, capturedRect(), true);
+    renderer.beginTarget(fbo_, width_, height_, capturedRect(), true, texture_);
     begun_ = true;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/GLStateCache.h"
+#include "engine/render/ScreenDamage.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {
@@ -35,6 +37,9 @@ constexpr float kMixedBatchPixels = 320.0f * 320.0f;
 // there: the same pixels, without reading the target. Smaller ones keep batching with their
 // neighbours.
 constexpr float kOpaqueQuadPixels = 256.0f * 256.0f;
+// A frame whose damage covers this share of the screen or more is drawn whole, unclipped:
+// cheaper than clearing and walking its quads once per rectangle.
+constexpr long long kWholeFrameShareNumerator = 3, kWholeFrameShareDenominator = 4;
 // The design area the screen is drawn in when no target is open.
 constexpr float kScreenDesignWidth = 768.0f;
 constexpr float kScreenDesignHeight = 1024.0f;
@@ -225,6 +230,7 @@ struct Renderer::Impl {
         int pixelWidth, pixelHeight;
         Rect design;
         bool topRowFirst;
+        Texture2D* texture;  // what the framebuffer draws into, when known
     };
 
     bool initialized = false;
@@ -258,7 +264,64 @@ struct Renderer::Impl {
     Rect view;
     float pixelsPerDesignArea = 1.0f;
 
-    Impl() : quads(kMaxQuads) { setScreenProjection(); }
+    // ---- the screen frame (beginScreenFrame .. endScreenFrame)
+    bool inScreenFrame = false;
+    int screenFrameDepth = 0;  // the target depth the screen frame draws at
+    // This frame's screen quads are kept to its end, where only what changed is drawn.
+    bool keeping = false;
+    bool frameCleared = false;
+    float frameClear[4] = {};
+    std::vector<GpuQuad> frameQuads;  // what the frame draws on the screen, in order
+    std::vector<Batch> frameBatches;  // over frameQuads
+    std::vector<DrawnQuad> frameDrawn;
+    std::vector<PixelRect> frameBoxes;  // the screen pixels each quad can touch
+    float pixelsPerPointX = 1.0f, pixelsPerPointY = 1.0f;
+    int screenWidth = 0, screenHeight = 0;
+    // What the screen shows when lastKnown: lastDrawn over a clear of lastClear.
+    bool lastKnown = false;
+    std::vector<DrawnQuad> lastDrawn;
+    std::vector<PixelRect> lastBoxes;
+    float lastClear[4] = {};
+    GLuint lastFbo = 0;
+    int lastWidth = 0, lastHeight = 0;
+    int contentAge = 1;
+    DamageRegion damage;
+    // What the last frame that drew changed, and this one (for a content age of 2).
+    DamageRegion lastDamage, frameChanges;
+    QuadMatcher matcher;
+    std::vector<unsigned char> lastMatched, frameMatched;
+    // The quads of one damaged rectangle, and their batches.
+    std::vector<GpuQuad> staging;
+    std::vector<Batch> stagingBatches;
+
+    Impl() : quads(kMaxQuads), staging(kMaxQuads) { setScreenProjection(); }
+
+    void startFrameRecord() {
+        frameQuads.clear();
+        frameBatches.clear();
+        frameDrawn.clear();
+        frameBoxes.clear();
+    }
+
+    // The screen pixels a quad of these design bounds can touch, a pixel of margin round.
+    PixelRect screenBox(float minX, float minY, float maxX, float maxY) const {
+        PixelRect box;
+        box.x0 = std::max(0, static_cast<int>(std::floor(minX * pixelsPerPointX)) - 1);
+        box.y0 = std::max(0, static_cast<int>(std::floor(minY * pixelsPerPointY)) - 1);
+        box.x1 = std::min(screenWidth, static_cast<int>(std::ceil(maxX * pixelsPerPointX)) + 1);
+        box.y1 = std::min(screenHeight, static_cast<int>(std::ceil(maxY * pixelsPerPointY)) + 1);
+        return box;
+    }
+
+    void markTargetDrawn(GLuint screenFbo) {
+        if (targetDepth > 0 && targets[targetDepth - 1].texture)
+            targets[targetDepth - 1].texture->markContentsChanged();
+        // Drawn on the screen outside its frames: the last frame's record no longer says
+        // what the screen shows.
+        const GLuint fbo = targetDepth > 0 ? targets[targetDepth - 1].fbo : screenFbo;
+        if (fbo == screenFbo && !inScreenFrame)
+            lastKnown = false;
+    }
 
     void setScreenProjection() {
         setProjection(Rect(0, 0, kScreenDesignWidth, kScreenDesignHeight), false);
@@ -421,6 +484,8 @@ void Renderer::initGL() {
 
     m.generation = g_glGeneration;
     m.initialized = true;
+    // A new surface, or the old one set up again: what it shows is not known.
+    m.lastKnown = false;
     glstate::setContextReady(true);
     if (m.targetDepth > 0)
         m.applyTarget(m.targets[m.targetDepth - 1]);
@@ -429,6 +494,9 @@ void Renderer::initGL() {
 void Renderer::invalidateGL() {
     impl_->forgetObjects();
     impl_->targetDepth = 0;
+    impl_->inScreenFrame = false;
+    impl_->keeping = false;
+    impl_->lastKnown = false;
     notifyGLContextLost();
 }
 
@@ -437,16 +505,29 @@ void Renderer::beginTarget(GLuint fbo, int pixelWidth, int pixelHeight, Size des
 }
 
 void Renderer::beginTarget(GLuint fbo, int pixelWidth, int pixelHeight, const Rect& designRect,
-                           bool topRowFirst) {
+                           bool topRowFirst, Texture2D* texture) {
     Impl& m = *impl_;
     flush();
+    if (keepsCurrentTarget() && texture) {
+        // Drawing into a texture that this frame already showed on the screen: kept quads
+        // would show what it holds at the frame's end, not now. Draw them whole now, as a
+        // full redraw would, and the rest of the frame as it comes.
+        const GLuint name = texture->getName();
+        for (const DrawnQuad& q : m.frameDrawn) {
+            if (q.texture != name || !name)
+                continue;
+            drawKeptFrame(true);
+            m.keeping = false;
+            break;
+        }
+    }
     if (m.targetDepth == kMaxTargetDepth) {
         log("Render targets nested deeper than %d; the innermost replaces the last",
             kMaxTargetDepth);
         --m.targetDepth;
     }
     Impl::Target& t = m.targets[m.targetDepth++];
-    t = {fbo, pixelWidth, pixelHeight, designRect, topRowFirst};
+    t = {fbo, pixelWidth, pixelHeight, designRect, topRowFirst, texture};
     m.setView(t);
     if (m.initialized)
         m.applyTarget(t);
@@ -474,6 +555,11 @@ void Renderer::endTarget() {
 
 int Renderer::getTargetDepth() const {
     return impl_->targetDepth;
+}
+
+bool Renderer::keepsCurrentTarget() const {
+    const Impl& m = *impl_;
+    return m.keeping && m.inScreenFrame && m.targetDepth == m.screenFrameDepth;
 }
 
 bool Renderer::drawsCurrentTarget() const {
@@ -556,6 +642,29 @@ void Renderer::drawQuad(const Texture2D* texture, const Quad& quad, BlendFunc bl
         out.corners[c] = {v.x, v.y, v.u * uScale + uOffset,  v.v * vScale + vOffset, v.r, v.g,
                           v.b, v.a, static_cast<float>(slot)};
     }
+    if (keepsCurrentTarget()) {
+        // What this quad does to the screen's pixels, for comparing with the last frame.
+        DrawnQuad drawn;
+        std::memset(&drawn, 0, sizeof drawn);
+        for (int c = 0; c < 4; ++c) {
+            const GpuVertex& v = out.corners[c];
+            drawn.corners[c * 4 + 0] = v.x;
+            drawn.corners[c * 4 + 1] = v.y;
+            drawn.corners[c * 4 + 2] = v.u;
+            drawn.corners[c * 4 + 3] = v.v;
+            drawn.colors[c * 4 + 0] = v.r;
+            drawn.colors[c * 4 + 1] = v.g;
+            drawn.colors[c * 4 + 2] = v.b;
+            drawn.colors[c * 4 + 3] = v.a;
+        }
+        drawn.texture = name;
+        drawn.textureContent = texture ? texture->getContentStamp() : 0;
+        drawn.blendSrc = static_cast<std::uint16_t>(blend.src);
+        drawn.blendDst = static_cast<std::uint16_t>(blend.dst);
+        drawn.colorMask = m.colorMask;
+        m.frameDrawn.push_back(drawn);
+        m.frameBoxes.push_back(m.screenBox(minX, minY, maxX, maxY));
+    }
     ++last->quadCount;
     last->pixels += pixels;
     ++quads_;
@@ -592,18 +701,41 @@ void Renderer::setColorMask(bool r, bool g, bool b, bool a) {
 }
 
 void Renderer::clear(float r, float g, float b, float a) {
+    Impl& m = *impl_;
     flush();
-    if (!impl_->initialized || !drawsCurrentTarget())
+    if (keepsCurrentTarget()) {
+        // Nothing drawn before it shows: the frame starts over from this clear.
+        m.startFrameRecord();
+        m.frameCleared = true;
+        const float colour[4] = {r, g, b, a};
+        std::memcpy(m.frameClear, colour, sizeof colour);
+        return;
+    }
+    if (!m.initialized || !drawsCurrentTarget())
         return;
     glstate::colorMask(true, true, true, true);
     glClearColor(r, g, b, a);
     glClear(GL_COLOR_BUFFER_BIT);
+    m.markTargetDrawn(screenFbo_);
 }
 
 void Renderer::flush() {
     Impl& m = *impl_;
     if (m.batchCount == 0)
         return;
+    if (keepsCurrentTarget()) {
+        // Kept for the frame's end; counted now, as drawn.
+        const int offset = static_cast<int>(m.frameQuads.size());
+        m.frameQuads.insert(m.frameQuads.end(), m.quads.begin(), m.quads.begin() + m.quadCount);
+        for (int i = 0; i < m.batchCount; ++i) {
+            m.frameBatches.push_back(m.batches[i]);
+            m.frameBatches.back().firstQuad += offset;
+        }
+        drawCalls_ += m.batchCount;
+        m.quadCount = 0;
+        m.batchCount = 0;
+        return;
+    }
     if (!m.initialized || !drawsCurrentTarget()) {
         // Built and batched all the same; only GL never sees them.
         if (m.initialized)
@@ -612,11 +744,21 @@ void Renderer::flush() {
         m.batchCount = 0;
         return;
     }
+    drawCalls_ += submitBatches(m.quads.data(), m.quadCount, m.batches, m.batchCount);
+    m.markTargetDrawn(screenFbo_);
+    m.quadCount = 0;
+    m.batchCount = 0;
+}
+
+int Renderer::submitBatches(const void* quadData, int quadCount, const void* batchData,
+                            int batchCount) {
+    Impl& m = *impl_;
+    const auto* quads = static_cast<const GpuQuad*>(quadData);
+    const auto* batches = static_cast<const Impl::Batch*>(batchData);
     glBindBuffer(GL_ARRAY_BUFFER, m.vertexBuffer);
     // Orphan the old storage so the driver need not wait for draws still reading it.
     glBufferData(GL_ARRAY_BUFFER, sizeof(GpuQuad) * kMaxQuads, nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(GpuQuad) * static_cast<size_t>(m.quadCount),
-                    m.quads.data());
+    glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(GpuQuad) * static_cast<size_t>(quadCount), quads);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indexBuffer);
     const GLsizei stride = sizeof(GpuVertex);
     glEnableVertexAttribArray(kPositionAttribute);
@@ -632,8 +774,9 @@ void Renderer::flush() {
     glVertexAttribPointer(kTextureSlotAttribute, 1, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offsetof(GpuVertex, textureSlot)));
 
-    for (int i = 0; i < m.batchCount; ++i) {
-        const Impl::Batch& b = m.batches[i];
+    int drawn = 0;
+    for (int i = 0; i < batchCount; ++i) {
+        const Impl::Batch& b = batches[i];
         Impl::Program& program =
             b.shader == Impl::ColorOnly
                 ? m.colorProgram
@@ -654,10 +797,169 @@ void Renderer::flush() {
         glDrawElements(
             GL_TRIANGLES, b.quadCount * 6, GL_UNSIGNED_SHORT,
             reinterpret_cast<const void*>(static_cast<size_t>(b.firstQuad) * 6 * sizeof(GLushort)));
-        ++drawCalls_;
+        ++drawn;
     }
-    m.quadCount = 0;
-    m.batchCount = 0;
+    return drawn;
+}
+
+// ---- frames on the screen
+
+void Renderer::setScreenContentAge(int frames) {
+    impl_->contentAge = frames;
+}
+
+void Renderer::forgetScreenContents() {
+    impl_->lastKnown = false;
+}
+
+void Renderer::beginScreenFrame(int pixelWidth, int pixelHeight, Size designArea) {
+    Impl& m = *impl_;
+    beginTarget(screenFbo_, pixelWidth, pixelHeight, Rect(Vec2(0, 0), designArea), false);
+    m.inScreenFrame = true;
+    m.screenFrameDepth = m.targetDepth;
+    m.startFrameRecord();
+    m.frameCleared = false;
+    m.screenWidth = pixelWidth;
+    m.screenHeight = pixelHeight;
+    m.pixelsPerPointX = designArea.width > 0 ? pixelWidth / designArea.width : 1.0f;
+    m.pixelsPerPointY = designArea.height > 0 ? pixelHeight / designArea.height : 1.0f;
+    m.keeping = redraw_ == Redraw::Changed && m.initialized && screenDrawing_ &&
+                m.targetDepth == 1;
+    if (m.lastFbo != screenFbo_ || m.lastWidth != pixelWidth || m.lastHeight != pixelHeight)
+        m.lastKnown = false;
+}
+
+void Renderer::endScreenFrame() {
+    Impl& m = *impl_;
+    if (!m.inScreenFrame) {
+        endTarget();
+        return;
+    }
+    flush();
+    ScreenFrame frame;
+    if (m.keeping) {
+        frame = drawKeptFrame(false);
+        std::swap(m.lastDrawn, m.frameDrawn);
+        std::swap(m.lastBoxes, m.frameBoxes);
+        std::memcpy(m.lastClear, m.frameClear, sizeof m.lastClear);
+        m.lastKnown = m.frameCleared;
+        m.lastFbo = screenFbo_;
+        m.lastWidth = m.screenWidth;
+        m.lastHeight = m.screenHeight;
+    } else {
+        // Drawn as it came (whole), drawn in part before a render texture forced it, or not
+        // drawn at all: either way the next frame cannot build on a record of this one.
+        if (m.initialized && screenDrawing_) {
+            frame.changed = frame.whole = true;
+            frame.rects = 1;
+            frame.pixels = static_cast<long long>(m.screenWidth) * m.screenHeight;
+        }
+        m.lastKnown = false;
+    }
+    lastScreenFrame_ = frame;
+    m.inScreenFrame = false;
+    m.keeping = false;
+    m.startFrameRecord();
+    endTarget();
+}
+
+Renderer::ScreenFrame Renderer::drawKeptFrame(bool whole) {
+    Impl& m = *impl_;
+    ScreenFrame frame;
+    const PixelRect screen{0, 0, m.screenWidth, m.screenHeight};
+    // The frame can be compared with what the screen shows only over the same clear.
+    const bool comparable = !whole && m.lastKnown && m.frameCleared &&
+                            std::memcmp(m.lastClear, m.frameClear, sizeof m.lastClear) == 0;
+    m.damage.clear();
+    // What changed since the last frame alone, whole when that is not known.
+    DamageRegion& ownChanges = m.frameChanges;
+    ownChanges.clear();
+    ownChanges.add(screen);
+    if (comparable) {
+        m.matcher.match(m.lastDrawn, m.frameDrawn, m.lastMatched, m.frameMatched);
+        for (size_t i = 0; i < m.lastDrawn.size(); ++i) {
+            if (!m.lastMatched[i])
+                m.damage.add(m.lastBoxes[i]);
+        }
+        for (size_t i = 0; i < m.frameDrawn.size(); ++i) {
+            if (!m.frameMatched[i])
+                m.damage.add(m.frameBoxes[i]);
+        }
+        if (m.damage.isEmpty()) {
+            lastScreenFrame_ = frame;
+            return frame;  // the screen already shows this frame
+        }
+        // A screen that holds the frame before the last needs the last one's changes too.
+        ownChanges = m.damage;
+        if (m.contentAge == 2) {
+            for (const PixelRect& r : m.lastDamage.rects()) m.damage.add(r);
+        }
+    }
+    whole = !comparable || (m.contentAge != 1 && m.contentAge != 2) ||
+            m.damage.area() * kWholeFrameShareDenominator >=
+                screen.area() * kWholeFrameShareNumerator;
+
+    frame.changed = true;
+    frame.whole = whole;
+    if (whole) {
+        m.damage.clear();
+        m.damage.add(screen);
+        if (m.frameCleared) {
+            glstate::colorMask(true, true, true, true);
+            glClearColor(m.frameClear[0], m.frameClear[1], m.frameClear[2], m.frameClear[3]);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        drawKeptQuads(nullptr);
+    } else {
+        glEnable(GL_SCISSOR_TEST);
+        glstate::colorMask(true, true, true, true);
+        glClearColor(m.frameClear[0], m.frameClear[1], m.frameClear[2], m.frameClear[3]);
+        for (const PixelRect& r : m.damage.rects()) {
+            glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+            glstate::colorMask(true, true, true, true);
+            glClear(GL_COLOR_BUFFER_BIT);
+            drawKeptQuads(&r);
+        }
+        glDisable(GL_SCISSOR_TEST);
+    }
+    frame.rects = static_cast<int>(m.damage.rects().size());
+    frame.pixels = m.damage.area();
+    std::swap(m.lastDamage, m.frameChanges);
+    lastScreenFrame_ = frame;
+    return frame;
+}
+
+void Renderer::drawKeptQuads(const PixelRect* clip) {
+    Impl& m = *impl_;
+    int staged = 0;
+    m.stagingBatches.clear();
+    auto submit = [&] {
+        if (staged > 0)
+            submitBatches(m.staging.data(), staged, m.stagingBatches.data(),
+                          static_cast<int>(m.stagingBatches.size()));
+        staged = 0;
+        m.stagingBatches.clear();
+    };
+    for (const Impl::Batch& b : m.frameBatches) {
+        bool open = false;  // this batch has a run in the staging buffer
+        for (int q = b.firstQuad; q < b.firstQuad + b.quadCount; ++q) {
+            if (clip && !m.frameBoxes[static_cast<size_t>(q)].intersects(*clip))
+                continue;
+            if (staged == kMaxQuads) {
+                submit();
+                open = false;
+            }
+            if (!open) {
+                m.stagingBatches.push_back(b);
+                m.stagingBatches.back().firstQuad = staged;
+                m.stagingBatches.back().quadCount = 0;
+                open = true;
+            }
+            m.staging[static_cast<size_t>(staged++)] = m.frameQuads[static_cast<size_t>(q)];
+            ++m.stagingBatches.back().quadCount;
+        }
+    }
+    submit();
 }
 
 bool saveFramebufferPng(const std::string& path, int pixelWidth, int pixelHeight) {

@@ -16,6 +16,7 @@
 namespace engine {
 
 class Texture2D;
+struct PixelRect;
 
 class Renderer {
 public:
@@ -37,9 +38,11 @@ public:
     void beginTarget(GLuint fbo, int pixelWidth, int pixelHeight, Size designArea);
     // The same for the design rectangle `designRect` mapped over the w x h pixels. With
     // `topRowFirst` the top of the rectangle lands in the framebuffer's first row, as texture
-    // pictures are stored (render textures draw so; screens do not).
+    // pictures are stored (render textures draw so; screens do not). `texture` is the texture
+    // the framebuffer draws into (a render texture's): its content stamp changes when anything
+    // is drawn into it.
     void beginTarget(GLuint fbo, int pixelWidth, int pixelHeight, const Rect& designRect,
-                     bool topRowFirst);
+                     bool topRowFirst, Texture2D* texture = nullptr);
     // Flushes, then restores the previous target's framebuffer, viewport and projection.
     void endTarget();
     // Targets begun and not yet ended.
@@ -75,6 +78,38 @@ public:
     void setScreenDrawing(bool on) { screenDrawing_ = on; }
     bool isScreenDrawing() const { return screenDrawing_; }
 
+    // ---- frames on the screen
+    // How a frame is drawn on the screen: whole every time, or only where it differs from the
+    // frame drawn before it (the default).
+    enum class Redraw { Full, Changed };
+    void setRedraw(Redraw redraw) { redraw_ = redraw; }
+    Redraw getRedraw() const { return redraw_; }
+    // What the screen holds when a frame begins, in frames: 1, the last frame drawn (an
+    // offscreen screen, a surface that keeps its contents on swap; the default); 2, the one
+    // before it (a swap chain of two whose buffer age says so); 0, nothing known, so every
+    // frame that changes anything is drawn whole.
+    void setScreenContentAge(int frames);
+    // The screen lost what it showed (a re-created surface): the next frame is drawn whole.
+    void forgetScreenContents();
+    // One frame on the screen framebuffer, its design area mapped over w x h pixels: as
+    // beginTarget and endTarget, but with Redraw::Changed the frame's quads are kept to its
+    // end and compared with the last frame's, and only the few rectangles where they differ
+    // are drawn again (each cleared and drawn clipped with the scissor); nothing at all when
+    // nothing differs. A frame is drawn whole when the screen's contents are not known: the
+    // first, one after frames that were not drawn (screen drawing off), after a re-created
+    // surface or a change of size, a clear of another colour. Draw calls and quads are
+    // counted as a whole frame's either way.
+    void beginScreenFrame(int pixelWidth, int pixelHeight, Size designArea);
+    void endScreenFrame();
+    // What the last screen frame did to the screen.
+    struct ScreenFrame {
+        bool changed = false;  // anything reached the screen
+        bool whole = false;    // drawn whole, unclipped
+        int rects = 0;         // rectangles drawn (1 when whole)
+        long long pixels = 0;  // pixels they cover
+    };
+    const ScreenFrame& getLastScreenFrame() const { return lastScreenFrame_; }
+
     // Statistics of the current frame (reset by resetStats).
     int getDrawCalls() const { return drawCalls_; }
     int getQuadCount() const { return quads_; }
@@ -86,11 +121,21 @@ public:
 private:
     // False while the screen is the target and screen drawing is off.
     bool drawsCurrentTarget() const;
+    // Whether quads drawn now are kept for the end of the screen frame.
+    bool keepsCurrentTarget() const;
+    // Hands quads and their batches (the renderer's own types) to GL; the draw calls made.
+    int submitBatches(const void* quads, int quadCount, const void* batches, int batchCount);
+    // Draws the kept frame where it differs from the last one (or whole).
+    ScreenFrame drawKeptFrame(bool whole);
+    // The kept quads that touch `clip` (all of them without one), in their batches.
+    void drawKeptQuads(const PixelRect* clip);
 
     struct Impl;
     std::unique_ptr<Impl> impl_;
     GLuint screenFbo_ = 0;
     bool screenDrawing_ = true;
+    Redraw redraw_ = Redraw::Changed;
+    ScreenFrame lastScreenFrame_;
     int drawCalls_ = 0;
     int quads_ = 0;
 };

@@ -139,10 +139,19 @@ void Texture2D::deleteGLTexture() {
     name_ = 0;
 }
 
+void Texture2D::markContentsChanged() {
+    static unsigned long long lastStamp = 0;
+    if (page_)
+        page_->markContentsChanged();
+    else
+        contentStamp_ = ++lastStamp;
+}
+
 bool Texture2D::upload() {
     if (page_)
         return page_->upload();
     deleteGLTexture();
+    markContentsChanged();
     if (!glstate::isContextReady() || width_ <= 0 || height_ <= 0)
         return false;
     if (pixels_.empty() && !reloadFile_.empty() && !renderTarget_) {

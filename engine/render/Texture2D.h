@@ -63,6 +63,14 @@ public:
         vOffset = vOffset_;
     }
 
+    // Changes whenever what the texture shows may have changed (an upload, a drawing into a
+    // render texture); never the same for two different contents, whatever texture held them.
+    // A region has its page's. The screen's damage tracking compares it.
+    unsigned long long getContentStamp() const {
+        return page_ ? page_->contentStamp_ : contentStamp_;
+    }
+    void markContentsChanged();
+
     // Every texture alive now, cached or not (for reloading after a lost context).
     static std::vector<Texture2D*> liveTextures();
 
@@ -92,6 +100,7 @@ protected:
     Texture2D* page_ = nullptr;          // retained; a region draws from it
     bool opaque_ = false;
     float uScale_ = 1, uOffset_ = 0, vScale_ = 1, vOffset_ = 0;
+    unsigned long long contentStamp_ = 0;
     friend class TextureCache;
     friend class RenderTexture;
 };

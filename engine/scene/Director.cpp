@@ -246,12 +246,12 @@ void Director::drawScene() {
     Renderer& renderer = *renderer_;
     const Size frame = getFrameSize();
     renderer.resetStats();
-    renderer.beginTarget(renderer.getScreenFramebuffer(), static_cast<int>(frame.width),
-                         static_cast<int>(frame.height), getWinSize());
+    renderer.beginScreenFrame(static_cast<int>(frame.width), static_cast<int>(frame.height),
+                              getWinSize());
     renderer.clear(0, 0, 0, 1);
     if (runningScene_)
         runningScene_->visit(renderer, AffineTransform::identity(), false);
-    renderer.endTarget();
+    renderer.endScreenFrame();
 }
 
 // Every texture, atlas page, render texture, program and buffer is made again in place of the

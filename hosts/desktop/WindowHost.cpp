@@ -1,10 +1,14 @@
 #include "hosts/desktop/WindowHost.h"
 
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/render/Renderer.h"
+#include "engine/scene/Director.h"
 
 namespace hosts {
 namespace {
@@ -98,7 +102,37 @@ void WindowHost::present() {
         saved_ = saveBackBuffer(savePath_);
         savePath_.clear();
     }
+    if (!engine::Director::getInstance().getRenderer().getLastScreenFrame().changed)
+        return;
     SDL_GL_SwapWindow(window_);
+}
+
+void WindowHost::useRedraw(bool full) {
+    engine::Renderer& renderer = engine::Director::getInstance().getRenderer();
+    renderer.setRedraw(full ? engine::Renderer::Redraw::Full : engine::Renderer::Redraw::Changed);
+    // SDL made the context through EGL (the hint above): ask it about the window's surface.
+    EGLDisplay display = eglGetCurrentDisplay();
+    EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
+    if (display == EGL_NO_DISPLAY || surface == EGL_NO_SURFACE)
+        return;
+    preserved_ = eglSurfaceAttrib(display, surface, EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED);
+    const char* extensions = eglQueryString(display, EGL_EXTENSIONS);
+    bufferAge_ = !preserved_ && extensions && std::strstr(extensions, "EGL_EXT_buffer_age");
+    renderer.setScreenContentAge(preserved_ ? 1 : 0);
+}
+
+void WindowHost::beginFrame() {
+    engine::Renderer& renderer = engine::Director::getInstance().getRenderer();
+    if (bufferAge_) {
+        EGLint age = 0;
+        if (!eglQuerySurface(eglGetCurrentDisplay(), eglGetCurrentSurface(EGL_DRAW),
+                             EGL_BUFFER_AGE_EXT, &age))
+            age = 0;
+        renderer.setScreenContentAge(age);
+    }
+    // A frame to be saved is read from the back buffer: it must hold the whole frame.
+    if (!savePath_.empty())
+        renderer.forgetScreenContents();
 }
 
 double WindowHost::now() const {

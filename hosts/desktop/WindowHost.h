@@ -26,7 +26,14 @@ public:
     FrameSize frameSize() const override;
     GLuint screenFramebuffer() const override { return 0; }
     bool makeCurrent() override;
+    // Tells the renderer what the back buffer holds when a frame begins (see useRedraw).
+    void beginFrame() override;
+    // Swaps, unless the frame changed nothing: the window then keeps showing the last one.
     void present() override;
+    // Frames drawn whole (`full`) or where they changed. The window's back buffer keeps its
+    // contents across a swap only where EGL grants it (EGL_BUFFER_PRESERVED) or says how old
+    // they are (a buffer age); otherwise a frame that changes anything is drawn whole.
+    void useRedraw(bool full);
     double now() const override;
 
     // A mouse position, which comes in window units, in drawable pixels: the game's view
@@ -50,6 +57,8 @@ private:
     std::function<void(FrameSize)> overlay_;
     std::string savePath_;
     bool saved_ = true;
+    bool preserved_ = false;  // the swap keeps the back buffer's contents
+    bool bufferAge_ = false;  // EGL says how old the back buffer's contents are
     void* context_ = nullptr;  // SDL_GLContext
 };
 

@@ -42,7 +42,8 @@ constexpr int kMaxWindowSide = 16384;
 constexpr const char* kUsage =
     "usage: velmora [--assets DIR] [--data DIR] [--size WxH] [--seed N]\n"
     "               [--no-java] [--missing-java CLASS.METHOD]... [--trace]\n"
-    "               [--frames N] [--screenshot FILE] [--record FILE] [--pictures DIR]\n";
+    "               [--frames N] [--screenshot FILE] [--record FILE] [--pictures DIR]\n"
+    "               [--redraw changed|full]\n";
 // Where a session is recorded without --record, in the data folder.
 constexpr const char* kDefaultRecording = "last-session.script";
 
@@ -58,6 +59,7 @@ struct Options {
     std::string screenshot;     // the last frame, saved when the window closes
     std::string record;         // the session as a runner script; empty: in the data folder
     std::string pictures;       // the gallery's folder; empty: Velmora/ in the pictures folder
+    bool redrawFull = false;    // every frame drawn whole
 };
 
 bool parseOptions(int argc, char** argv, Options& options, std::string& error, bool& help) {
@@ -75,7 +77,8 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error, b
         }
         if (option != "--assets" && option != "--data" && option != "--size" &&
             option != "--seed" && option != "--missing-java" && option != "--frames" &&
-            option != "--screenshot" && option != "--record" && option != "--pictures") {
+            option != "--screenshot" && option != "--record" && option != "--pictures" &&
+            option != "--redraw") {
             error = "unknown option \"" + option + "\"";
             return false;
         }
@@ -107,6 +110,9 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error, b
             }
         } else if (option == "--seed") {
             if (!hosts::readSeedOption(value, options.seed, error))
+                return false;
+        } else if (option == "--redraw") {
+            if (!hosts::readRedrawOption(value, options.redrawFull, error))
                 return false;
         } else if (option == "--frames") {
             if (!hosts::parseWholeNumber(value, 1ull << 40, number) || number == 0) {
@@ -497,6 +503,7 @@ int main(int argc, char** argv) {
                 loop.shareRequested();
         };
         app.launch(std::move(launch));
+        host->useRedraw(options.redrawFull);
         if (!loop.run())
             status = 1;
 

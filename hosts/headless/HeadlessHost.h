@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "hosts/shared/HeadlessGL.h"
 #include "engine/scene/Director.h"
@@ -35,12 +36,15 @@ public:
     void resize(FrameSize size);
     // Saves what the screen holds now (the last frame drawn) as a PNG.
     bool saveScreen(const std::string& path);
+    // A 64-bit hash of the screen's pixels (RGBA as read back); 0 when they cannot be read.
+    unsigned long long hashScreen();
 
 private:
     explicit HeadlessHost(std::unique_ptr<HeadlessGLContext> context)
         : context_(std::move(context)) {}
 
     std::unique_ptr<HeadlessGLContext> context_;
+    std::vector<unsigned char> pixels_;  // read back for hashScreen
     unsigned long long framesBegun_ = 0;
 };
 

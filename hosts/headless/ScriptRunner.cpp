@@ -21,4 +21,12 @@ void ScriptRunner::saveShot(const ScriptCommand& command) {
     }
 }
 
+void ScriptRunner::frameShown(bool drawn) {
+    ++framesRun_;
+    if (!frameHashes_ || !drawn)
+        return;
+    std::fprintf(frameHashes_, "%llu %.3f %016llx\n", framesRun_, host_.now(),
+                 static_cast<unsigned long long>(host_.hashScreen()));
+}
+
 }  // namespace hosts

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <csignal>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,10 @@ public:
     // frame still updates, builds and batches its draws, and render textures always draw, so
     // the trace is the same either way.
     void setDrawEveryFrame(bool all) { drawEveryFrame_ = all; }
+    // Writes a line for every rasterised frame to `out` (null: none): the frame's number
+    // (from 1), its time as the trace prints it, and a hash of the screen's pixels read back.
+    // Two runs whose lines are equal showed the same pictures.
+    void setFrameHashes(std::FILE* out) { frameHashes_ = out; }
 
     // Runs every command in order; false when stopped before the end. A shot that cannot be
     // saved is reported on standard error and the script goes on.
@@ -34,11 +39,14 @@ private:
     bool drawsFrame(const FrameUse& use) override { return drawEveryFrame_ || use.readByShot; }
     void resizeSurface(FrameSize size) override { host_.resize(size); }
     void saveShot(const ScriptCommand& command) override;
+    void frameShown(bool drawn) override;
 
     HeadlessHost& host_;
     HostApp& app_;
     const volatile std::sig_atomic_t& stop_;
     bool drawEveryFrame_ = false;
+    std::FILE* frameHashes_ = nullptr;
+    unsigned long long framesRun_ = 0;
 };
 
 }  // namespace hosts

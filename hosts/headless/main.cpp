@@ -15,6 +15,7 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Trace.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "hosts/headless/HeadlessHost.h"
 #include "hosts/shared/Script.h"
@@ -27,8 +28,9 @@ namespace {
 constexpr int kBadInput = 2;
 constexpr const char* kUsage =
     "usage: velmora-headless [--script FILE] [--assets DIR] [--data DIR] [--frame WxH]\n"
-    "                        [--seed N] [--draw needed|all] [--no-java]\n"
-    "                        [--missing-java CLASS.METHOD]...\n";
+    "                        [--seed N] [--draw needed|all] [--redraw changed|full]\n"
+    "                        [--no-java] [--missing-java CLASS.METHOD]...\n"
+    "                        [--frame-hashes FILE]\n";
 
 // An interrupted run stops between frames, so that its temporary data folder is removed.
 volatile std::sig_atomic_t g_stopSignal = 0;
@@ -45,6 +47,10 @@ struct Options {
     unsigned int seed = 1;
     // Rasterise every frame, not only those a shot reads.
     bool drawAll = false;
+    // Draw every frame whole, not only where it changed.
+    bool redrawFull = false;
+    // One line per rasterised frame with a hash of its pixels; empty: none.
+    std::string frameHashes;
     bool noJava = false;
     std::vector<std::string> missingJava;
 };
@@ -65,7 +71,7 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error, b
         }
         if (option != "--script" && option != "--assets" && option != "--data" &&
             option != "--frame" && option != "--seed" && option != "--draw" &&
-            option != "--missing-java") {
+            option != "--redraw" && option != "--frame-hashes" && option != "--missing-java") {
             error = "unknown option \"" + option + "\"";
             return false;
         }
@@ -96,6 +102,15 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error, b
                 return false;
             }
             options.drawAll = value == "all";
+        } else if (option == "--redraw") {
+            if (!hosts::readRedrawOption(value, options.redrawFull, error))
+                return false;
+        } else if (option == "--frame-hashes") {
+            if (value.empty()) {
+                error = "--frame-hashes needs a file";
+                return false;
+            }
+            options.frameHashes = value;
         } else if (!hosts::readMissingJavaOption(value, options.missingJava, error)) {
             return false;
         }
@@ -188,6 +203,16 @@ int main(int argc, char** argv) {
         options.data = temporaryData.path();
     }
 
+    std::FILE* frameHashes = nullptr;
+    if (!options.frameHashes.empty()) {
+        frameHashes = std::fopen(options.frameHashes.c_str(), "w");
+        if (!frameHashes) {
+            std::fprintf(stderr, "velmora-headless: cannot write %s\n",
+                         options.frameHashes.c_str());
+            return 1;
+        }
+    }
+
     std::unique_ptr<hosts::HeadlessHost> host = hosts::HeadlessHost::create(options.frame, error);
     if (!host) {
         std::fprintf(stderr, "velmora-headless: no GL context: %s\n", error.c_str());
@@ -210,9 +235,14 @@ int main(int argc, char** argv) {
     launch.missingJava = options.missingJava;
     app.launch(std::move(launch));
 
+    engine::Director::getInstance().getRenderer().setRedraw(
+        options.redrawFull ? engine::Renderer::Redraw::Full : engine::Renderer::Redraw::Changed);
     hosts::ScriptRunner runner(*host, app, g_stopSignal);
     runner.setDrawEveryFrame(options.drawAll);
+    runner.setFrameHashes(frameHashes);
     const bool completed = runner.run(commands);
+    if (frameHashes)
+        std::fclose(frameHashes);
 
     // What the teardown does is not part of the run.
     std::fflush(stdout);

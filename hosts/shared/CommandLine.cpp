@@ -73,6 +73,15 @@ bool readSeedOption(const std::string& value, unsigned int& seed, std::string& e
     return true;
 }
 
+bool readRedrawOption(const std::string& value, bool& full, std::string& error) {
+    if (value != "changed" && value != "full") {
+        error = "--redraw wants changed or full, not \"" + value + "\"";
+        return false;
+    }
+    full = value == "full";
+    return true;
+}
+
 bool readMissingJavaOption(const std::string& value, std::vector<std::string>& methods,
                            std::string& error) {
     if (!isClassDotMethod(value)) {

@@ -41,6 +41,8 @@ bool isClassDotMethod(const std::string& text);
 // it cannot take.
 // --seed N: a whole number from 0 to 4294967295.
 bool readSeedOption(const std::string& value, unsigned int& seed, std::string& error);
+// --redraw changed|full: `full` true for full.
+bool readRedrawOption(const std::string& value, bool& full, std::string& error);
 // --missing-java CLASS.METHOD, added to `methods`.
 bool readMissingJavaOption(const std::string& value, std::vector<std::string>& methods,
                            std::string& error);

@@ -63,8 +63,10 @@ void ScriptPlayer::frame(bool endsCommand) {
     FrameUse use;
     use.readByShot = endsCommand && shotAfter_[index_];
     use.endsScript = endsCommand && index_ + 1 == commands_.size();
-    engine::Director::getInstance().getRenderer().setScreenDrawing(stage_.drawsFrame(use));
+    const bool drawn = stage_.drawsFrame(use);
+    engine::Director::getInstance().getRenderer().setScreenDrawing(drawn);
     app_.frame();
+    stage_.frameShown(drawn);
 }
 
 bool ScriptPlayer::stepCommand(const ScriptCommand& command) {

@@ -38,6 +38,8 @@ public:
     virtual void resizeSurface(FrameSize size) = 0;
     // Saves what is on screen now (`shot`'s file, relative to the current folder).
     virtual void saveShot(const ScriptCommand& command) = 0;
+    // A frame has run; `drawn` when it was rasterised on the screen.
+    virtual void frameShown(bool /*drawn*/) {}
 };
 
 class ScriptPlayer {

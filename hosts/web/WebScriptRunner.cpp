@@ -23,6 +23,9 @@ WebScriptRunner::~WebScriptRunner() {
 }
 
 bool WebScriptRunner::drawsFrame(const FrameUse& use) {
+    // A shot reads the drawing buffer, which holds only what this frame draws.
+    if (use.readByShot)
+        engine::Director::getInstance().getRenderer().forgetScreenContents();
     return use.readByShot || use.endsScript || ++framesRun_ % kShownFrameEvery == 0;
 }
 

@@ -14,6 +14,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/web/WebAudioBackend.h"
 #include "engine/base/Trace.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "hosts/shared/Script.h"
 #include "hosts/shared/CommandLine.h"
@@ -47,6 +48,7 @@ struct Options {
     std::vector<std::string> missingJava;
     bool trace = false;
     std::string record;  // the player's session as a runner script; empty: not recorded
+    bool redrawFull = false;  // every frame drawn whole
 };
 
 bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
@@ -60,7 +62,7 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
         }
         if (option != "--script" && option != "--assets" && option != "--data" &&
             option != "--frame" && option != "--seed" && option != "--missing-java" &&
-            option != "--record") {
+            option != "--record" && option != "--redraw") {
             error = "unknown option \"" + option + "\"";
             return false;
         }
@@ -81,6 +83,9 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
             }
         } else if (option == "--seed") {
             if (!hosts::readSeedOption(value, options.seed, error))
+                return false;
+        } else if (option == "--redraw") {
+            if (!hosts::readRedrawOption(value, options.redrawFull, error))
                 return false;
         } else if (!hosts::readMissingJavaOption(value, options.missingJava, error)) {
             return false;
@@ -315,6 +320,13 @@ int main(int argc, char** argv) {
         hosts::page::shellCall(className, methodName, args);
     };
     page.app->launch(std::move(launch));
+    // WebGL clears the canvas's drawing buffer once the browser has shown it, so a frame that
+    // changes anything is drawn whole; one that changes nothing draws nothing and the canvas
+    // keeps showing the last.
+    engine::Renderer& renderer = engine::Director::getInstance().getRenderer();
+    renderer.setRedraw(options.redrawFull ? engine::Renderer::Redraw::Full
+                                          : engine::Renderer::Redraw::Changed);
+    renderer.setScreenContentAge(0);
 
     if (!options.script.empty())
         page.script =

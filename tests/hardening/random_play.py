@@ -7,7 +7,11 @@ does not parse), or an exit status other than 0. A failing run is shrunk to a sh
 that still fails the same way, written to WORK/failure-SEED.script.
 
     random_play.py --runner PATH [--work DIR] [--seeds 1,2,3] [--events N] [--jobs J]
-                   [--timeout S]
+                   [--timeout S] [--redraw-proof]
+
+With --redraw-proof each script is played twice with every frame rasterised, drawn whole
+(`--redraw full`) and drawn where it changed (`--redraw changed`), and a frame whose pixels
+differ between the two (by `--frame-hashes`), or a trace that differs, is a fault too.
 
 Each seed plays one route: the frame's screens (splash, main screen, level screen) or one of
 the activities, reached through the level screen's carousel, then random events. Taps favour
@@ -216,7 +220,40 @@ def run(runner, text, timeout, work, trace=None):
     return None
 
 
-def shrink(runner, prefix, events, kind, timeout, work, budget=40):
+def run_proof(runner, text, timeout, work, trace=None):
+    """`run` twice, whole frames and frames drawn where they changed; a frame whose pixels
+    differ, or traces that differ, are a fault of the kind "redraw"."""
+    command = [runner] if isinstance(runner, str) else list(runner)
+    results = []
+    for mode in ("full", "changed"):
+        fd, hashes = tempfile.mkstemp(suffix=".hashes", dir=work)
+        os.close(fd)
+        lines = []
+        try:
+            fault = run(command + ["--draw", "all", "--redraw", mode, "--frame-hashes", hashes],
+                        text, timeout, work, lines)
+            with open(hashes) as f:
+                frames = f.read().splitlines()
+        finally:
+            os.remove(hashes)
+        if fault:
+            return fault
+        results.append((lines, frames))
+    (full_trace, full_frames), (changed_trace, changed_frames) = results
+    if full_trace != changed_trace:
+        return ("redraw", "the traces differ between --redraw full and --redraw changed")
+    for a, b in zip(full_frames, changed_frames):
+        if a != b:
+            return ("redraw", f"frame {a.split()[0]} at {a.split()[1]} s: the pixels differ "
+                              f"(full {a.split()[2]}, changed {b.split()[2]})")
+    if len(full_frames) != len(changed_frames):
+        return ("redraw", "a different number of frames drawn")
+    if trace is not None:
+        trace.extend(full_trace)
+    return None
+
+
+def shrink(runner, prefix, events, kind, timeout, work, budget=40, check=run):
     """Delta debugging over the events: the fewest that still fail with the same kind."""
     tries = 0
     chunks = 2
@@ -226,7 +263,7 @@ def shrink(runner, prefix, events, kind, timeout, work, budget=40):
         for start in range(0, len(events), size):
             candidate = events[:start] + events[start + size:]
             tries += 1
-            fault = run(runner, script_text(prefix, candidate), timeout, work)
+            fault = check(runner, script_text(prefix, candidate), timeout, work)
             if fault and fault[0] == kind:
                 events = candidate
                 chunks = max(chunks - 1, 2)
@@ -263,11 +300,15 @@ def events_of(seed, count, spots, two_fingers, cancel):
 def play(args, seed, spots, two_fingers, cancel):
     name, prefix = ROUTES[seed % len(ROUTES)]
     events = events_of(seed, args.events, spots, two_fingers, cancel)
-    fault = run(args.runner, script_text(prefix, events), args.timeout, args.work)
+    check = run_proof if args.redraw_proof else run
+    runner = args.runner
+    if args.frame:
+        runner = [args.runner, "--frame", args.frame]
+    fault = check(runner, script_text(prefix, events), args.timeout, args.work)
     if not fault:
         return seed, name, None, None
     kind = fault[0]
-    small = shrink(args.runner, prefix, events, kind, args.timeout, args.work)
+    small = shrink(runner, prefix, events, kind, args.timeout, args.work, check=check)
     path = os.path.join(args.work, f"failure-{seed}.script")
     with open(path, "w") as f:
         f.write(f"# random play, seed {seed}, route {name}: {kind}\n")
@@ -284,6 +325,9 @@ def main():
     parser.add_argument("--events", type=int, default=60)
     parser.add_argument("--jobs", type=int, default=2)
     parser.add_argument("--timeout", type=float, default=240)
+    parser.add_argument("--redraw-proof", action="store_true",
+                        help="compare every frame's pixels drawn whole and where changed")
+    parser.add_argument("--frame", default=None, help="the runner's frame size, WxH")
     args = parser.parse_args()
     if "-" in args.seeds:
         first, last = args.seeds.split("-", 1)

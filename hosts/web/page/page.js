@@ -9,6 +9,8 @@
 //   commands=TEXT      the same with the script's lines in the parameter itself
 //   frame=WxH          a script's drawing surface (default 768x1024, as velmora-headless)
 //   seed=N, no-java, missing-java=CLASS.METHOD (repeatable): as velmora-headless
+//   redraw=full        every frame drawn whole (default redraw=changed: a frame that changes
+//                      nothing draws nothing)
 //   data=keep          a script's writable folder is the one kept in the browser (as the
 //                      player's is), so that two scripts see each other's settings, like two
 //                      runs of velmora-headless with one --data folder
@@ -45,6 +47,7 @@
 
   var args = ['--assets', '/assets', '--data', '/data'];
   if (params.has('seed')) args.push('--seed', params.get('seed'));
+  if (params.has('redraw')) args.push('--redraw', params.get('redraw'));
   if (params.has('no-java')) args.push('--no-java');
   params.getAll('missing-java').forEach(function(method) { args.push('--missing-java', method); });
   if (params.has('trace')) args.push('--trace');
