@@ -53,8 +53,6 @@ constexpr float kBackSway = 179.0f;
 const Vec2 kShowerAnchor{0.3f, 0.9f};
 const Vec2 kRestingAnchor{0.5f, 0.5f};
 const Vec2 kLiftedAnchor{0.5f, 0.3f};
-constexpr float kWobbleDegrees = 10.0f;
-constexpr float kWobbleSeconds = 1.0f;
 constexpr float kLiftSeconds = 0.3f;
 
 // The princess's face, drawn in this order at z 1: the body covers the eye whites and irises,
@@ -253,8 +251,8 @@ void HairSalon::createBottles() {
 
 void HairSalon::createFollowers() {
     brushMarker = addSprite("HV_Black_Dot.png", designPoint(650, 100), kMarkerZ, POSX(), POSY());
-    const Vec2 start = designPoint(65445550, 100);
-    const Vec2 startHigh = designPoint(65445550, 1005445);
+    const Vec2 start = designPoint(static_cast<float>(65445550), 100);
+    const Vec2 startHigh = designPoint(static_cast<float>(65445550), 1005445);
     shampooHand = addSprite("HV_ShampooHand.png", start, kFollowerZ, POSX(), POSY());
     towelOnFace = addSprite("HV_Towel_On_Face.png", start, kFollowerZ, POSX(), POSY());
     showerInHand = addSprite(kShowerPicture, start, kShowerInHandZ, POSX(), POSY());
