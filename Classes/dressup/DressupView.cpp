@@ -63,7 +63,7 @@ const ItemSubPanel::Reader kSubPanelReader = {
     &gameConfigDressup2::getAtATimeVisibleObjectOfSubPanel};
 
 DressupView::DressupView()
-    : ActivityLayer(DressupSetting), itemPanel(*this, panelReady, kSubPanelStyle, kSubPanelReader) {
+    : ActivityLayer(kDressUp), itemPanel(*this, panelReady, kSubPanelStyle, kSubPanelReader) {
     itemPanel.setHooks({[this](engine::Node* item) { subLabelAction(item); },
                         [this](int k) { itemBusy[k - 1] = false; }});
 }
@@ -81,7 +81,7 @@ engine::MenuItemImage* DressupView::getCategoryButton(int category) const {
 bool DressupView::init() {
     // 1. the layer, the back key and touches armed after 2.5 s, the screen reported
     // 2. the make-up chosen at the table is worn in the wardrobe
-    if (!initActivity("DressupView", AnalyticsScreen::DressupView, kDressUp)) {
+    if (!initActivity()) {
         return false;
     }
     DressupIteamDefault[0] = MakeupIteamDefault[0];

@@ -2,20 +2,17 @@
 
 #include <memory>
 
+#include "shared/Activities.h"
 #include "shared/GameState.h"
 #include "shared/GoogleAnalytics.h"
-#include "hair/HairSalonViewConfig.h"
 #include "frame/SceneReplacement.h"
 #include "shared/SkeletonDataCache.h"
-#include "spa/SpaViewConfig.h"
 #include "frame/SplashActivity.h"
 #include "shared/demoClass.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/data/Plist.h"
 #include "engine/data/SettingsStore.h"
 #include "engine/scene/Director.h"
-#include "dressup/gameConfigDressup2.h"
-#include "makeup/gameConfigMakeup.h"
 
 #ifndef VELMORA_TRACKING_ID
 #error "VELMORA_TRACKING_ID (the analytics tracking identifier) comes from the build settings"
@@ -72,15 +69,12 @@ bool AppLifecycle::applicationDidFinishLaunching() {
     LanguageID = kLanguageColumn;
     demoClass::My_LanguageCodeIs(kLanguageColumn);
 
-    // 6. Layouts, and no make-up or dress-up item chosen yet.
-    gameConfigDressup2::Initialize();
-    clearChoiceTable(DressupIteamDefault, gameConfigDressup2::getTotalObjectOfMainPanel(),
-                     "DressupIteamDefault");
-    gameConfigMakeup::Initialize();
-    clearChoiceTable(MakeupIteamDefault, gameConfigMakeup::getTotalObjectOfMainPanel(),
-                     "MakeupIteamDefault");
-    SpaViewConfig::Initialize();
-    HairSalonViewConfig::Initialize();
+    // 6. Read every activity's layout, from the last activity to the first, and choose no
+    // make-up or dress-up item yet.
+    for (int i = kActivityCount - 1; i >= 0; i--) {
+        if (kActivities[i].readLayoutAtLaunch)
+            kActivities[i].readLayoutAtLaunch();
+    }
 
     // 7. Layout flags and the global sprite scales.
     isIphone5 = true;

@@ -2,16 +2,13 @@
 
 #include <cstdlib>
 
-#include "dressup/DressupView.h"
+#include "shared/Activities.h"
 #include "shared/GameState.h"
 #include "shared/GoogleAnalytics.h"
-#include "hair/HairSalon.h"
 #include "shared/LayerFactory.h"
 #include "frame/MainScreen.h"
-#include "makeup/MakeUpView.h"
 #include "shared/ScreenScale.h"
 #include "shared/SettingPanel.h"
-#include "spa/SpaView.h"
 #include "shared/TouchPoint.h"
 #include "shared/demoClass.h"
 #include "engine/action/Actions.h"
@@ -97,21 +94,6 @@ engine::Scene* LevelScreen::scene() {
 
 LevelScreen* LevelScreen::create() {
     return engine::createNode<LevelScreen>();
-}
-
-engine::Scene* LevelScreen::activityScene(int number) {
-    switch (number) {
-        case kHairSalon:
-            return HairSalon::scene();
-        case kSpa:
-            return SpaView::scene();
-        case kMakeUp:
-            return MakeUpView::scene();
-        case kDressUp:
-            return DressupView::scene();
-        default:
-            return nullptr;
-    }
 }
 
 bool LevelScreen::init() {

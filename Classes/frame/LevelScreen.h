@@ -20,10 +20,6 @@ public:
     static LevelScreen* create();
     bool init() override;
 
-    // The scene of activity `number` (Which_Character: 1 hair salon, 2 spa, 3 make-up,
-    // 4 dress-up); null for any other number.
-    static engine::Scene* activityScene(int number);
-
     void ShowMoreScreenActive();
     void ButtonEffects();
     void stopMove();

@@ -108,12 +108,12 @@ HairSalon* HairSalon::create() {
     return engine::createNode<HairSalon>();
 }
 
-HairSalon::HairSalon() : ActivityLayer(HairSalonSetting) {}
+HairSalon::HairSalon() : ActivityLayer(kHairSalon) {}
 
 bool HairSalon::init() {
     // 1.-4. the engine's layer, touches and the back key armed after 2.5 s, the screen
     // reported, Which_Character 1
-    if (!initActivity("HairSalon", AnalyticsScreen::HairSalon, kHairSalon)) {
+    if (!initActivity()) {
         return false;
     }
     // 5. the play state and the strand counts

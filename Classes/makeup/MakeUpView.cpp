@@ -64,7 +64,7 @@ MakeUpView* MakeUpView::create() {
 }
 
 MakeUpView::MakeUpView()
-    : ActivityLayer(MakeupSetting), itemPanel(*this, panelReady, kSubPanelStyle, kSubPanelReader) {
+    : ActivityLayer(kMakeUp), itemPanel(*this, panelReady, kSubPanelStyle, kSubPanelReader) {
     itemPanel.setHooks({[this](engine::Node* item) { subLabelAction(item); }, nullptr});
 }
 
@@ -82,7 +82,7 @@ engine::Menu* MakeUpView::getCategoryMenu(int category) const {
 
 bool MakeUpView::init() {
     // 1.-4. the layer, the back key armed after 2.5 s, analytics, the activity's number
-    if (!initActivity("MakeUpView", AnalyticsScreen::MakeUpView, kMakeUp)) {
+    if (!initActivity()) {
         return false;
     }
     // The hairdo and the piece chosen in the wardrobe show at the make-up table too.

@@ -1,8 +1,8 @@
 #include "shared/ActivityLayer.h"
 
+#include "shared/Activities.h"
 #include "shared/GameState.h"
 #include "shared/GoogleAnalytics.h"
-#include "frame/LevelScreen.h"
 #include "shared/ScreenScale.h"
 #include "shared/SettingPanel.h"
 #include "engine/audio/AudioEngine.h"
@@ -20,7 +20,21 @@ constexpr int kTopLeftPanel = 4;
 constexpr int kPanelZ = 5000;
 constexpr int kLevelMenuZ = 1000;
 
+// An activity is built from its row; a number the table lacks (a fault of the code, not of
+// the content) gets a row of its own with a settings global nobody reads.
+const ActivityRow& rowOf(int number) {
+    if (const ActivityRow* row = findActivity(number))
+        return *row;
+    engine::log("ActivityLayer: no activity %d in the table", number);
+    static SettingPanel* unread = nullptr;
+    static const ActivityRow unknown{number, "Activity", "", nullptr, nullptr, &unread};
+    return unknown;
+}
+
 }  // namespace
+
+ActivityLayer::ActivityLayer(int activityNumber)
+    : row(rowOf(activityNumber)), panelGlobal(*row.setting) {}
 
 // The global must not outlive the panel; a newer visit that already set its own keeps it.
 ActivityLayer::~ActivityLayer() {
@@ -29,17 +43,16 @@ ActivityLayer::~ActivityLayer() {
     }
 }
 
-bool ActivityLayer::initActivity(const char* name, const char* analyticsScreen,
-                                 int activityNumber) {
+bool ActivityLayer::initActivity() {
     if (!engine::Layer::init()) {
         return false;
     }
-    setName(name);
+    setName(row.layerName);
     // Until then the layer receives neither touches nor the back key.
     scheduleOnce(
         "EnableKeyback", [this](float) { EnableKeyback(); }, kKeybackDelay);
-    GoogleAnalytics::sendScreen(analyticsScreen);
-    Which_Character = activityNumber;
+    GoogleAnalytics::sendScreen(row.analyticsScreen);
+    Which_Character = row.number;
     return true;
 }
 
@@ -86,7 +99,7 @@ void ActivityLayer::method_level() {
     setKeypadEnabled(false);
     setTouchEnabled(false);
     engine::Director::getInstance().replaceScene(
-        engine::TransitionRoundFade::create(kLevelFade, LevelScreen::scene()));
+        engine::TransitionRoundFade::create(kLevelFade, levelScene()));
 }
 
 void ActivityLayer::onBackKey() {
@@ -94,5 +107,5 @@ void ActivityLayer::onBackKey() {
     setKeypadEnabled(false);
     setTouchEnabled(false);
     engine::AudioEngine::getInstance().stopAllEffects();
-    engine::Director::getInstance().replaceScene(LevelScreen::scene());
+    engine::Director::getInstance().replaceScene(levelScene());
 }

@@ -13,6 +13,7 @@ class MenuItemImage;
 class Sprite;
 }  // namespace engine
 class SettingPanel;
+struct ActivityRow;
 
 class ActivityLayer : public engine::Layer {
 public:
@@ -26,13 +27,14 @@ public:
     void onBackKey() override;
 
 protected:
-    // `settingGlobal`: the global through which the activity's play reaches its panel.
-    explicit ActivityLayer(SettingPanel*& settingGlobal) : panelGlobal(settingGlobal) {}
+    // The activity of row `activityNumber` of the activities' table: its panel is kept in the
+    // row's settings global.
+    explicit ActivityLayer(int activityNumber);
 
     // The first steps of every activity's init(): the engine's layer (false when it fails), the
-    // layer's name, EnableKeyback scheduled, the screen reported to analytics, and
-    // Which_Character set to the activity's number.
-    bool initActivity(const char* name, const char* analyticsScreen, int activityNumber);
+    // layer named as its row says, EnableKeyback scheduled, the row's screen reported to
+    // analytics, and Which_Character set to the activity's number.
+    bool initActivity();
     // `background`: the picture centred in the window, scaled (POSX, POSY), at z 0.
     void addBackground(const char* picture);
     // The settings panel in the top-left layout, stored in the activity's global and added at
@@ -48,5 +50,6 @@ protected:
     engine::Menu* levelMenu = nullptr;
 
 private:
+    const ActivityRow& row;
     SettingPanel*& panelGlobal;
 };

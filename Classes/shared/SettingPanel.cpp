@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "shared/Activities.h"
 #include "shared/GameState.h"
-#include "frame/LevelScreen.h"
 #include "shared/ScreenScale.h"
 #include "engine/action/Actions.h"
 #include "engine/audio/AudioEngine.h"
@@ -204,7 +204,7 @@ void SettingPanel::ActionOnSettingPanel(engine::Node* item) {
 
 void SettingPanel::leaveActivity(bool forward) {
     engine::Node* activity = getParent();
-    if (Which_Character >= kHairSalon && Which_Character <= kDressUp) {
+    if (findActivity(Which_Character)) {
         if (auto* layer = dynamic_cast<engine::Layer*>(activity)) {
             layer->setTouchEnabled(false);
             layer->setKeypadEnabled(false);
@@ -236,7 +236,7 @@ void SettingPanel::leaveActivity(bool forward) {
 }
 
 void SettingPanel::replaceScreen() {
-    engine::Scene* next = LevelScreen::activityScene(Which_Character);
+    engine::Scene* next = activityScene(Which_Character);
     if (!next) {
         return;
     }

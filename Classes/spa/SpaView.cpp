@@ -5,7 +5,7 @@
 #include "shared/GameState.h"
 #include "shared/GoogleAnalytics.h"
 #include "shared/LayerFactory.h"
-#include "frame/LevelScreen.h"
+#include "shared/Activities.h"
 #include "shared/ScreenScale.h"
 #include "shared/SettingPanel.h"
 #include "engine/action/Actions.h"
@@ -57,7 +57,7 @@ SpaView* SpaView::create() {
     return engine::createNode<SpaView>();
 }
 
-SpaView::SpaView() : ActivityLayer(SpaSetting) {}
+SpaView::SpaView() : ActivityLayer(kSpa) {}
 
 SpaView::~SpaView() = default;
 
@@ -86,7 +86,7 @@ engine::Node* SpaView::addParticle(const char* file, ParkedPlace place, int z) {
 
 bool SpaView::init() {
     // 1-3. the layer, the back key armed after 2.5 s, analytics, the activity's number
-    if (!initActivity("SpaView", AnalyticsScreen::SpaView, kSpa)) {
+    if (!initActivity()) {
         return false;
     }
     // 4. a new look: the make-up and dress-up choices are cleared
@@ -420,9 +420,9 @@ void SpaView::play_sound() {
 }
 
 void SpaView::godressupview() {
-    engine::Director::getInstance().replaceScene(LevelScreen::activityScene(kDressUp));
+    engine::Director::getInstance().replaceScene(activityScene(kDressUp));
 }
 
 void SpaView::gomakeupscreen() {
-    engine::Director::getInstance().replaceScene(LevelScreen::activityScene(kMakeUp));
+    engine::Director::getInstance().replaceScene(activityScene(kMakeUp));
 }

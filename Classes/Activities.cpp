@@ -1,0 +1,60 @@
+// The table of the activities (shared/Activities.h says what a row holds). The one file that
+// knows every activity: the frame and the shared pieces reach them only through it.
+#include "shared/Activities.h"
+
+#include "dressup/DressupView.h"
+#include "dressup/gameConfigDressup2.h"
+#include "frame/LevelScreen.h"
+#include "hair/HairSalon.h"
+#include "hair/HairSalonViewConfig.h"
+#include "makeup/MakeUpView.h"
+#include "makeup/gameConfigMakeup.h"
+#include "shared/GameState.h"
+#include "shared/GoogleAnalytics.h"
+#include "spa/SpaView.h"
+#include "spa/SpaViewConfig.h"
+
+namespace {
+
+// The two activities with item categories start with no item chosen: their choice tables are
+// cleared as far as their layouts have categories.
+void readMakeUpLayout() {
+    gameConfigMakeup::Initialize();
+    clearChoiceTable(MakeupIteamDefault, gameConfigMakeup::getTotalObjectOfMainPanel(),
+                     "MakeupIteamDefault");
+}
+
+void readDressUpLayout() {
+    gameConfigDressup2::Initialize();
+    clearChoiceTable(DressupIteamDefault, gameConfigDressup2::getTotalObjectOfMainPanel(),
+                     "DressupIteamDefault");
+}
+
+}  // namespace
+
+const ActivityRow kActivities[] = {
+    {kHairSalon, "HairSalon", AnalyticsScreen::HairSalon, &HairSalon::scene,
+     &HairSalonViewConfig::Initialize, &HairSalonSetting},
+    {kSpa, "SpaView", AnalyticsScreen::SpaView, &SpaView::scene, &SpaViewConfig::Initialize,
+     &SpaSetting},
+    {kMakeUp, "MakeUpView", AnalyticsScreen::MakeUpView, &MakeUpView::scene, &readMakeUpLayout,
+     &MakeupSetting},
+    {kDressUp, "DressupView", AnalyticsScreen::DressupView, &DressupView::scene,
+     &readDressUpLayout, &DressupSetting},
+};
+const int kActivityCount = static_cast<int>(sizeof kActivities / sizeof kActivities[0]);
+
+const ActivityRow* findActivity(int number) {
+    if (number < 1 || number > kActivityCount)
+        return nullptr;
+    return &kActivities[number - 1];
+}
+
+engine::Scene* activityScene(int number) {
+    const ActivityRow* row = findActivity(number);
+    return row ? row->scene() : nullptr;
+}
+
+engine::Scene* levelScene() {
+    return LevelScreen::scene();
+}

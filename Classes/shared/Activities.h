@@ -1,0 +1,32 @@
+// The activities, in play order, as one table that the level screen, the launch, the settings
+// panel and the activity layer read: adding an activity is one row (Classes/Activities.cpp)
+// and its folders. The table is defined above every activity; this header names only what a
+// row holds, so that what the activities share can read it without including them.
+#pragma once
+
+namespace engine {
+class Scene;
+}
+class SettingPanel;
+
+struct ActivityRow {
+    int number;                   // Which_Character while it plays, from 1 in play order
+    const char* layerName;        // the activity layer's name
+    const char* analyticsScreen;  // reported when it opens
+    engine::Scene* (*scene)();    // a new scene of the activity
+    // What the launch reads of the activity's layout file (the activity reads it again at
+    // each set-up); null for an activity without one.
+    void (*readLayoutAtLaunch)();
+    SettingPanel** setting;  // the global through which its play reaches its settings panel
+};
+
+// The rows in play order; kActivities[n - 1] has number n.
+extern const ActivityRow kActivities[];
+extern const int kActivityCount;
+
+// The row of activity `number`, or null when no activity has it.
+const ActivityRow* findActivity(int number);
+// A new scene of activity `number`; null for a number no activity has.
+engine::Scene* activityScene(int number);
+// A new level screen: where every activity returns.
+engine::Scene* levelScene();
