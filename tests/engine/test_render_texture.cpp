@@ -321,8 +321,9 @@ TEST_F(RenderTextureTest, ASurfaceRecreatedOnALivingContextReplacesEachObjectAnd
     for (const auto& [before, now] : {std::pair{oldTarget, rt->getTexture()->getName()},
                                       std::pair{oldTexture, texture->getName()}}) {
         EXPECT_NE(now, 0u);
-        if (now != before)
+        if (now != before) {
             EXPECT_EQ(glIsTexture(before), GL_FALSE) << "texture " << before << " was left behind";
+        }
     }
     texture->release();
 }
