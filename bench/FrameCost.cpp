@@ -29,12 +29,24 @@ CostMeter::CostMeter()
       process_(seconds(CLOCK_PROCESS_CPUTIME_ID)),
       wall_(seconds(CLOCK_MONOTONIC)) {}
 
+void CostMeter::pause() {
+    pauseThread_ = seconds(CLOCK_THREAD_CPUTIME_ID);
+    pauseProcess_ = seconds(CLOCK_PROCESS_CPUTIME_ID);
+    pauseWall_ = seconds(CLOCK_MONOTONIC);
+}
+
+void CostMeter::resume() {
+    pausedThread_ += seconds(CLOCK_THREAD_CPUTIME_ID) - pauseThread_;
+    pausedProcess_ += seconds(CLOCK_PROCESS_CPUTIME_ID) - pauseProcess_;
+    pausedWall_ += seconds(CLOCK_MONOTONIC) - pauseWall_;
+}
+
 void CostMeter::report(benchmark::State& state) {
     const double n = static_cast<double>(state.iterations() ? state.iterations() : 1);
     FrameCost cost;
-    cost.threadMs = (seconds(CLOCK_THREAD_CPUTIME_ID) - thread_) * 1e3 / n;
-    cost.processMs = (seconds(CLOCK_PROCESS_CPUTIME_ID) - process_) * 1e3 / n;
-    cost.wallMs = (seconds(CLOCK_MONOTONIC) - wall_) * 1e3 / n;
+    cost.threadMs = (seconds(CLOCK_THREAD_CPUTIME_ID) - thread_ - pausedThread_) * 1e3 / n;
+    cost.processMs = (seconds(CLOCK_PROCESS_CPUTIME_ID) - process_ - pausedProcess_) * 1e3 / n;
+    cost.wallMs = (seconds(CLOCK_MONOTONIC) - wall_ - pausedWall_) * 1e3 / n;
     state.counters["thread_cpu_ms"] = cost.threadMs;
     state.counters["process_cpu_ms"] = cost.processMs;
     state.counters["wall_ms"] = cost.wallMs;

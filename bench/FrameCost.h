@@ -23,11 +23,17 @@ struct FrameCost {
 class CostMeter {
 public:
     CostMeter();
+    // Leaves out what runs between pause and resume (a row's untimed set-up frames, which must
+    // themselves end finished).
+    void pause();
+    void resume();
     // Per iteration of `state`, as the counters thread_cpu_ms, process_cpu_ms and wall_ms.
     void report(benchmark::State& state);
 
 private:
     double thread_, process_, wall_;
+    double pausedThread_ = 0, pausedProcess_ = 0, pausedWall_ = 0;  // time left out so far
+    double pauseThread_ = 0, pauseProcess_ = 0, pauseWall_ = 0;     // when the pause began
 };
 
 // The costs of every row measured so far in this run, by row name (filled by the reporter).

@@ -1,5 +1,6 @@
 #include "SceneBench.h"
 
+#include <GLES2/gl2.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 
 #include "AllocationCounter.h"
 #include "BenchGL.h"
+#include "FrameCost.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
@@ -30,6 +32,15 @@ double threadCpuSeconds() {
 
 void stepFrames(int frames) {
     for (int i = 0; i < frames; i++) Director::getInstance().mainLoop(kFrame);
+}
+
+void untimedFrames(benchmark::State& state, CostMeter& meter, int frames) {
+    state.PauseTiming();
+    meter.pause();
+    stepFrames(frames);
+    glFinish();
+    meter.resume();
+    state.ResumeTiming();
 }
 
 ScratchAssets::ScratchAssets(const std::string& name, std::initializer_list<std::string> ownFiles) {
@@ -90,16 +101,26 @@ void runLayer(Node* layer, int settleFrames) {
     Scene* scene = Scene::create();
     scene->addChild(layer);
     Director::getInstance().runWithScene(scene);
+    // Settling needs no pixels on screen (render textures still draw); rows that measure
+    // drawing draw their own frames.
+    Renderer& renderer = Director::getInstance().getRenderer();
+    renderer.setScreenDrawing(false);
     stepFrames(settleFrames);
+    glFinish();
+    renderer.setScreenDrawing(true);
 }
 
 void measureSteadyFrames(benchmark::State& state, const char* counter) {
+    glFinish();
     const std::size_t allocsBefore = allocationCount();
     std::int64_t frames = 0;
+    CostMeter meter;
     for (auto _ : state) {
         Director::getInstance().mainLoop(kFrame);
+        glFinish();
         frames++;
     }
+    meter.report(state);
     state.counters[counter] =
         static_cast<double>(allocationCount() - allocsBefore) / static_cast<double>(frames);
 }

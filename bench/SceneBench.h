@@ -19,6 +19,11 @@ double threadCpuSeconds();
 
 void stepFrames(int frames);
 
+class CostMeter;
+// `frames` frames left out of the row's timing (benchmark's and `meter`'s), finished before
+// the timing resumes, so none of their GL work is counted in the next timed span.
+void untimedFrames(benchmark::State& state, CostMeter& meter, int frames);
+
 // A temporary folder holding a link to every file of the built assets, except the files the
 // benchmark writes itself; removed again at exit.
 class ScratchAssets {
@@ -41,7 +46,7 @@ private:
 
 // A fresh director drawing into the run's headless screen, with silent sound.
 void freshDirector();
-// Runs a scene holding `layer` alone and steps `settleFrames` frames.
+// Runs a scene holding `layer` alone and steps `settleFrames` frames (with screen drawing off).
 void runLayer(engine::Node* layer, int settleFrames);
 
 template <class Layer>
@@ -52,7 +57,8 @@ Layer* openScene(int settleFrames) {
     return layer;
 }
 
-// One frame an iteration of `state`; the allocations a frame made become `counter`.
+// One frame an iteration of `state`, drawn and finished (glFinish) inside the timed span, with
+// the three costs of FrameCost.h; the allocations a frame made become `counter`.
 void measureSteadyFrames(benchmark::State& state, const char* counter = "allocs_per_frame");
 
 }  // namespace bench

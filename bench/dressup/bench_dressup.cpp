@@ -5,11 +5,13 @@
 //
 // The scene reads its layout from a scratch copy of the assets folder whose dress category has
 // 100 items (thumbnails 7 to 100 are links to the real ones, under their own names).
+#include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "../AllocationCounter.h"
+#include "../FrameCost.h"
 #include "../SceneBench.h"
 #include "shared/GameState.h"
 #include "shared/ItemSubPanel.h"
@@ -59,23 +61,28 @@ void BM_DressupSubPanelBuild(benchmark::State& state) {
     const bool warm = state.range(0) == 1;
     DressupView* view = openWardrobe();
     double cpu = 0;
+    glFinish();
+    bench::CostMeter meter;
     for (auto _ : state) {
         state.PauseTiming();
+        meter.pause();
         if (!warm) {
             // Nothing but the open panel holds its thumbnails: close it, then forget them.
             if (view->getItemPanel().closeButton())
                 view->getItemPanel().closeButton()->activate();
             Director::getInstance().mainLoop(kFrame);  // the closed panel is released
+            glFinish();
             Director::getInstance().getTextureCache().removeAllTextures();
         }
         const double start = threadCpuSeconds();
+        meter.resume();
         state.ResumeTiming();
         view->CreateSubPanel(kDressCategory);
-        state.PauseTiming();
+        glFinish();  // the thumbnails it read, uploaded
         cpu += threadCpuSeconds() - start;
-        for (int i = 0; i < 40; i++) Director::getInstance().mainLoop(kFrame);  // the lock
-        state.ResumeTiming();
+        bench::untimedFrames(state, meter, 40);  // the lock
     }
+    meter.report(state);
     state.counters["items"] = view->getItemPanel().itemCount();
     state.counters["cpu_ms"] = 1000 * cpu / static_cast<double>(state.iterations());
     Director::destroyInstance();
@@ -115,6 +122,7 @@ void BM_DressupTouchAgainstMenus(benchmark::State& state) {
         if (++touches % 64 == 0) {
             state.PauseTiming();
             director.mainLoop(kFrame);  // the eyes' return actions are released
+            glFinish();
             state.ResumeTiming();
         }
     }
@@ -128,12 +136,14 @@ BENCHMARK(BM_DressupTouchAgainstMenus)->Unit(benchmark::kMicrosecond)->Iteration
 // scale 1, read back, encoded as JPEG and written.
 void BM_DressupCapture(benchmark::State& state) {
     DressupView* view = openWardrobe();
+    glFinish();
+    bench::CostMeter meter;
     for (auto _ : state) {
-        view->EntryEffect();
-        state.PauseTiming();
-        Director::getInstance().mainLoop(kFrame);  // releases the render texture
-        state.ResumeTiming();
+        view->EntryEffect();  // draws, reads back (which finishes) and writes
+        glFinish();
+        bench::untimedFrames(state, meter, 1);  // releases the render texture
     }
+    meter.report(state);
     state.counters["saved"] = view->isPictureSaved();
     Director::destroyInstance();
 }

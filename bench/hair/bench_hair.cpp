@@ -3,6 +3,7 @@
 // tool, a towel step once 3,000 bubbles and 600 drops were issued, a frame with 3,000 live
 // bubbles, the dryer's touch-down and lift (a flutter animation on each of the 600 strands),
 // and a steady frame at rest.
+#include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -65,11 +66,17 @@ HairSalon* openSalon() {
 }
 
 // One step of a tool over the hair, the point sweeping across the head (slot 13: the spray).
+// A step comes with each frame, as a finger's moves do: between steps one frame runs (untimed,
+// with screen drawing off), so pieces and sparks fall and go as in play rather than pile up.
+// A fixed count of steps (10 s of dragging) keeps the row to seconds, pinned or not.
 void BM_HairToolStep(benchmark::State& state) {
     const int slot = static_cast<int>(state.range(0));
     const hair::ToolSlot& row =
         slot <= hair::kToolSlotCount ? hair::kToolSlots[slot - 1] : hair::kColorSpray;
     HairSalon* salon = openSalon();
+    Renderer& renderer = Director::getInstance().getRenderer();
+    renderer.setScreenDrawing(false);
+    glFinish();
     double cpu = 0;
     int i = 0;
     for (auto _ : state) {
@@ -79,17 +86,21 @@ void BM_HairToolStep(benchmark::State& state) {
         const double start = threadCpuSeconds();
         (salon->*(row.step))(p);
         cpu += threadCpuSeconds() - start;
-        if (i % 64 == 0) {
-            state.PauseTiming();
-            Director::getInstance().mainLoop(kFrame);  // pieces and sparks fall and go
-            state.ResumeTiming();
-        }
+        state.PauseTiming();
+        Director::getInstance().mainLoop(kFrame);
+        glFinish();
+        state.ResumeTiming();
     }
+    renderer.setScreenDrawing(true);
     state.SetLabel(slot <= hair::kToolSlotCount ? row.picture : "colour spray");
     state.counters["cpu_ms"] = 1000 * cpu / static_cast<double>(state.iterations());
     Director::destroyInstance();
 }
-BENCHMARK(BM_HairToolStep)->ArgName("slot")->DenseRange(1, 13)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HairToolStep)
+    ->ArgName("slot")
+    ->DenseRange(1, 13)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(600);
 
 // The layer's own touch handlers, as the dispatch calls them, with a touch at a layer point.
 void touchSalon(HairSalon* salon, int phase, Vec2 layerPoint) {

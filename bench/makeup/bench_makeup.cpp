@@ -6,6 +6,7 @@
 // The scene reads its layout from a scratch copy of the assets folder whose first category
 // has 100 items (thumbnails 7 to 100 are plain pictures of their own, of the real ones' size).
 // The game's pictures come in atlas pages: a cold cache reads the make-up page again as well.
+#include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "../AllocationCounter.h"
+#include "../FrameCost.h"
 #include "../SceneBench.h"
 #include "shared/GameState.h"
 #include "shared/ItemSubPanel.h"
@@ -73,8 +75,11 @@ void BM_MakeupCategoryTap(benchmark::State& state) {
     MenuItemImage* hair = view->getCategoryButton(0);
     double cpu = 0;
     double cached = 0;
+    glFinish();
+    bench::CostMeter meter;
     for (auto _ : state) {
         state.PauseTiming();
+        meter.pause();
         if (!warm) {
             // Every picture is read from disk again, the atlas pages included (the sprites on
             // screen keep their own textures).
@@ -82,13 +87,14 @@ void BM_MakeupCategoryTap(benchmark::State& state) {
         }
         cached += static_cast<double>(Director::getInstance().getTextureCache().count());
         const double start = threadCpuSeconds();
+        meter.resume();
         state.ResumeTiming();
         hair->activate();
-        state.PauseTiming();
+        glFinish();  // the pictures it read, uploaded
         cpu += threadCpuSeconds() - start;
-        Director::getInstance().mainLoop(kFrame);
-        state.ResumeTiming();
+        bench::untimedFrames(state, meter, 1);
     }
+    meter.report(state);
     state.counters["items"] = view->getItemPanel().itemCount();
     state.counters["cached_before"] = cached / static_cast<double>(state.iterations());
     state.counters["cpu_ms"] = 1000 * cpu / static_cast<double>(state.iterations());
@@ -109,19 +115,23 @@ void BM_MakeupItemTap(benchmark::State& state) {
     view->getCategoryButton(2)->activate();  // the lips: 7 items
     int k = 1;
     double cpu = 0;
+    glFinish();
+    bench::CostMeter meter;
     for (auto _ : state) {
         state.PauseTiming();
+        meter.pause();
         k = k % 7 + 1;
         MakeupIteamDefault[2] = 0;
         Director::getInstance().getTextureCache().removeAllTextures();
         const double start = threadCpuSeconds();
+        meter.resume();
         state.ResumeTiming();
         panel.itemButton(k - 1)->activate();
-        state.PauseTiming();
+        glFinish();
         cpu += threadCpuSeconds() - start;
-        Director::getInstance().mainLoop(kFrame);
-        state.ResumeTiming();
+        bench::untimedFrames(state, meter, 1);
     }
+    meter.report(state);
     state.counters["cpu_ms"] = 1000 * cpu / static_cast<double>(state.iterations());
     Director::destroyInstance();
 }
@@ -145,6 +155,8 @@ void BM_MakeupEyeMoves(benchmark::State& state) {
     openTable();
     Director& director = Director::getInstance();
     std::size_t allocs = 0;
+    glFinish();
+    bench::CostMeter meter;
     for (auto _ : state) {
         director.handleTouchesBegin(0, 300, 400);
         const std::size_t before = bench::allocationCount();
@@ -152,11 +164,14 @@ void BM_MakeupEyeMoves(benchmark::State& state) {
             const float x = 200 + static_cast<float>(i % 200);
             director.handleTouchesMove(0, x, 300 + static_cast<float>(i % 100));
             director.mainLoop(kFrame);
+            glFinish();
         }
         allocs += bench::allocationCount() - before;
         director.handleTouchesEnd(0, 300, 400);
         director.mainLoop(kFrame);
+        glFinish();
     }
+    meter.report(state);
     state.counters["allocs_per_move"] =
         static_cast<double>(allocs) / (600.0 * static_cast<double>(state.iterations()));
     Director::destroyInstance();

@@ -2,9 +2,11 @@
 // move of the bubble brush (40 points: 40 stamps and three walks of the 165 markers), the
 // frame a mask is finished on (900 stamps over the face), a stage change with its snapshot,
 // building the scene, and a frame at rest.
+#include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
 #include "../AllocationCounter.h"
+#include "../FrameCost.h"
 #include "../SceneBench.h"
 #include "engine/base/Ref.h"
 #include "engine/data/FileUtils.h"
@@ -60,6 +62,8 @@ void BM_SpaBubbleMove(benchmark::State& state) {
     std::size_t allocations = 0;
     int drawCalls = 0;
     int i = 0;
+    glFinish();
+    bench::CostMeter meter;
     for (auto _ : state) {
         const int step = i % 20;  // 10 moves right, 10 back: 400 points a turn
         const float x = 220 + 40.0f * (step < 10 ? step + 1 : 19 - step);
@@ -72,7 +76,9 @@ void BM_SpaBubbleMove(benchmark::State& state) {
         cpu += threadCpuSeconds() - start;
         allocations += bench::allocationCount() - before;
         drawCalls += renderer.getDrawCalls();
+        glFinish();  // the stamps, rasterised
     }
+    meter.report(state);
     const double n = static_cast<double>(state.iterations());
     state.counters["cpu_ms"] = 1000 * cpu / n;
     state.counters["allocs"] = static_cast<double>(allocations) / n;
@@ -87,14 +93,16 @@ void BM_SpaMaskDone(benchmark::State& state) {
     SpaView* spa = openSpa();
     Renderer& renderer = Director::getInstance().getRenderer();
     int drawCalls = 0;
+    glFinish();
+    bench::CostMeter meter;
     for (auto _ : state) {
         renderer.resetStats();
         SpaViewProbe::finishMask(*spa);
         drawCalls += renderer.getDrawCalls();
-        state.PauseTiming();
-        Director::getInstance().mainLoop(kFrame);
-        state.ResumeTiming();
+        glFinish();
+        bench::untimedFrames(state, meter, 1);
     }
+    meter.report(state);
     state.counters["draw_calls"] = drawCalls / static_cast<double>(state.iterations());
     Director::destroyInstance();
 }
@@ -104,13 +112,15 @@ BENCHMARK(BM_SpaMaskDone)->Unit(benchmark::kMicrosecond);
 void BM_SpaStageChange(benchmark::State& state) {
     SpaView* spa = openSpa();
     int step = 1;
+    glFinish();
+    bench::CostMeter meter;
     for (auto _ : state) {
-        SpaViewProbe::changeStage(*spa, step);
+        SpaViewProbe::changeStage(*spa, step);  // the snapshot draws into a render texture
+        glFinish();
         step = -step;
-        state.PauseTiming();
-        for (int f = 0; f < 25; f++) Director::getInstance().mainLoop(kFrame);  // the slide
-        state.ResumeTiming();
+        bench::untimedFrames(state, meter, 25);  // the slide
     }
+    meter.report(state);
     Director::destroyInstance();
 }
 BENCHMARK(BM_SpaStageChange)->Unit(benchmark::kMicrosecond);
@@ -118,14 +128,20 @@ BENCHMARK(BM_SpaStageChange)->Unit(benchmark::kMicrosecond);
 // SpaView::create(): the layout read, every sprite, the panels, the markers, the first snapshot.
 void BM_SpaSceneBuild(benchmark::State& state) {
     openSpa();
+    glFinish();
+    bench::CostMeter meter;
     for (auto _ : state) {
-        SpaView* spa = SpaView::create();
+        SpaView* spa = SpaView::create();  // its first snapshot draws
         spa->retain();
+        glFinish();
         state.PauseTiming();
+        meter.pause();
         AutoreleasePool::drain();
         spa->release();
+        meter.resume();
         state.ResumeTiming();
     }
+    meter.report(state);
     Director::destroyInstance();
 }
 BENCHMARK(BM_SpaSceneBuild)->Unit(benchmark::kMillisecond);

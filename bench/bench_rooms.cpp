@@ -1,0 +1,162 @@
+// The rooms' set-up with their pictures in the texture cache and without (a room left for
+// good lets its pictures go, so coming back reads them again), and the headless runner's peak
+// resident memory over the whole chain and over many visits to the rooms.
+#include <GLES2/gl2.h>
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "FrameCost.h"
+#include "SceneBench.h"
+#include "dressup/DressupView.h"
+#include "dressup/gameConfigDressup2.h"
+#include "engine/base/Ref.h"
+#include "engine/data/FileUtils.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "hair/HairSalon.h"
+#include "hair/HairSalonViewConfig.h"
+#include "makeup/MakeUpView.h"
+#include "makeup/gameConfigMakeup.h"
+#include "shared/GameState.h"
+#include "spa/SpaView.h"
+#include "spa/SpaViewConfig.h"
+
+namespace {
+
+using namespace engine;
+
+engine::Node* buildRoom(int room) {
+    switch (room) {
+        case kHairSalon:
+            return HairSalon::create();
+        case kSpa:
+            return SpaView::create();
+        case kMakeUp:
+            return MakeUpView::create();
+        default:
+            return DressupView::create();
+    }
+}
+
+// Building a room's layer (its layout read, every sprite, panel and effect made, its pictures
+// uploaded), arg cold 1: right after a room was left, so every picture and page of the room is
+// read from its file again, as on every visit; cold 0: with them in the cache.
+void BM_RoomSetUp(benchmark::State& state) {
+    const int room = static_cast<int>(state.range(0));
+    const bool cold = state.range(1) != 0;
+    FileUtils::getInstance().setAssetsRoot(VELMORA_ASSETS_DIR);
+    FileUtils::getInstance().setWritablePath(std::filesystem::temp_directory_path().string() + "/");
+    gameConfigDressup2::Initialize();
+    gameConfigMakeup::Initialize();
+    SpaViewConfig::Initialize();
+    HairSalonViewConfig::Initialize();
+    bench::freshDirector();
+    bench::runLayer(engine::Node::create(), 1);
+    TextureCache& cache = Director::getInstance().getTextureCache();
+    // Warm: one room stands (not running) and holds its pictures for the builds measured.
+    Node* holder = cold ? nullptr : buildRoom(room);
+    if (holder)
+        holder->retain();
+    glFinish();
+    bench::CostMeter meter;
+    for (auto _ : state) {
+        Node* layer = buildRoom(room);
+        layer->retain();
+        glFinish();
+        state.PauseTiming();
+        meter.pause();
+        layer->release();
+        AutoreleasePool::drain();
+        if (cold)
+            cache.removeUnusedTextures();
+        meter.resume();
+        state.ResumeTiming();
+    }
+    meter.report(state);
+    state.counters["cached_textures"] = static_cast<double>(cache.count());
+    if (holder)
+        holder->release();
+    Director::destroyInstance();
+}
+BENCHMARK(BM_RoomSetUp)
+    ->ArgNames({"room", "cold"})
+    ->ArgsProduct({{kHairSalon, kSpa, kMakeUp, kDressUp}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+
+// The runner's script: launch, the main and level screens, then `visits` visits to the rooms in
+// the chain's order (each room and back with the back key), the level screen's arrows walking
+// the cards forth and back.
+std::string visitsScript(int visits) {
+    std::string script = "wait 0.5\ntap 398 177\nwait 1.5\ntap 499 416\nwait 3\n";
+    for (int v = 0; v < visits; ++v) {
+        const int card = v % 8 < 4 ? v % 8 : 7 - v % 8;  // 0 1 2 3 3 2 1 0 ...
+        const int next = (v + 1) % 8 < 4 ? (v + 1) % 8 : 7 - (v + 1) % 8;
+        script += "tap 384 550\nwait 3\nback\nwait 2\n";
+        if (next > card)
+            script += "tap 688 160\nwait 1.5\n";
+        else if (next < card)
+            script += "tap 80 160\nwait 1.5\n";
+    }
+    return script;
+}
+
+// The peak resident memory of a velmora-headless run of `script`, in MB; negative on failure.
+double runnerPeakMB(const std::string& script) {
+    const std::string path = std::filesystem::temp_directory_path().string() + "/velmora-visits-" +
+                             std::to_string(::getpid()) + ".script";
+    std::ofstream(path) << script;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (!std::freopen("/dev/null", "w", stdout))
+            ::_exit(127);
+        ::execl(VELMORA_HEADLESS_RUNNER, VELMORA_HEADLESS_RUNNER, "--script", path.c_str(),
+                "--assets", VELMORA_ASSETS_DIR, static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    const bool ran = child > 0 && ::wait4(child, &status, 0, &usage) == child && WIFEXITED(status) &&
+                     WEXITSTATUS(status) == 0;
+    std::filesystem::remove(path);
+    return ran ? static_cast<double>(usage.ru_maxrss) / 1024.0 : -1.0;
+}
+
+// The whole chain as a child plays it (dressup_chain: every room through next, the wardrobe's
+// picture and share) and 10 and 1,000 visits to the rooms; counters in MB.
+void BM_RunnerPeakMemory(benchmark::State& state) {
+    const int visits = static_cast<int>(state.range(0));
+    std::string script;
+    if (visits == 0) {
+        std::ifstream chain(VELMORA_CHAIN_SCRIPT);
+        script.assign(std::istreambuf_iterator<char>(chain), std::istreambuf_iterator<char>());
+    } else {
+        script = visitsScript(visits);
+    }
+    double peak = 0;
+    for (auto _ : state) peak = runnerPeakMB(script);
+    if (peak < 0) {
+        state.SkipWithError("velmora-headless did not run the script to its end");
+        return;
+    }
+    state.counters["peak_mb"] = peak;
+    state.SetLabel(visits == 0 ? "the whole chain" : std::to_string(visits) + " visits");
+}
+BENCHMARK(BM_RunnerPeakMemory)
+    ->ArgName("visits")
+    ->Arg(0)
+    ->Arg(10)
+    ->Arg(1000)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
+
+}  // namespace
