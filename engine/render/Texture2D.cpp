@@ -39,6 +39,15 @@ void premultiply(std::vector<unsigned char>& rgba) {
     }
 }
 
+// Pictures let go (a room left) and pictures read again (a re-created surface) free many
+// buffers in the middle of the heap: hand the pages they held back to the system, or the
+// process keeps the largest room it ever showed.
+void giveFreedMemoryBack() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 // Textures alive now; reloading after a lost context walks it.
 std::vector<Texture2D*>& registry() {
     static std::vector<Texture2D*> live;
@@ -490,15 +499,7 @@ struct TextureCache::Impl {
     }
 };
 
-TextureCache::TextureCache() : impl_(new Impl) {
-#if defined(__GLIBC__)
-    // Pictures are megabytes that come and go with the rooms: such buffers are mapped and
-    // unmapped on their own rather than carved from the heap. A fixed threshold also keeps
-    // glibc from raising it to the largest buffer ever freed, after which every later picture
-    // would stay on the heap and the process would keep its largest room for good.
-    mallopt(M_MMAP_THRESHOLD, 1 << 20);
-#endif
-}
+TextureCache::TextureCache() : impl_(new Impl) {}
 
 TextureCache::~TextureCache() {
     forgetAllTextures();
@@ -580,13 +581,6 @@ void TextureCache::removeAllTextures() {
                         [](const std::string&) { return false; });
 }
 
-// The pictures a room let go are large buffers freed in the middle of the heap: hand the
-// pages they held back to the system, or the process keeps the largest room it ever showed.
-static void giveFreedMemoryBack() {
-#if defined(__GLIBC__)
-    malloc_trim(0);
-#endif
-}
 
 void TextureCache::removeUnusedTextures() {
     Impl& impl = *impl_;
@@ -621,6 +615,7 @@ void TextureCache::reloadAllTextures() {
         if (!texture->renderTarget_ && !texture->page_)
             texture->reload();
     }
+    giveFreedMemoryBack();
 }
 
 size_t TextureCache::count() const {
