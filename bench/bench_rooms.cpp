@@ -125,8 +125,8 @@ double runnerPeakMB(const std::string& script) {
     }
     int status = 0;
     rusage usage{};
-    const bool ran = child > 0 && ::wait4(child, &status, 0, &usage) == child && WIFEXITED(status) &&
-                     WEXITSTATUS(status) == 0;
+    const bool ran = child > 0 && ::wait4(child, &status, 0, &usage) == child &&
+                     WIFEXITED(status) && WEXITSTATUS(status) == 0;
     std::filesystem::remove(path);
     return ran ? static_cast<double>(usage.ru_maxrss) / 1024.0 : -1.0;
 }

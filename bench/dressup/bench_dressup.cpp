@@ -13,14 +13,14 @@
 #include "../AllocationCounter.h"
 #include "../FrameCost.h"
 #include "../SceneBench.h"
-#include "shared/GameState.h"
-#include "shared/ItemSubPanel.h"
 #include "dressup/DressupView.h"
 #include "engine/data/FileUtils.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Menu.h"
+#include "shared/GameState.h"
+#include "shared/ItemSubPanel.h"
 
 namespace {
 

@@ -16,14 +16,14 @@
 #include "../AllocationCounter.h"
 #include "../FrameCost.h"
 #include "../SceneBench.h"
-#include "shared/GameState.h"
-#include "shared/ItemSubPanel.h"
 #include "engine/data/FileUtils.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Menu.h"
 #include "makeup/MakeUpView.h"
+#include "shared/GameState.h"
+#include "shared/ItemSubPanel.h"
 
 namespace {
 

@@ -581,7 +581,6 @@ void TextureCache::removeAllTextures() {
                         [](const std::string&) { return false; });
 }
 
-
 void TextureCache::removeUnusedTextures() {
     Impl& impl = *impl_;
     impl.useFrameListOfTheAssetsFolder();
@@ -594,7 +593,6 @@ void TextureCache::removeUnusedTextures() {
                       });
     giveFreedMemoryBack();
 }
-
 
 bool TextureCache::isResident(const std::string& picture) const {
     return impl_->isResident(picture);

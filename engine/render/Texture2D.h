@@ -97,7 +97,7 @@ protected:
     std::vector<unsigned char> pixels_;  // premultiplied; kept for reload unless a file is
     std::string reloadFile_;             // the file a new upload reads, if any
     bool reloadFilePremultiplied_ = false;
-    Texture2D* page_ = nullptr;          // retained; a region draws from it
+    Texture2D* page_ = nullptr;  // retained; a region draws from it
     bool opaque_ = false;
     float uScale_ = 1, uOffset_ = 0, vScale_ = 1, vOffset_ = 0;
     unsigned long long contentStamp_ = 0;

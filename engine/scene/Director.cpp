@@ -1,5 +1,7 @@
 #include "engine/scene/Director.h"
 
+#include <cmath>
+
 #include "engine/action/ActionManager.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
@@ -11,8 +13,6 @@
 #include "engine/scene/Scheduler.h"
 #include "engine/scene/TouchDispatcher.h"
 #include "engine/scene/Transition.h"
-
-#include <cmath>
 
 namespace engine {
 namespace {

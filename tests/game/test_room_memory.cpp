@@ -8,15 +8,15 @@
 #include <fstream>
 #include <string>
 
-#include "shared/GameState.h"
-#include "frame/LevelScreen.h"
 #include "dressup/DressupView.h"
 #include "dressup/gameConfigDressup2.h"
 #include "engine/render/Texture2D.h"
+#include "frame/LevelScreen.h"
 #include "hair/HairSalon.h"
 #include "hair/HairSalonViewConfig.h"
 #include "makeup/MakeUpView.h"
 #include "makeup/gameConfigMakeup.h"
+#include "shared/GameState.h"
 #include "spa/SpaView.h"
 #include "spa/SpaViewConfig.h"
 #include "test_frame_fixture.h"
@@ -68,12 +68,15 @@ protected:
         engine::Director::getInstance().replaceScene(scene);
         runFrames(20);
     }
-    static engine::TextureCache& cache() { return engine::Director::getInstance().getTextureCache(); }
+    static engine::TextureCache& cache() {
+        return engine::Director::getInstance().getTextureCache();
+    }
     // Whether the cache holds the atlas page `file` of the assets folder.
     static bool holdsPage(const std::string& file) {
         for (engine::Texture2D* texture : engine::Texture2D::liveTextures()) {
             const std::string& path = texture->getSourcePath();
-            if (path.size() > file.size() && path.compare(path.size() - file.size(), file.size(), file) == 0 &&
+            if (path.size() > file.size() &&
+                path.compare(path.size() - file.size(), file.size(), file) == 0 &&
                 path[path.size() - file.size() - 1] == '/')
                 return true;
         }
@@ -112,9 +115,10 @@ TEST_F(RoomMemoryTest, AVisitToEachRoomAndBackLeavesTheResidentMemoryWithinATent
     const double afterOne = residentMB();
     for (int round = 0; round < 3; ++round) visitEachRoomAndBack();
     const double afterFour = residentMB();
-    std::printf("resident memory: %.1f MB before, %.1f MB after a visit to each room, %.1f MB "
-                "after three more\n",
-                before, afterOne, afterFour);
+    std::printf(
+        "resident memory: %.1f MB before, %.1f MB after a visit to each room, %.1f MB "
+        "after three more\n",
+        before, afterOne, afterFour);
     EXPECT_LE(afterOne, before * 1.10);
     EXPECT_LE(afterFour, afterOne * 1.10);
 }
