@@ -89,15 +89,32 @@ def check_installable(page):
                       "; ".join(e.get("errorId", "?") for e in errors))
 
 
+def serve(source, folder):
+    server = subprocess.Popen([sys.executable, os.path.join(source, "hosts", "web", "serve.py"),
+                               "--port", "0", "--quiet", folder], stdout=subprocess.PIPE,
+                              text=True)
+    return server, server.stdout.readline().strip()
+
+
+def stop(server):
+    if server.poll() is None:
+        server.terminate()
+        server.wait()
+
+
+CACHED = """(async () => {
+    const names = (await caches.keys()).filter(name => name.startsWith('velmora-'));
+    if (names.length !== 1) return null;
+    const kept = await (await caches.open(names[0])).keys();
+    return kept.length >= 10 ? names[0] : null; })()"""
+
+
 def check_offline(chromium, source, web_dir, script_text, expected, normalise, compare):
     """Online once (the page's files cached), then the server stopped: the page reloads,
     starts, and plays the script to velmora-headless's trace. Returns the figures."""
-    server = subprocess.Popen([sys.executable, os.path.join(source, "hosts", "web", "serve.py"),
-                               "--port", "0", "--quiet", web_dir], stdout=subprocess.PIPE,
-                              text=True)
     figures = {}
+    server, address = serve(source, web_dir)
     try:
-        address = server.stdout.readline().strip()
         with tempfile.TemporaryDirectory(prefix="velmora-chromium-") as profile, \
                 Browser(chromium, profile) as browser:
             page = browser.open(address + "index.html?trace")
@@ -108,14 +125,8 @@ def check_offline(chromium, source, web_dir, script_text, expected, normalise, c
             figures["sent (bytes)"] = page.evaluate(
                 "performance.getEntriesByType('navigation').concat("
                 "performance.getEntriesByType('resource')).reduce((n, e) => n + e.transferSize, 0)")
-            # Every file of the build is in the worker's cache.
-            page.wait_for("""(async () => {
-                const names = await caches.keys();
-                if (names.length !== 1) return null;
-                const kept = await (await caches.open(names[0])).keys();
-                return kept.length >= 10 ? kept.length : null; })()""", 60)
-            server.terminate()
-            server.wait()
+            page.wait_for(CACHED, 60)
+            stop(server)
             page.call("Page.navigate", url=address + "index.html?trace")
             time.sleep(0.5)
             wait_started(page)
@@ -127,12 +138,9 @@ def check_offline(chromium, source, web_dir, script_text, expected, normalise, c
             status = page.wait_for("window.velmora && window.velmora.shell.scriptStatus", 300)
             if status != 0:
                 raise Failure(f"offline, the script ended with status {status}")
-            trace = page.evaluate("window.velmora.trace")
-            compare(expected, normalise(trace))
+            compare(expected, normalise(page.evaluate("window.velmora.trace")))
     finally:
-        if server.poll() is None:
-            server.terminate()
-            server.wait()
+        stop(server)
     return figures
 
 

@@ -181,7 +181,11 @@
       if (hadController && !touched && !scripted) window.location.reload();
       hadController = true;
     });
-    navigator.serviceWorker.register('sw.js').catch(function(error) {
+    navigator.serviceWorker.register('sw.js').then(function(registration) {
+      // Asked at once rather than whenever the browser gets round to it: a new build on the
+      // server takes over on this visit. Offline the question fails, quietly.
+      if (hadController) return registration.update().catch(function() {});
+    }, function(error) {
       console.warn('velmora: the page will not play offline: ' + error.message);
     });
   }
