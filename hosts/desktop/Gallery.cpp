@@ -68,8 +68,8 @@ std::string userPicturesFolder() {
     return homeFolder + "/Pictures";
 }
 
-std::string Gallery::keep(const std::string& writableDir, const std::string& file,
-                          std::time_t when, std::string& error) const {
+std::string Gallery::keep(const std::string& writableDir, const std::string& file, std::time_t when,
+                          std::string& error) const {
     // The game names its own file; even so, only a plain name of its folder is read.
     if (!isPlainFileName(file)) {
         error = "\"" + file + "\" is not a file of the writable folder";

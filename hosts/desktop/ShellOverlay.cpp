@@ -168,8 +168,8 @@ void ShellOverlay::answer(bool passed) {
 }
 
 ShellOverlay::Rect ShellOverlay::gatePanel(FrameSize size) const {
-    const float width = std::min(size.width * kGateShare,
-                                 size.height * 0.9f * kGateWidth / kGateHeight);
+    const float width =
+        std::min(size.width * kGateShare, size.height * 0.9f * kGateWidth / kGateHeight);
     const float height = width * kGateHeight / kGateWidth;
     return {(size.width - width) / 2, (size.height - height) / 2, width, height};
 }
@@ -279,16 +279,17 @@ void ShellOverlay::upload(Picture& picture) {
 
 void ShellOverlay::quad(Rect rect, FrameSize size, int mode, float progress, float alpha) {
     // Pixels from the top left to clip space.
-    const float left = rect.x / size.width * 2 - 1, right = (rect.x + rect.width) / size.width * 2 - 1;
+    const float left = rect.x / size.width * 2 - 1,
+                right = (rect.x + rect.width) / size.width * 2 - 1;
     const float top = 1 - rect.y / size.height * 2,
                 bottom = 1 - (rect.y + rect.height) / size.height * 2;
-    const GLfloat vertices[] = {left, top, 0, 0, right, top, 1, 0,
+    const GLfloat vertices[] = {left, top,    0, 0, right, top,    1, 0,
                                 left, bottom, 0, 1, right, bottom, 1, 1};
     glUniform1i(mode_, mode);
     glUniform1f(progressUniform_, progress);
     glUniform1f(alpha_, alpha);
-    glVertexAttribPointer(static_cast<GLuint>(position_), 2, GL_FLOAT, GL_FALSE, 4 * sizeof(GLfloat),
-                          vertices);
+    glVertexAttribPointer(static_cast<GLuint>(position_), 2, GL_FLOAT, GL_FALSE,
+                          4 * sizeof(GLfloat), vertices);
     glVertexAttribPointer(static_cast<GLuint>(texCoord_), 2, GL_FLOAT, GL_FALSE,
                           4 * sizeof(GLfloat), vertices + 2);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);

@@ -57,8 +57,8 @@ private:
     std::function<void(FrameSize)> overlay_;
     std::string savePath_;
     bool saved_ = true;
-    bool preserved_ = false;  // the swap keeps the back buffer's contents
-    bool bufferAge_ = false;  // EGL says how old the back buffer's contents are
+    bool preserved_ = false;   // the swap keeps the back buffer's contents
+    bool bufferAge_ = false;   // EGL says how old the back buffer's contents are
     void* context_ = nullptr;  // SDL_GLContext
 };
 

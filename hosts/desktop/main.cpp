@@ -9,10 +9,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -351,8 +351,7 @@ void DesktopLoop::handleWindowEvent(const SDL_WindowEvent& event) {
     }
 }
 
-void DesktopLoop::touch(const char* command, void (*deliver)(int, float, float), float x,
-                        float y) {
+void DesktopLoop::touch(const char* command, void (*deliver)(int, float, float), float x, float y) {
     recorder_.touch(framesDrawn_, command, x, y, host_.frameSize());
     deliver(kTouchId, x, y);
 }
@@ -451,8 +450,9 @@ int main(int argc, char** argv) {
         hosts::HostApp app(*host);
         hosts::SessionRecorder recorder;
         const std::string recording =
-            options.record.empty() ? (std::filesystem::path(options.data) / kDefaultRecording).string()
-                                   : options.record;
+            options.record.empty()
+                ? (std::filesystem::path(options.data) / kDefaultRecording).string()
+                : options.record;
         hosts::RecordedLaunch recorded;
         recorded.seed = options.seed;
         recorded.noJava = options.noJava;
@@ -467,8 +467,9 @@ int main(int argc, char** argv) {
             options.pictures = (std::filesystem::path(picturesFolder) / "Velmora").string();
         const hosts::Gallery gallery(options.pictures);
         hosts::ShellOverlay overlay(options.assets);
-        host->setOverlay(
-            [&overlay, window = host.get()](hosts::FrameSize size) { overlay.draw(size, window->now()); });
+        host->setOverlay([&overlay, window = host.get()](hosts::FrameSize size) {
+            overlay.draw(size, window->now());
+        });
         DesktopLoop loop(*host, app, options, recorder, overlay, gallery);
         hosts::LaunchSettings launch;
         launch.assetsDir = options.assets;
@@ -488,7 +489,8 @@ int main(int argc, char** argv) {
         launch.trace = [&loop, trace](const char* channel, const std::string& text) {
             // Stamped with the frames drawn, like the headless runner's trace.
             if (trace)
-                std::printf("%.3f %s %s\n", static_cast<double>(loop.framesDrawn()) *
+                std::printf("%.3f %s %s\n",
+                            static_cast<double>(loop.framesDrawn()) *
                                 engine::Director::getInstance().getAnimationInterval(),
                             channel, engine::traceLineText(text).c_str());
             hosts::SavedPicture picture;

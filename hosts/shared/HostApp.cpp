@@ -20,10 +20,10 @@ namespace {
 // that size are carved from the heap, which keeps them when they are freed: a process that
 // re-uploads its pictures would hold a second set for good. A fixed threshold gives every
 // large block back to the system when it is freed, as a phone's allocator does.
-constexpr int kLargeBlockBytes = 256 * 1024;
-
+// The web page's allocator (emscripten's) has no such threshold.
 void returnLargeBlocksWhenFreed() {
 #if defined(__GLIBC__)
+    constexpr int kLargeBlockBytes = 256 * 1024;
     mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes);
 #endif
 }

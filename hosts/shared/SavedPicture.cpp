@@ -48,9 +48,8 @@ const char* pictureExtension(const unsigned char* bytes, std::size_t size) {
 
 std::string galleryName(const std::tm& when, int sequence, const char* extension) {
     char stamp[64];
-    std::snprintf(stamp, sizeof stamp, "Velmora %04d-%02d-%02d %02d.%02d.%02d",
-                  when.tm_year + 1900, when.tm_mon + 1, when.tm_mday, when.tm_hour, when.tm_min,
-                  when.tm_sec);
+    std::snprintf(stamp, sizeof stamp, "Velmora %04d-%02d-%02d %02d.%02d.%02d", when.tm_year + 1900,
+                  when.tm_mon + 1, when.tm_mday, when.tm_hour, when.tm_min, when.tm_sec);
     std::string name = stamp;
     if (sequence > 1)
         name += " " + std::to_string(sequence);

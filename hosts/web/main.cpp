@@ -16,10 +16,10 @@
 #include "engine/base/Trace.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
-#include "hosts/shared/Script.h"
 #include "hosts/shared/CommandLine.h"
 #include "hosts/shared/HostApp.h"
 #include "hosts/shared/SavedPicture.h"
+#include "hosts/shared/Script.h"
 #include "hosts/shared/SessionRecorder.h"
 #include "hosts/web/PageBridge.h"
 #include "hosts/web/WebHost.h"
@@ -47,7 +47,7 @@ struct Options {
     bool noJava = false;
     std::vector<std::string> missingJava;
     bool trace = false;
-    std::string record;  // the player's session as a runner script; empty: not recorded
+    std::string record;       // the player's session as a runner script; empty: not recorded
     bool redrawFull = false;  // every frame drawn whole
 };
 

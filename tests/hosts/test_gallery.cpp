@@ -45,11 +45,14 @@ TEST_F(GalleryTest, KeepsEachPictureUnderItsTimeWithTheKindItReallyIs) {
     const std::time_t when = 1798790400;  // one second, three pictures
     std::string error;
     write(root_ / "data" / "Image_Save.png", kPng);
-    const std::string first = gallery.keep((root_ / "data").string(), "Image_Save.png", when, error);
-    const std::string second = gallery.keep((root_ / "data").string(), "Image_Save.png", when, error);
+    const std::string first =
+        gallery.keep((root_ / "data").string(), "Image_Save.png", when, error);
+    const std::string second =
+        gallery.keep((root_ / "data").string(), "Image_Save.png", when, error);
     // The wardrobe's JPEG data under the .png name.
     write(root_ / "data" / "Image_Save.png", kJpeg);
-    const std::string third = gallery.keep((root_ / "data").string(), "Image_Save.png", when, error);
+    const std::string third =
+        gallery.keep((root_ / "data").string(), "Image_Save.png", when, error);
     ASSERT_FALSE(first.empty()) << error;
     ASSERT_FALSE(second.empty()) << error;
     ASSERT_FALSE(third.empty()) << error;
@@ -66,7 +69,8 @@ TEST_F(GalleryTest, NeverReadsOutsideTheWritableFolderNorKeepsWhatIsNoPicture) {
     const hosts::Gallery gallery((root_ / "Pictures" / "Velmora").string());
     write(root_ / "secret.png", kPng);
     write(root_ / "data" / "notes.png", "just some words, not a picture");
-    for (const char* name : {"../secret.png", "/etc/passwd", "..", "", "notes.png", "missing.png"}) {
+    for (const char* name :
+         {"../secret.png", "/etc/passwd", "..", "", "notes.png", "missing.png"}) {
         std::string error;
         EXPECT_TRUE(gallery.keep((root_ / "data").string(), name, 0, error).empty()) << name;
         EXPECT_FALSE(error.empty()) << name;

@@ -40,8 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TraceCase{"file", "../Pictures/x.png PNG 10x10", false, ""},
                       TraceCase{"file", "sub/x.png PNG 10x10", false, ""},
                       TraceCase{"file", ".. PNG 10x10", false, ""},
-                      TraceCase{"file", "PNG 10x10", false, ""},
-                      TraceCase{"file", "", false, ""}));
+                      TraceCase{"file", "PNG 10x10", false, ""}, TraceCase{"file", "", false, ""}));
 
 TEST(SavedPictureKind, ComesFromTheBytesNotTheName) {
     const unsigned char png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0};
