@@ -275,6 +275,11 @@ struct Renderer::Impl {
     std::vector<Batch> frameBatches;  // over frameQuads
     std::vector<DrawnQuad> frameDrawn;
     std::vector<PixelRect> frameBoxes;  // the screen pixels each quad can touch
+    // Per quad showing a render texture (null for the others): the texture and its content
+    // stamp then. Such quads are compared without the stamp; where the picture changed in
+    // part, only the part is damaged.
+    std::vector<const Texture2D*> frameRenderTextures;
+    std::vector<unsigned long long> frameStamps, lastStamps;
     float pixelsPerPointX = 1.0f, pixelsPerPointY = 1.0f;
     int screenWidth = 0, screenHeight = 0;
     // What the screen shows when lastKnown: lastDrawn over a clear of lastClear.
@@ -301,6 +306,8 @@ struct Renderer::Impl {
         frameBatches.clear();
         frameDrawn.clear();
         frameBoxes.clear();
+        frameRenderTextures.clear();
+        frameStamps.clear();
     }
 
     // The screen pixels a quad of these design bounds can touch, a pixel of margin round.
@@ -313,14 +320,53 @@ struct Renderer::Impl {
         return box;
     }
 
-    void markTargetDrawn(GLuint screenFbo) {
-        if (targetDepth > 0 && targets[targetDepth - 1].texture)
-            targets[targetDepth - 1].texture->markContentsChanged();
+    // `pending`: the quads just drawn changed only the texels under them; without, the whole
+    // target changed (a clear).
+    void markTargetDrawn(GLuint screenFbo, bool pending) {
+        if (targetDepth > 0 && targets[targetDepth - 1].texture) {
+            const Target& t = targets[targetDepth - 1];
+            if (pending && quadCount > 0)
+                markTexelsUnderPending(t);
+            else
+                t.texture->markContentsChanged();
+        }
         // Drawn on the screen outside its frames: the last frame's record no longer says
         // what the screen shows.
         const GLuint fbo = targetDepth > 0 ? targets[targetDepth - 1].fbo : screenFbo;
         if (fbo == screenFbo && !inScreenFrame)
             lastKnown = false;
+    }
+
+    // The texels of the target's texture under the pending quads (a pixel of margin round),
+    // rows counted from the top as the texture stores them.
+    void markTexelsUnderPending(const Target& t) const {
+        float minX = quads[0].corners[0].x, maxX = minX;
+        float minY = quads[0].corners[0].y, maxY = minY;
+        for (int q = 0; q < quadCount; ++q) {
+            for (const GpuVertex& v : quads[static_cast<size_t>(q)].corners) {
+                minX = std::min(minX, v.x);
+                maxX = std::max(maxX, v.x);
+                minY = std::min(minY, v.y);
+                maxY = std::max(maxY, v.y);
+            }
+        }
+        const float sx = t.design.size.width > 0 ? t.pixelWidth / t.design.size.width : 1.0f;
+        const float sy = t.design.size.height > 0 ? t.pixelHeight / t.design.size.height : 1.0f;
+        const float left = (minX - t.design.origin.x) * sx, right = (maxX - t.design.origin.x) * sx;
+        float bottom = (minY - t.design.origin.y) * sy, top = (maxY - t.design.origin.y) * sy;
+        if (t.topRowFirst) {
+            // Row 0 is the rectangle's top.
+            const float rows = static_cast<float>(t.pixelHeight);
+            const float firstRow = rows - top;
+            top = rows - bottom;
+            bottom = firstRow;
+        }
+        auto clampTo = [](float v, int limit) {
+            return std::max(0, std::min(limit, static_cast<int>(v)));
+        };
+        t.texture->markContentsChanged(
+            clampTo(std::floor(left) - 1, t.pixelWidth), clampTo(std::floor(bottom) - 1, t.pixelHeight),
+            clampTo(std::ceil(right) + 1, t.pixelWidth), clampTo(std::ceil(top) + 1, t.pixelHeight));
     }
 
     void setScreenProjection() {
@@ -658,7 +704,11 @@ void Renderer::drawQuad(const Texture2D* texture, const Quad& quad, BlendFunc bl
             drawn.colors[c * 4 + 3] = v.a;
         }
         drawn.texture = name;
-        drawn.textureContent = texture ? texture->getContentStamp() : 0;
+        const unsigned long long stamp = texture ? texture->getContentStamp() : 0;
+        const bool renderTexture = texture && texture->isRenderTarget();
+        drawn.textureContent = renderTexture ? 0 : stamp;
+        m.frameRenderTextures.push_back(renderTexture ? texture : nullptr);
+        m.frameStamps.push_back(stamp);
         drawn.blendSrc = static_cast<std::uint16_t>(blend.src);
         drawn.blendDst = static_cast<std::uint16_t>(blend.dst);
         drawn.colorMask = m.colorMask;
@@ -716,7 +766,7 @@ void Renderer::clear(float r, float g, float b, float a) {
     glstate::colorMask(true, true, true, true);
     glClearColor(r, g, b, a);
     glClear(GL_COLOR_BUFFER_BIT);
-    m.markTargetDrawn(screenFbo_);
+    m.markTargetDrawn(screenFbo_, false);
 }
 
 void Renderer::flush() {
@@ -745,7 +795,7 @@ void Renderer::flush() {
         return;
     }
     drawCalls_ += submitBatches(m.quads.data(), m.quadCount, m.batches, m.batchCount);
-    m.markTargetDrawn(screenFbo_);
+    m.markTargetDrawn(screenFbo_, true);
     m.quadCount = 0;
     m.batchCount = 0;
 }
@@ -841,6 +891,7 @@ void Renderer::endScreenFrame() {
         frame = drawKeptFrame(false);
         std::swap(m.lastDrawn, m.frameDrawn);
         std::swap(m.lastBoxes, m.frameBoxes);
+        std::swap(m.lastStamps, m.frameStamps);
         std::memcpy(m.lastClear, m.frameClear, sizeof m.lastClear);
         m.lastKnown = m.frameCleared;
         m.lastFbo = screenFbo_;
@@ -882,8 +933,16 @@ Renderer::ScreenFrame Renderer::drawKeptFrame(bool whole) {
                 m.damage.add(m.lastBoxes[i]);
         }
         for (size_t i = 0; i < m.frameDrawn.size(); ++i) {
-            if (!m.frameMatched[i])
+            if (!m.frameMatched[i]) {
                 m.damage.add(m.frameBoxes[i]);
+                continue;
+            }
+            // A render texture shown as before: what changed in its picture, on the screen.
+            const Texture2D* texture = m.frameRenderTextures[i];
+            const int partner = m.matcher.partnerOf(i);
+            if (texture && m.lastStamps[static_cast<size_t>(partner)] != m.frameStamps[i])
+                m.damage.add(changedPartOnScreen(i, *texture,
+                                                 m.lastStamps[static_cast<size_t>(partner)]));
         }
         if (m.damage.isEmpty()) {
             lastScreenFrame_ = frame;
@@ -927,6 +986,38 @@ Renderer::ScreenFrame Renderer::drawKeptFrame(bool whole) {
     std::swap(m.lastDamage, m.frameChanges);
     lastScreenFrame_ = frame;
     return frame;
+}
+
+PixelRect Renderer::changedPartOnScreen(size_t index, const Texture2D& texture,
+                                        unsigned long long since) const {
+    const Impl& m = *impl_;
+    const PixelRect& box = m.frameBoxes[index];
+    int x0, y0, x1, y1;
+    if (!texture.changedSince(since, x0, y0, x1, y1))
+        return box;
+    if (x1 <= x0 || y1 <= y0)
+        return PixelRect();
+    // Corners bl, br, tl, tr: only an upright quad whose u runs along x and v along y maps
+    // texels to the screen by two linear scales.
+    const GpuVertex* c = m.frameQuads[index].corners;
+    if (c[0].y != c[1].y || c[2].y != c[3].y || c[0].x != c[2].x || c[1].x != c[3].x ||
+        c[0].v != c[1].v || c[2].v != c[3].v || c[0].u != c[2].u || c[1].u != c[3].u ||
+        c[0].u == c[1].u || c[0].v == c[2].v)
+        return box;
+    const float w = static_cast<float>(texture.getWidth()),
+                h = static_cast<float>(texture.getHeight());
+    // A texel more each way: linear filtering reads the neighbours.
+    auto xAt = [&](float texel) { return c[0].x + (texel / w - c[0].u) * (c[1].x - c[0].x) / (c[1].u - c[0].u); };
+    auto yAt = [&](float texel) { return c[0].y + (texel / h - c[0].v) * (c[2].y - c[0].y) / (c[2].v - c[0].v); };
+    const float ax = xAt(static_cast<float>(x0 - 1)), bx = xAt(static_cast<float>(x1 + 1));
+    const float ay = yAt(static_cast<float>(y0 - 1)), by = yAt(static_cast<float>(y1 + 1));
+    PixelRect part = m.screenBox(std::min(ax, bx), std::min(ay, by), std::max(ax, bx),
+                                 std::max(ay, by));
+    part.x0 = std::max(part.x0, box.x0);
+    part.y0 = std::max(part.y0, box.y0);
+    part.x1 = std::min(part.x1, box.x1);
+    part.y1 = std::min(part.y1, box.y1);
+    return part;
 }
 
 void Renderer::drawKeptQuads(const PixelRect* clip) {

@@ -127,6 +127,10 @@ private:
     int submitBatches(const void* quads, int quadCount, const void* batches, int batchCount);
     // Draws the kept frame where it differs from the last one (or whole).
     ScreenFrame drawKeptFrame(bool whole);
+    // Where on the screen the kept quad `index` shows what changed in its render texture's
+    // picture since the stamp `since` (its whole box when that is not known).
+    PixelRect changedPartOnScreen(size_t index, const Texture2D& texture,
+                                  unsigned long long since) const;
     // The kept quads that touch `clip` (all of them without one), in their batches.
     void drawKeptQuads(const PixelRect* clip);
 

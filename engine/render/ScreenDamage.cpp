@@ -86,16 +86,19 @@ void QuadMatcher::match(const std::vector<DrawnQuad>& before, const std::vector<
     const size_t n = before.size(), m = now.size();
     beforeMatched.assign(n, 0);
     nowMatched.assign(m, 0);
+    partners_.assign(m, -1);
     // Most frames change little: the same quads lead and trail.
     size_t head = 0;
     while (head < n && head < m && before[head] == now[head]) {
         beforeMatched[head] = nowMatched[head] = 1;
+        partners_[head] = static_cast<int>(head);
         ++head;
     }
     size_t tailBefore = n, tailNow = m;
     while (tailBefore > head && tailNow > head && before[tailBefore - 1] == now[tailNow - 1]) {
         beforeMatched[--tailBefore] = 1;
         nowMatched[--tailNow] = 1;
+        partners_[tailNow] = static_cast<int>(tailBefore);
     }
     if (head == tailBefore || head == tailNow)
         return;
@@ -118,6 +121,7 @@ void QuadMatcher::match(const std::vector<DrawnQuad>& before, const std::vector<
             if (i <= last || beforeMatched[i] || !(before[i] == now[j]))
                 continue;
             beforeMatched[i] = nowMatched[j] = 1;
+            partners_[j] = i;
             last = i;
             break;
         }

@@ -8,6 +8,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -73,8 +74,11 @@ class QuadMatcher {
 public:
     void match(const std::vector<DrawnQuad>& before, const std::vector<DrawnQuad>& now,
                std::vector<unsigned char>& beforeMatched, std::vector<unsigned char>& nowMatched);
+    // After match: the quad of `before` that the quad `now[j]` was paired with, or -1.
+    int partnerOf(size_t j) const { return partners_[j]; }
 
 private:
+    std::vector<int> partners_;
     std::vector<int> buckets_;
     std::vector<int> next_;
 };

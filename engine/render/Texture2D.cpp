@@ -148,12 +148,59 @@ void Texture2D::deleteGLTexture() {
     name_ = 0;
 }
 
+namespace {
+
+unsigned long long g_lastContentStamp = 0;
+// Changes in part kept per texture: a few frames' worth of strokes.
+constexpr size_t kKeptPartialChanges = 8;
+
+}  // namespace
+
 void Texture2D::markContentsChanged() {
-    static unsigned long long lastStamp = 0;
-    if (page_)
+    if (page_) {
         page_->markContentsChanged();
-    else
-        contentStamp_ = ++lastStamp;
+        return;
+    }
+    contentStamp_ = ++g_lastContentStamp;
+    // What came before a whole change says nothing about what changed across it.
+    partialChanges_.clear();
+}
+
+void Texture2D::markContentsChanged(int x0, int y0, int x1, int y1) {
+    if (page_) {
+        page_->markContentsChanged(x0, y0, x1, y1);
+        return;
+    }
+    const unsigned long long from = contentStamp_;
+    contentStamp_ = ++g_lastContentStamp;
+    if (partialChanges_.capacity() < kKeptPartialChanges)
+        partialChanges_.reserve(kKeptPartialChanges);
+    if (partialChanges_.size() == kKeptPartialChanges)
+        partialChanges_.erase(partialChanges_.begin());
+    partialChanges_.push_back({from, contentStamp_, x0, y0, x1, y1});
+}
+
+bool Texture2D::changedSince(unsigned long long since, int& x0, int& y0, int& x1,
+                             int& y1) const {
+    if (page_)
+        return page_->changedSince(since, x0, y0, x1, y1);
+    x0 = y0 = x1 = y1 = 0;
+    if (since == contentStamp_)
+        return true;
+    bool any = false;
+    // Back from the newest change until the one that started at `since`.
+    for (auto change = partialChanges_.rbegin(); change != partialChanges_.rend(); ++change) {
+        x0 = any ? std::min(x0, change->x0) : change->x0;
+        y0 = any ? std::min(y0, change->y0) : change->y0;
+        x1 = any ? std::max(x1, change->x1) : change->x1;
+        y1 = any ? std::max(y1, change->y1) : change->y1;
+        any = true;
+        if (change->from == since)
+            return true;
+        if (change->from < since)
+            return false;
+    }
+    return false;
 }
 
 bool Texture2D::upload() {

@@ -70,6 +70,14 @@ public:
         return page_ ? page_->contentStamp_ : contentStamp_;
     }
     void markContentsChanged();
+    // Only the texels [x0, x1) x [y0, y1) changed (rows counted from the top, as stored): a
+    // render texture drawn into in part. Its last few changes are kept, so the screen can
+    // redraw only where the picture it shows changed.
+    void markContentsChanged(int x0, int y0, int x1, int y1);
+    // The texels changed since the stamp `since`, as one rectangle; false when that is not
+    // known (a change of the whole picture among them, or changes older than those kept).
+    bool changedSince(unsigned long long since, int& x0, int& y0, int& x1, int& y1) const;
+    bool isRenderTarget() const { return renderTarget_; }
 
     // Every texture alive now, cached or not (for reloading after a lost context).
     static std::vector<Texture2D*> liveTextures();
@@ -101,6 +109,12 @@ protected:
     bool opaque_ = false;
     float uScale_ = 1, uOffset_ = 0, vScale_ = 1, vOffset_ = 0;
     unsigned long long contentStamp_ = 0;
+    // The last changes in part, oldest first: each from one stamp to the next.
+    struct PartialChange {
+        unsigned long long from, to;
+        int x0, y0, x1, y1;
+    };
+    std::vector<PartialChange> partialChanges_;
     friend class TextureCache;
     friend class RenderTexture;
 };

@@ -207,6 +207,7 @@ TEST_F(ScreenDamageTest, EveryKindOfChangeOfANodeDamagesIt) {
     };
     for (const Case& c : cases) {
         engine::Sprite* target = sprite(40, 40, 255, 0, 0);
+        target->retain();  // the "removed" case takes it off the layer
         target->setPosition(Vec2(500, 300));
         layer->addChild(target);
         frames(2);
@@ -216,6 +217,7 @@ TEST_F(ScreenDamageTest, EveryKindOfChangeOfANodeDamagesIt) {
         EXPECT_TRUE(lastFrame().changed) << c.what;
         EXPECT_FALSE(lastFrame().whole) << c.what;
         target->removeFromParent();
+        target->release();
         frames(1);
     }
 }
@@ -237,6 +239,58 @@ TEST_F(ScreenDamageTest, ARenderTextureDrawnIntoRedrawsItsSprite) {
     canvas->end();
     frames(1);
     EXPECT_FALSE(lastFrame().changed);
+}
+
+TEST_F(ScreenDamageTest, AStrokeIntoAScreenSizedRenderTextureRedrawsOnlyUnderTheStroke) {
+    engine::RenderTexture* canvas = engine::RenderTexture::create(768, 1024);
+    canvas->setPosition(Vec2(384, 512));
+    layer->addChild(canvas);
+    engine::Sprite* brush = sprite(20, 20, 0, 255, 0);
+    brush->retain();
+    frames(2);
+    ASSERT_FALSE(lastFrame().changed);
+    spoilScreen();
+    brush->setPosition(Vec2(600, 800));
+    canvas->begin();
+    canvas->visit(brush);
+    canvas->end();
+    frames(1);
+    EXPECT_TRUE(lastFrame().changed);
+    EXPECT_LE(lastFrame().pixels, 30 * 30) << "the stroke, a texel and a pixel round";
+    EXPECT_PIXEL_NEAR(screenPixel(600, 800), (Pixel{0, 255, 0, 255}));
+    EXPECT_PIXEL_NEAR(screenPixel(100, 900), kWhite) << "untouched";
+    // Two strokes between frames: both are drawn.
+    brush->setPosition(Vec2(100, 100));
+    canvas->visit(brush);
+    brush->setPosition(Vec2(700, 100));
+    canvas->visit(brush);
+    frames(1);
+    EXPECT_PIXEL_NEAR(screenPixel(100, 100), (Pixel{0, 255, 0, 255}));
+    EXPECT_PIXEL_NEAR(screenPixel(700, 100), (Pixel{0, 255, 0, 255}));
+    brush->release();
+}
+
+TEST(TextureChangesTest, ChangesInPartAddUpUntilAWholeChangeOrTooManyHideThem) {
+    engine::Texture2D* texture = scenetest::solidTexture(64, 64);
+    int x0, y0, x1, y1;
+    const unsigned long long start = texture->getContentStamp();
+    EXPECT_TRUE(texture->changedSince(start, x0, y0, x1, y1));
+    EXPECT_EQ(x1 - x0, 0) << "nothing changed";
+    texture->markContentsChanged(10, 10, 20, 20);
+    texture->markContentsChanged(30, 5, 40, 15);
+    ASSERT_TRUE(texture->changedSince(start, x0, y0, x1, y1));
+    EXPECT_EQ((std::vector<int>{x0, y0, x1, y1}), (std::vector<int>{10, 5, 40, 20}));
+    const unsigned long long middle = texture->getContentStamp();
+    texture->markContentsChanged(0, 0, 4, 4);
+    ASSERT_TRUE(texture->changedSince(middle, x0, y0, x1, y1));
+    EXPECT_EQ((std::vector<int>{x0, y0, x1, y1}), (std::vector<int>{0, 0, 4, 4}));
+    EXPECT_FALSE(texture->changedSince(middle + 1000, x0, y0, x1, y1)) << "a stamp it never had";
+    for (int i = 0; i < 20; ++i) texture->markContentsChanged(i, i, i + 1, i + 1);
+    EXPECT_FALSE(texture->changedSince(middle, x0, y0, x1, y1)) << "older than what is kept";
+    const unsigned long long late = texture->getContentStamp();
+    texture->markContentsChanged();
+    EXPECT_FALSE(texture->changedSince(late, x0, y0, x1, y1)) << "a whole change";
+    engine::AutoreleasePool::drain();
 }
 
 TEST_F(ScreenDamageTest, AScreenWhoseContentsAreNotKnownIsDrawnWhole) {
