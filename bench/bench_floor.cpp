@@ -2,9 +2,8 @@
 // the 768 x 1024 screen once with one opaque textured quad (a 768 x 1024 picture, blending
 // off, one draw call) and finishes. No way of drawing the whole screen costs less, so every
 // frame row is shown as a share of it, measured in the same run.
-#include <benchmark/benchmark.h>
-
 #include <GLES2/gl2.h>
+#include <benchmark/benchmark.h>
 
 #include <vector>
 

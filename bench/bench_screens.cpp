@@ -155,13 +155,13 @@ struct Use {
     float centreX, centreY, radius;
 };
 const Use kUses[kScreens] = {
-    {{}, 0, 384, 600, 384, 600, 150},                               // splash
-    {{}, 0, 384, 600, 384, 600, 150},                               // main screen
-    {{}, 0, 384, 700, 384, 700, 150},                               // level screen
-    {{{716, 84}, {716, 84}}, 2, 385, 560, 385, 560, 135},           // hair salon: the comb
-    {{}, 0, 261, 141.2f, 330, 300, 110},                            // spa: the bubble brush
-    {{{324, 120}, {700, 491}}, 2, 384, 600, 384, 600, 120},         // make-up: a first choice
-    {{{75, 420}, {}}, 1, 384, 500, 384, 500, 150},                  // wardrobe: a category open
+    {{}, 0, 384, 600, 384, 600, 150},                        // splash
+    {{}, 0, 384, 600, 384, 600, 150},                        // main screen
+    {{}, 0, 384, 700, 384, 700, 150},                        // level screen
+    {{{716, 84}, {716, 84}}, 2, 385, 560, 385, 560, 135},    // hair salon: the comb
+    {{}, 0, 261, 141.2f, 330, 300, 110},                     // spa: the bubble brush
+    {{{324, 120}, {700, 491}}, 2, 384, 600, 384, 600, 120},  // make-up: a first choice
+    {{{75, 420}, {}}, 1, 384, 500, 384, 500, 150},           // wardrobe: a category open
 };
 
 // The game for BM_Frame, launched afresh when its first row runs (BM_Screen's rows have walked

@@ -364,9 +364,10 @@ struct Renderer::Impl {
         auto clampTo = [](float v, int limit) {
             return std::max(0, std::min(limit, static_cast<int>(v)));
         };
-        t.texture->markContentsChanged(
-            clampTo(std::floor(left) - 1, t.pixelWidth), clampTo(std::floor(bottom) - 1, t.pixelHeight),
-            clampTo(std::ceil(right) + 1, t.pixelWidth), clampTo(std::ceil(top) + 1, t.pixelHeight));
+        t.texture->markContentsChanged(clampTo(std::floor(left) - 1, t.pixelWidth),
+                                       clampTo(std::floor(bottom) - 1, t.pixelHeight),
+                                       clampTo(std::ceil(right) + 1, t.pixelWidth),
+                                       clampTo(std::ceil(top) + 1, t.pixelHeight));
     }
 
     void setScreenProjection() {
@@ -873,8 +874,7 @@ void Renderer::beginScreenFrame(int pixelWidth, int pixelHeight, Size designArea
     m.screenHeight = pixelHeight;
     m.pixelsPerPointX = designArea.width > 0 ? pixelWidth / designArea.width : 1.0f;
     m.pixelsPerPointY = designArea.height > 0 ? pixelHeight / designArea.height : 1.0f;
-    m.keeping = redraw_ == Redraw::Changed && m.initialized && screenDrawing_ &&
-                m.targetDepth == 1;
+    m.keeping = redraw_ == Redraw::Changed && m.initialized && screenDrawing_ && m.targetDepth == 1;
     if (m.lastFbo != screenFbo_ || m.lastWidth != pixelWidth || m.lastHeight != pixelHeight)
         m.lastKnown = false;
 }
@@ -941,8 +941,8 @@ Renderer::ScreenFrame Renderer::drawKeptFrame(bool whole) {
             const Texture2D* texture = m.frameRenderTextures[i];
             const int partner = m.matcher.partnerOf(i);
             if (texture && m.lastStamps[static_cast<size_t>(partner)] != m.frameStamps[i])
-                m.damage.add(changedPartOnScreen(i, *texture,
-                                                 m.lastStamps[static_cast<size_t>(partner)]));
+                m.damage.add(
+                    changedPartOnScreen(i, *texture, m.lastStamps[static_cast<size_t>(partner)]));
         }
         if (m.damage.isEmpty()) {
             lastScreenFrame_ = frame;
@@ -954,9 +954,9 @@ Renderer::ScreenFrame Renderer::drawKeptFrame(bool whole) {
             for (const PixelRect& r : m.lastDamage.rects()) m.damage.add(r);
         }
     }
-    whole = !comparable || (m.contentAge != 1 && m.contentAge != 2) ||
-            m.damage.area() * kWholeFrameShareDenominator >=
-                screen.area() * kWholeFrameShareNumerator;
+    whole =
+        !comparable || (m.contentAge != 1 && m.contentAge != 2) ||
+        m.damage.area() * kWholeFrameShareDenominator >= screen.area() * kWholeFrameShareNumerator;
 
     frame.changed = true;
     frame.whole = whole;
@@ -1007,12 +1007,16 @@ PixelRect Renderer::changedPartOnScreen(size_t index, const Texture2D& texture,
     const float w = static_cast<float>(texture.getWidth()),
                 h = static_cast<float>(texture.getHeight());
     // A texel more each way: linear filtering reads the neighbours.
-    auto xAt = [&](float texel) { return c[0].x + (texel / w - c[0].u) * (c[1].x - c[0].x) / (c[1].u - c[0].u); };
-    auto yAt = [&](float texel) { return c[0].y + (texel / h - c[0].v) * (c[2].y - c[0].y) / (c[2].v - c[0].v); };
+    auto xAt = [&](float texel) {
+        return c[0].x + (texel / w - c[0].u) * (c[1].x - c[0].x) / (c[1].u - c[0].u);
+    };
+    auto yAt = [&](float texel) {
+        return c[0].y + (texel / h - c[0].v) * (c[2].y - c[0].y) / (c[2].v - c[0].v);
+    };
     const float ax = xAt(static_cast<float>(x0 - 1)), bx = xAt(static_cast<float>(x1 + 1));
     const float ay = yAt(static_cast<float>(y0 - 1)), by = yAt(static_cast<float>(y1 + 1));
-    PixelRect part = m.screenBox(std::min(ax, bx), std::min(ay, by), std::max(ax, bx),
-                                 std::max(ay, by));
+    PixelRect part =
+        m.screenBox(std::min(ax, bx), std::min(ay, by), std::max(ax, bx), std::max(ay, by));
     part.x0 = std::max(part.x0, box.x0);
     part.y0 = std::max(part.y0, box.y0);
     part.x1 = std::min(part.x1, box.x1);

@@ -180,8 +180,7 @@ void Texture2D::markContentsChanged(int x0, int y0, int x1, int y1) {
     partialChanges_.push_back({from, contentStamp_, x0, y0, x1, y1});
 }
 
-bool Texture2D::changedSince(unsigned long long since, int& x0, int& y0, int& x1,
-                             int& y1) const {
+bool Texture2D::changedSince(unsigned long long since, int& x0, int& y0, int& x1, int& y1) const {
     if (page_)
         return page_->changedSince(since, x0, y0, x1, y1);
     x0 = y0 = x1 = y1 = 0;

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "hosts/shared/HeadlessGL.h"
 #include "engine/scene/Director.h"
+#include "hosts/shared/HeadlessGL.h"
 #include "hosts/shared/Host.h"
 
 namespace hosts {

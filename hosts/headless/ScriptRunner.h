@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "hosts/headless/HeadlessHost.h"
-#include "hosts/shared/Script.h"
 #include "hosts/shared/HostApp.h"
+#include "hosts/shared/Script.h"
 #include "hosts/shared/ScriptPlayer.h"
 
 namespace hosts {

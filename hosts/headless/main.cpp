@@ -18,10 +18,10 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "hosts/headless/HeadlessHost.h"
-#include "hosts/shared/Script.h"
 #include "hosts/headless/ScriptRunner.h"
 #include "hosts/shared/CommandLine.h"
 #include "hosts/shared/HostApp.h"
+#include "hosts/shared/Script.h"
 
 namespace {
 

@@ -97,11 +97,15 @@ TEST(QuadMatcherTest, PairsEqualQuadsInDrawingOrder) {
          {quadAt(1), quadAt(2, 9), quadAt(3), quadAt(4)},
          {1, 0, 1, 1},
          {1, 0, 1, 1}},
-        {"one quad added", {quadAt(1), quadAt(2), quadAt(9), quadAt(3), quadAt(4)}, {1, 1, 1, 1},
+        {"one quad added",
+         {quadAt(1), quadAt(2), quadAt(9), quadAt(3), quadAt(4)},
+         {1, 1, 1, 1},
          {1, 1, 0, 1, 1}},
         {"one quad removed", {quadAt(1), quadAt(3), quadAt(4)}, {1, 0, 1, 1}, {1, 1, 1}},
         // Two quads that changed places changed what lies over what: one of them is redrawn.
-        {"two quads swapped", {quadAt(1), quadAt(3), quadAt(2), quadAt(4)}, {1, 0, 1, 1},
+        {"two quads swapped",
+         {quadAt(1), quadAt(3), quadAt(2), quadAt(4)},
+         {1, 0, 1, 1},
          {1, 1, 0, 1}},
         {"everything new", {quadAt(8), quadAt(9)}, {0, 0, 0, 0}, {0, 0}},
         {"nothing drawn now", {}, {0, 0, 0, 0}, {}},
@@ -140,8 +144,7 @@ protected:
 public:
     engine::Renderer& renderer() { return director().getRenderer(); }
     const engine::Renderer::ScreenFrame& lastFrame() { return renderer().getLastScreenFrame(); }
-    static engine::Sprite* sprite(int w, int h, unsigned char r, unsigned char g,
-                                  unsigned char b) {
+    static engine::Sprite* sprite(int w, int h, unsigned char r, unsigned char g, unsigned char b) {
         return engine::Sprite::createWithTexture(scenetest::solidTexture(w, h, r, g, b));
     }
     Pixel screenPixel(int x, int y) {
@@ -194,15 +197,20 @@ TEST_F(ScreenDamageTest, EveryKindOfChangeOfANodeDamagesIt) {
         const char* what;
         void (*change)(engine::Sprite*);
     } cases[] = {
-        {"colour", [](engine::Sprite* s) { s->setColor({0, 255, 0}); }},
+        {"colour",
+         [](engine::Sprite* s) {
+             s->setColor({0, 255, 0});
+         }},
         {"opacity", [](engine::Sprite* s) { s->setOpacity(128); }},
         {"hidden", [](engine::Sprite* s) { s->setVisible(false); }},
         {"turned", [](engine::Sprite* s) { s->setRotation(30); }},
         {"scaled", [](engine::Sprite* s) { s->setScale(1.5f); }},
-        {"blend", [](engine::Sprite* s) { s->setBlendFunc({GL_ONE, GL_ONE}); }},
-        {"picture", [](engine::Sprite* s) {
-             s->setTexture(scenetest::solidTexture(40, 40, 0, 255, 0));
+        {"blend",
+         [](engine::Sprite* s) {
+             s->setBlendFunc({GL_ONE, GL_ONE});
          }},
+        {"picture",
+         [](engine::Sprite* s) { s->setTexture(scenetest::solidTexture(40, 40, 0, 255, 0)); }},
         {"removed", [](engine::Sprite* s) { s->removeFromParent(); }},
     };
     for (const Case& c : cases) {
@@ -317,9 +325,8 @@ TEST_F(ScreenDamageTest, AScreenWhoseContentsAreNotKnownIsDrawnWhole) {
          }},
         {"a screen that keeps no contents",
          [](ScreenDamageTest& t) { t.renderer().setScreenContentAge(0); }},
-        {"full redraws", [](ScreenDamageTest& t) {
-             t.renderer().setRedraw(engine::Renderer::Redraw::Full);
-         }},
+        {"full redraws",
+         [](ScreenDamageTest& t) { t.renderer().setRedraw(engine::Renderer::Redraw::Full); }},
     };
     for (const Case& c : cases) {
         frames(1);
