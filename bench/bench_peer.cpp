@@ -2,12 +2,13 @@
 // the same Mesa, in a hidden window of the offscreen video driver), finished the same way and
 // measured the same way as BM_BusyFrame/mode:2, in the same run. The closing table prints the
 // project's row as a ratio of this one. range(1) 1 draws every picture from one atlas texture,
-// as the project's row of the same argument does.
+// as the project's row of the same argument does; range(2) 1 switches SDL's batching on.
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "BenchGL.h"
@@ -31,7 +32,10 @@ struct Peer {
     SDL_Texture* atlas = nullptr;
     SDL_Rect atlasRect[3] = {};
 
-    bool open() {
+    // With `batching`, SDL's renderer gathers consecutive copies into few draw calls (as a
+    // game programmer would switch it on); off, each copy is a draw call of its own.
+    bool open(bool batching) {
+        SDL_SetHint(SDL_HINT_RENDER_BATCHING, batching ? "1" : "0");
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
         // Filtered as the engine's textures are (SDL's default would be nearest).
@@ -94,8 +98,9 @@ void copy(Peer& peer, bool atlas, int p, float x, float y, double angle, float s
 void BM_PeerBusyFrame(benchmark::State& state) {
     const int scale = static_cast<int>(state.range(0));
     const bool atlas = state.range(1) != 0;
+    const bool batching = state.range(2) != 0;
     Peer peer;
-    if (!peer.open()) {
+    if (!peer.open(batching)) {
         state.SkipWithError("SDL2's renderer cannot start here");
         peer.close();
         bench::glContext();
@@ -143,21 +148,25 @@ void BM_PeerBusyFrame(benchmark::State& state) {
     bench::glContext();
 }
 BENCHMARK(BM_PeerBusyFrame)
-    ->ArgNames({"scale", "atlas"})
-    ->Args({1, 0})
-    ->Args({1, 1})
+    ->ArgNames({"scale", "atlas", "batching"})
+    ->ArgsProduct({{1}, {0, 1}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
 
 const bool kComparisons = [] {
-    bench::compareRows("BM_BusyFrame/scale:1/mode:2/old:0/atlas:0",
-                       "BM_PeerBusyFrame/scale:1/atlas:0",
-                       "busy frame, separate pictures: project / SDL2's renderer");
+    for (const char* batching : {"0", "1"}) {
+        const std::string peer =
+            std::string("SDL2's renderer, batching ") + (batching[0] == '1' ? "on" : "off");
+        const std::string suffix = std::string("/batching:") + batching;
+        bench::compareRows("BM_BusyFrame/scale:1/mode:2/old:0/atlas:0",
+                           "BM_PeerBusyFrame/scale:1/atlas:0" + suffix,
+                           "busy frame, separate pictures: project / " + peer);
+        bench::compareRows("BM_BusyFrame/scale:1/mode:2/old:0/atlas:1",
+                           "BM_PeerBusyFrame/scale:1/atlas:1" + suffix,
+                           "busy frame, one atlas: project / " + peer);
+    }
     bench::compareRows("BM_BusyFrame/scale:1/mode:2/old:1/atlas:0",
-                       "BM_PeerBusyFrame/scale:1/atlas:0",
-                       "busy frame, drawn as once: project / SDL2's renderer");
-    bench::compareRows("BM_BusyFrame/scale:1/mode:2/old:0/atlas:1",
-                       "BM_PeerBusyFrame/scale:1/atlas:1",
-                       "busy frame, one atlas: project / SDL2's renderer");
+                       "BM_PeerBusyFrame/scale:1/atlas:0/batching:0",
+                       "busy frame, drawn as once: project / SDL2's renderer, batching off");
     return true;
 }();
 

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -110,25 +111,41 @@ std::string visitsScript(int visits) {
     return script;
 }
 
-// The peak resident memory of a velmora-headless run of `script`, in MB; negative on failure.
-double runnerPeakMB(const std::string& script) {
+struct RunnerRun {
+    bool ok = false;
+    double peakMB = 0, cpuMs = 0, wallMs = 0;
+};
+
+// A velmora-headless run of `script`: its peak resident memory, CPU time and wall time.
+// With `drawAll`, every frame is rasterised (--draw all), the first one included.
+RunnerRun runRunner(const std::string& script, bool drawAll = false) {
     const std::string path = std::filesystem::temp_directory_path().string() + "/velmora-visits-" +
                              std::to_string(::getpid()) + ".script";
     std::ofstream(path) << script;
+    const auto start = std::chrono::steady_clock::now();
     const pid_t child = ::fork();
     if (child == 0) {
         if (!std::freopen("/dev/null", "w", stdout))
             ::_exit(127);
         ::execl(VELMORA_HEADLESS_RUNNER, VELMORA_HEADLESS_RUNNER, "--script", path.c_str(),
-                "--assets", VELMORA_ASSETS_DIR, static_cast<char*>(nullptr));
+                "--assets", VELMORA_ASSETS_DIR, "--draw", drawAll ? "all" : "needed",
+                static_cast<char*>(nullptr));
         ::_exit(127);
     }
     int status = 0;
     rusage usage{};
-    const bool ran = child > 0 && ::wait4(child, &status, 0, &usage) == child &&
-                     WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    RunnerRun run;
+    run.ok = child > 0 && ::wait4(child, &status, 0, &usage) == child && WIFEXITED(status) &&
+             WEXITSTATUS(status) == 0;
     std::filesystem::remove(path);
-    return ran ? static_cast<double>(usage.ru_maxrss) / 1024.0 : -1.0;
+    auto ms = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) * 1e-3;
+    };
+    run.peakMB = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    run.cpuMs = ms(usage.ru_utime) + ms(usage.ru_stime);
+    run.wallMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return run;
 }
 
 // The whole chain as a child plays it (dressup_chain: every room through next, the wardrobe's
@@ -142,13 +159,13 @@ void BM_RunnerPeakMemory(benchmark::State& state) {
     } else {
         script = visitsScript(visits);
     }
-    double peak = 0;
-    for (auto _ : state) peak = runnerPeakMB(script);
-    if (peak < 0) {
+    RunnerRun run;
+    for (auto _ : state) run = runRunner(script);
+    if (!run.ok) {
         state.SkipWithError("velmora-headless did not run the script to its end");
         return;
     }
-    state.counters["peak_mb"] = peak;
+    state.counters["peak_mb"] = run.peakMB;
     state.SetLabel(visits == 0 ? "the whole chain" : std::to_string(visits) + " visits");
 }
 BENCHMARK(BM_RunnerPeakMemory)
@@ -158,5 +175,25 @@ BENCHMARK(BM_RunnerPeakMemory)
     ->Arg(1000)
     ->Unit(benchmark::kSecond)
     ->Iterations(1);
+
+// Launch to first frame: the runner started, its GL context made, the game launched and its
+// first frame (the splash) drawn and finished, then the process ends; whole-process CPU and wall
+// time of the run, as a phone's cold start.
+void BM_LaunchToFirstFrame(benchmark::State& state) {
+    double cpu = 0, wall = 0;
+    for (auto _ : state) {
+        const RunnerRun run = runRunner("frames 1\n", true);
+        if (!run.ok) {
+            state.SkipWithError("velmora-headless did not launch");
+            return;
+        }
+        cpu += run.cpuMs;
+        wall += run.wallMs;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["process_cpu_ms"] = cpu / n;
+    state.counters["wall_ms"] = wall / n;
+}
+BENCHMARK(BM_LaunchToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
