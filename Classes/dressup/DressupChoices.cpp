@@ -53,10 +53,10 @@ void DressupView::MainPanelAction(engine::Node* item) {
             "EnableOtherVocal", [this](float) { EnableOtherVocal(); }, kVoiceLock);
     }
 
-    // 3.
+    // 3. the category button pulses
     item->runAction(pulse(kPulseTime, kPulseScale * mean, mean));
 
-    // 4.
+    // 4. the category's sub panel, with the tap sound
     engine::log("Tag : %d", c);
     CreateSubPanel(c);
     play(kTapSound);
@@ -115,7 +115,7 @@ void DressupView::subLabelAction(engine::Node* item) {
     if (allChosen && !doneShown)
         inviteToFinish();
 
-    // 7.
+    // 7. a compliment
     Appriciation();
 
     // 8. a small copy flies from the thumbnail onto the princess
@@ -158,7 +158,7 @@ void DressupView::inviteToFinish() {
 
 void DressupView::SetImage(engine::Node* node, int k) {
     const int c = node->getTag() - kFlyingCopyTag;
-    // 1.
+    // 1. the choice in the log; its thumbnail takes taps again
     engine::log("W_thumb : %d", k);
     engine::log("W_panel : %d", c + 1);
     if (k >= 1 && k <= ItemSubPanel::kMaxItems)
@@ -172,7 +172,7 @@ void DressupView::SetImage(engine::Node* node, int k) {
     char name[64];
     play(formatName(name, sizeof name, kCategorySound, c + 1));
 
-    // 3.
+    // 3. the chosen item's big picture on the princess
     bigImages[c]->setVisible(true);
     bigImages[c]->setTexture(formatName(name, sizeof name, kBigPicture, c + 1, k));
 

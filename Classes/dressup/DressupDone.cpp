@@ -45,7 +45,7 @@ void DressupView::DoneAction() {
         }
     }
 
-    // 2.
+    // 2. the done button away, with a click
     doneMenu->setVisible(false);
     engine::AudioEngine::getInstance().playEffect(kClickSound, false);
 
@@ -74,7 +74,7 @@ void DressupView::DoneAction() {
     if (itemPanel.isOpen())
         itemPanel.panel()->runAction(engine::MoveBy::create(kPanelLeave, toTheRight));
 
-    // 6.
+    // 6. the picture's entry effect after a moment
     scheduleOnce(
         "EntryEffect", [this](float) { EntryEffect(); }, kPictureDelay);
 }
@@ -129,7 +129,7 @@ void DressupView::EntryEffect() {
     engine::Director& director = engine::Director::getInstance();
     director.getTextureCache().removeAllTextures();
 
-    // 2.
+    // 2. the picture's size: the window's
     const engine::Size win = director.getWinSize();
     int width = static_cast<int>(win.width);
     int height = static_cast<int>(win.height);

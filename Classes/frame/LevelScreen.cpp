@@ -103,7 +103,7 @@ bool LevelScreen::init() {
     setName("LevelScreen");
     GoogleAnalytics::sendScreen(AnalyticsScreen::LevelScreen);
 
-    // 1.
+    // 1. the promotion popup away; the more button comes back shortly
     demoClass::ORLPromotion_ShowHomeScreenPopup(false);
     scheduleOnce(
         "ShowMoreScreenActive", [this](float) { ShowMoreScreenActive(); }, kActivateDelay);
@@ -116,14 +116,14 @@ bool LevelScreen::init() {
         audio.setBackgroundMusicVolume(1.0f);
     }
 
-    // 3.
+    // 3. no touch yet, the carousel at rest
     isTouchReady = 0;
     movingCount = 0;
     winSize = engine::Director::getInstance().getWinSize();
     winFactorX = winSize.width / 768;
     winFactorY = winSize.height * (1.0f / 1024);
 
-    // 4.
+    // 4. the background
     background = engine::Sprite::create("LevelScreen_Bg.png");
     background->setPosition(winSize.width / 2, winSize.height / 2);
     background->setScale(POSX(), POSY());
@@ -141,7 +141,7 @@ bool LevelScreen::init() {
         addChild(sprite);
     }
 
-    // 6.
+    // 6. the back button and the two arrows
     backButton = engine::Sprite::create("Level_back.png");
     backButton->setPosition(designPoint(65, 965));
     previousButton = engine::Sprite::create("Level_Previous.png");
@@ -153,10 +153,10 @@ bool LevelScreen::init() {
         addChild(button);
     }
 
-    // 7.
+    // 7. the cards where the carousel opens for Which_Character
     arrangeCarousel();
 
-    // 8.
+    // 8. the buttons pulse
     schedule(
         "ButtonEffects", [this](float) { ButtonEffects(); }, kPulseInterval);
     return true;
@@ -300,7 +300,7 @@ void LevelScreen::onTouchesBegan(const engine::TouchList& touches) {
     if (isTouchReady != 1) {
         return;
     }
-    // 1.
+    // 1. the back button: to the main screen
     if (backButton->getBoundingBox().containsPoint(touchPoint)) {
         setTouchEnabled(false);
         setKeypadEnabled(false);

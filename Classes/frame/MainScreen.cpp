@@ -52,7 +52,7 @@ MainScreen* MainScreen::create() {
 }
 
 bool MainScreen::init() {
-    // 1.
+    // 1. the engine's layer
     if (!engine::Layer::init()) {
         return false;
     }
@@ -64,7 +64,7 @@ bool MainScreen::init() {
     sy = myscaleY - 0.2f;
     const float mx = myscaleX;
 
-    // 3.
+    // 3. taps on the title are locked for a while
     titleFlag = 1;
     scheduleOnce(
         "EnableTitleFlag", [this](float) { EnableTitleFlag(); }, kTitleUnlockDelay);
@@ -77,7 +77,7 @@ bool MainScreen::init() {
     clearChoiceTable(MakeupIteamDefault, gameConfigMakeup::getTotalObjectOfMainPanel(),
                      "MakeupIteamDefault");
 
-    // 5.
+    // 5. the music switch, in the log
     engine::log("Sound_Music = %d", Sound_Music);
 
     // 6. The back key stays off until TouchEnable too.
@@ -87,7 +87,7 @@ bool MainScreen::init() {
         "HomePopUP", [this](float) { HomePopUP(); }, kPopUpDelay);
     setTouchEnabled(false);
 
-    // 7.
+    // 7. the background
     const engine::Size win = engine::Director::getInstance().getWinSize();
     background = engine::Sprite::create("MainScreen_Bg.png");
     background->setPosition(win.width / 2, win.height / 2);
@@ -117,7 +117,7 @@ bool MainScreen::init() {
         }),
     }));
 
-    // 10.
+    // 10. the play button, grown from nothing
     playButton = engine::Sprite::create("MainScreen_Play.png");
     playButton->setPosition(designPoint(524, 416));
     playButton->setScale(0);
@@ -153,7 +153,7 @@ bool MainScreen::init() {
     setScaleX(getScale() - 0.18f);
     background->setScaleX(POSX() + 0.22f);
 
-    // 14.
+    // 14. the corner panel
     create_SettingPanel();
     return true;
 }
@@ -185,7 +185,7 @@ void MainScreen::create_SettingPanel() {
                          kSettingSoundTag);
     shareItem = makeItem(SettingPicture::Share, kSettingShareTag);
 
-    // 2.
+    // 2. the panel's items in one menu, out at the corner
     settingMenu = engine::Menu::createWithArray({musicItem, soundItem, shareItem, panelToggle});
     settingMenu->setPosition(designPoint(-70, 270));
     addChild(settingMenu, 50);
@@ -285,7 +285,7 @@ void MainScreen::closePanel() {
 
 // A picture of the screen without the play button and the panel, handed to the share sheet.
 void MainScreen::captureAndShare() {
-    // 1.
+    // 1. nothing else takes a touch while the picture is made
     demoClass::ORLPromotion_HideMoreButton();
     DisabledPanel();
     setTouchEnabled(false);
@@ -298,7 +298,7 @@ void MainScreen::captureAndShare() {
     engine::Director& director = engine::Director::getInstance();
     director.getTextureCache().removeAllTextures();
 
-    // 3.
+    // 3. a render texture of the window's size
     const engine::Size win = director.getWinSize();
     engine::RenderTexture* target =
         engine::RenderTexture::create(static_cast<int>(win.width), static_cast<int>(win.height));
@@ -311,7 +311,7 @@ void MainScreen::captureAndShare() {
         background->setScaleY(1.3f * POSY());
         HideSettingPanel();
 
-        // 5.
+        // 5. the scene drawn into it without the panel and the play button
         target->begin();
         if (getParent()) {
             target->visit(getParent());
@@ -323,7 +323,7 @@ void MainScreen::captureAndShare() {
             engine::log("Image Capture Failed: %s could not be saved", kSharedPicture);
         }
 
-        // 6.
+        // 6. the panel and the play button back
         ShowSettingPanel();
         background->setScaleY(POSY());
         playButton->setVisible(true);
@@ -381,7 +381,7 @@ void MainScreen::HomePopUP() {
     }
     // 2. The title spoken; its volume follows the effects setting.
     engine::AudioEngine::getInstance().playEffect(kTitleVoice, false);
-    // 3-4.
+    // 3-4. the more button, and the promotion popup on the first visit
     demoClass::ORLPromotion_ShowMoreButton();
     if (!engine::SettingsStore::getInstance().getBoolForKey(StoreKey::IsFirstPopUp)) {
         demoClass::ORLPromotion_ShowHomeScreenPopup(true);
@@ -442,7 +442,7 @@ void MainScreen::onTouchesEnded(const engine::TouchList& touches) {
         scheduleOnce(
             "EnableTitleFlag", [this](float) { EnableTitleFlag(); }, kTitleRelockTime);
     }
-    // 3.
+    // 3. where the finger lifted, in the log
     engine::log("ccp(POSX*%2.0f,POSY*%2.0f)", touchPoint.x, touchPoint.y);
 }
 

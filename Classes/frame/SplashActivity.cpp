@@ -21,7 +21,7 @@ SplashActivity* SplashActivity::create() {
 
 // Laid out for a window taller than wide, which the fixed design resolution always gives.
 bool SplashActivity::init() {
-    // 1.
+    // 1. the engine's layer
     if (!engine::Layer::init()) {
         return false;
     }
@@ -30,13 +30,13 @@ bool SplashActivity::init() {
     setKeypadEnabled(true);
     setTouchEnabled(true);
 
-    // 2-4.
+    // 2-4. the window's size, the more button away, the picture's scale
     winSize = engine::Director::getInstance().getWinSize();
     demoClass::ORLPromotion_HideMoreButton();
     pictureScaleX = winSize.width / 768;
     pictureScaleY = winSize.height * (1.0f / 1024);
 
-    // 5.
+    // 5. the splash picture over the whole window
     background = engine::Sprite::create("splash_tarnwick_portarit.png");
     background->setPosition(winSize.width / 2, winSize.height / 2);
     background->setScale(pictureScaleX, pictureScaleY);

@@ -157,7 +157,7 @@ void HairSalon::Shower_Method(Vec2 p) {
                  engine::Place::create({root.x, root.y - r5 * h * POSY()})})));
         }
     }
-    // 7.
+    // 7. remember each strand's rotation for the next step
     SetPreviousRotation();
 }
 

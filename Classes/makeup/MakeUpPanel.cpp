@@ -66,7 +66,7 @@ void MakeUpView::CreateMainPanel() {
     nextMenu->setPosition(nextAt);
     addChild(nextMenu, kArrowZ);
 
-    // 5.
+    // 5. the tap sound
     engine::AudioEngine::getInstance().playEffect(kTapSound, false);
 
     // 6. every category button, parked until the row gives it a slot
@@ -88,7 +88,7 @@ void MakeUpView::CreateMainPanel() {
     // 7. the items of the first category
     CreateSubPanel(0);
 
-    // 8.
+    // 8. the visible category buttons at full size and opacity
     for (int c = 0; c < visibleCategories; c++) {
         categoryButtons[c]->setScale(mean);
         categoryMenus[c]->setOpacity(255);
@@ -160,7 +160,7 @@ void MakeUpView::CreateMainPanel() {
     engine::log("Fixed_Items_No 123123 : %d", n);
     engine::log("wight :: %f ", GapBetweenTwoItem);
 
-    // 17.
+    // 17. the panel takes taps; the previous-page arrow starts dimmed
     panelReady = true;
     prevMenu->setOpacity(ItemSubPanel::kDimmed);
 

@@ -92,7 +92,7 @@ bool MakeUpView::init() {
     // 5. a fresh copy of the layout file
     gameConfigMakeup::Initialize();
 
-    // 6.
+    // 6. the background
     addBackground("MV_Bg_Ipad.png");
 
     // 7. the princess in her own layer, the eye balls under her picture
@@ -132,7 +132,7 @@ bool MakeUpView::init() {
     std::fill(std::begin(categoryFresh), std::end(categoryFresh), true);
     dressEyeBalls();
 
-    // 17.
+    // 17. the level button
     addLevelButton(kLevelButtonAt, kLevelButtonSqueeze);
 
     // 18. the completion watcher

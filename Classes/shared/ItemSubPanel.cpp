@@ -108,7 +108,7 @@ void ItemSubPanel::CreateSubPanel(int c) {
     // 1. one panel at a time
     removeOpenPanel();
 
-    // 2.
+    // 2. where the panel and its arrows stand, from the layout file
     const engine::Vec2 panelAt = reader.position("SubPanelPosition");
     const engine::Vec2 nextAt = reader.position("SubNextButtonPosition");
     const engine::Vec2 prevAt = reader.position("SubPrevButtonPosition");

@@ -84,7 +84,7 @@ void SettingPanel::setSettingPanel(bool withBack, bool withNext, int layoutMode)
     }
     settingItems[0]->setScale(POSX(), POSY());
 
-    // 3-4.
+    // 3-4. the back and next buttons, where the activity asks for them
     if (withBack) {
         backButton =
             engine::MenuItemImage::create(SettingPicture::Back, SettingPicture::Back, callback);
@@ -112,7 +112,7 @@ void SettingPanel::setSettingPanel(bool withBack, bool withNext, int layoutMode)
     menu->setPosition(0, 0);
     addChild(menu);
 
-    // 7.
+    // 7. the music and effects items show the switches as they stand
     if (Sound_Music == 0) {
         getSettingItem(kSettingMusicTag)->setNormalImage(SettingPicture::MusicOff);
     }
