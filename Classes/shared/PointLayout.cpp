@@ -20,17 +20,19 @@ void PointLayout::load() {
         engine::loadPlistDictionary(engine::FileUtils::getInstance().fullPathForFilename(file_));
 }
 
-std::shared_ptr<engine::PlistDict> PointLayout::rootEntry(const char* key) const {
+std::shared_ptr<engine::PlistDict> PointLayout::rootEntry(const char* key,
+                                                          const char* fallback) const {
     if (!layout_)
         return nullptr;
     std::shared_ptr<engine::PlistDict> entry = layout_->dictForKey(key);
     if (!entry)
-        engine::log("%s: no \"%s\"", file_, key);
+        engine::log("%s: no \"%s\"; %s", file_, key, fallback);
     return entry;
 }
 
 engine::Vec2 PointLayout::part(const char* name) const {
-    const std::shared_ptr<engine::PlistDict> entry = rootEntry(name);
+    const std::shared_ptr<engine::PlistDict> entry =
+        rootEntry(name, "it reads as the point (0, 0)");
     if (!entry)
         return {};
     return {readCoordinate(entry.get(), "PosX") * POSX(),
@@ -38,12 +40,12 @@ engine::Vec2 PointLayout::part(const char* name) const {
 }
 
 int PointLayout::groupSize(const char* group) const {
-    const std::shared_ptr<engine::PlistDict> points = rootEntry(group);
+    const std::shared_ptr<engine::PlistDict> points = rootEntry(group, "the group has no points");
     if (!points)
         return 0;
     const std::shared_ptr<engine::PlistDict> xs = points->dictForKey("PosX");
     if (!xs) {
-        engine::log("%s: \"%s\" has no \"PosX\"", file_, group);
+        engine::log("%s: \"%s\" has no \"PosX\"; the group has no points", file_, group);
         return 0;
     }
     return static_cast<int>(xs->count());

@@ -5,9 +5,10 @@
 // conversion (text beyond a float reads 0, never infinity).
 //
 // The one rule for what is missing: a part or a group the file lacks reads as the point (0, 0)
-// or an empty group, with one log line naming the file and the key at each ask; a group
-// without "PosX" likewise. A coordinate missing inside a group reads 0 without a line. When
-// the whole file is missing or malformed nothing more is said: the loader said so already.
+// or an empty group, with one log line naming the file, the key and that fallback at each
+// ask; a group without "PosX" likewise. A coordinate missing inside a group reads 0 without a
+// line. When the whole file is missing or malformed nothing more is said: the loader said so
+// already.
 #pragma once
 
 #include <memory>
@@ -32,7 +33,9 @@ public:
     engine::Vec2 groupPoint(const char* group, int index) const;
 
 private:
-    std::shared_ptr<engine::PlistDict> rootEntry(const char* key) const;
+    // The root's dictionary `key`; null, with a line naming the file, the key and `fallback`
+    // (what the caller answers instead), when the file lacks it.
+    std::shared_ptr<engine::PlistDict> rootEntry(const char* key, const char* fallback) const;
 
     const char* file_;
     std::shared_ptr<engine::PlistDict> layout_;

@@ -8,8 +8,11 @@
 #include <string>
 
 #include "dressup/DressupView.h"
+#include "hair/HairSalon.h"
+#include "hair/HairSalonViewConfig.h"
 #include "makeup/MakeUpView.h"
 #include "shared/GameState.h"
+#include "spa/SpaView.h"
 #include "test_frame_fixture.h"
 
 namespace {
@@ -42,7 +45,7 @@ std::string keysNotUtf8(std::string text) {
     return text;
 }
 
-enum class Room { MakeUp, Wardrobe };
+enum class Room { HairSalon, Spa, MakeUp, Wardrobe };
 
 struct DamagedLayout {
     const char* what;
@@ -52,7 +55,17 @@ struct DamagedLayout {
 };
 
 const char* layoutOf(Room room) {
-    return room == Room::MakeUp ? "MakeUpConfig.plist" : "DressUpConfig.plist";
+    switch (room) {
+        case Room::HairSalon:
+            return "HairSalonConfig.plist";
+        case Room::Spa:
+            return "SpaConfig.plist";
+        case Room::MakeUp:
+            return "MakeUpConfig.plist";
+        case Room::Wardrobe:
+            break;
+    }
+    return "DressUpConfig.plist";
 }
 
 class DamagedLayoutTest : public FrameTest {
@@ -82,10 +95,22 @@ protected:
     // Opens the room as the level screen does and plays it for a few seconds.
     void play(Room room) {
         engine::Node* view = nullptr;
-        if (room == Room::MakeUp)
-            view = MakeUpView::create();
-        else
-            view = DressupView::create();
+        switch (room) {
+            case Room::HairSalon:
+                // Read at launch only; the scene asks the reader as it is built.
+                HairSalonViewConfig::Initialize();
+                view = HairSalon::create();
+                break;
+            case Room::Spa:
+                view = SpaView::create();
+                break;
+            case Room::MakeUp:
+                view = MakeUpView::create();
+                break;
+            case Room::Wardrobe:
+                view = DressupView::create();
+                break;
+        }
         ASSERT_NE(view, nullptr);
         runScene(view);
         runSeconds(4);
@@ -102,6 +127,14 @@ std::string shipped(const char* layout) {
 
 TEST_F(DamagedLayoutTest, EachDamagedLayoutPlaysOnWithOneLineNamingTheFileAndTheKey) {
     const DamagedLayout cases[] = {
+        // The hair salon.
+        {"keys that are not UTF-8", Room::HairSalon, keysNotUtf8, "no \"Character_Body\""},
+        {"no back strands", Room::HairSalon,
+         [](const std::string& t) { return withoutKey(t, "BackHair"); }, "no \"BackHair\""},
+        // The spa.
+        {"keys that are not UTF-8", Room::Spa, keysNotUtf8, "no \"CharacterBody\""},
+        {"no pimples", Room::Spa, [](const std::string& t) { return withoutKey(t, "Pimple"); },
+         "no \"Pimple\""},
         // The make-up table.
         {"keys that are not UTF-8", Room::MakeUp, keysNotUtf8,
          "\"MainLabel\" is missing: there are no categories"},

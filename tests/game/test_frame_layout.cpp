@@ -136,9 +136,11 @@ TEST_F(LayoutTest, BothPointLayoutsNameTheFileAndTheKeyTheyLack) {
         EXPECT_EQ(c.part("Face").y, 0.0f);  // a coordinate the part lacks reads 0, silently
         EXPECT_EQ(c.part("Nose"), engine::Vec2(0, 0));
         EXPECT_EQ(c.groupSize(), 0);
-        EXPECT_EQ(countTraced(std::string("log ") + c.file + ": no \"Nose\""), 1);
+        EXPECT_EQ(countTraced(std::string("log ") + c.file +
+                              ": no \"Nose\"; it reads as the point (0, 0)"),
+                  1);
         EXPECT_EQ(countTraced(std::string("log ") + c.file + ": \"" + c.group +
-                              "\" has no \"PosX\""),
+                              "\" has no \"PosX\"; the group has no points"),
                   1);
         EXPECT_EQ(linesStartingWith("log").size(), 2u);
 

@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Damaged layout files of the four activities: each activity's property list is damaged in
 one way at a time (numbers that are not numbers, integers beyond an int, reals beyond any
-screen, dictionaries where numbers belong, a cut file, no file), the game is played into that
-activity and around it by random play's events, and it must run on: no sanitizer report,
-crash, hang, number that is not finite in the trace, or exit status other than 0; and where the
-engine can tell the file is damaged, a log line names it.
+screen, dictionaries where numbers belong, keys that are not UTF-8, a dictionary the activity
+needs left out, negative counts, pages of no items, a cut file, no file), the game is played
+into that activity and around it by random play's events, and it must run on: no sanitizer
+report, crash, hang, number that is not finite in the trace, or exit status other than 0; and
+where the engine can tell the file is damaged, a log line names it. A damage that finds
+nothing to change in a file (no counts in the spa's) is not played there.
 
     damaged_layouts.py --runner PATH --assets DIR [--work DIR] [--jobs J] [--events N]
 """
@@ -55,6 +57,37 @@ text_numbers = cycling(NUMBER, lambda m, i: f"<string>"
                        f"{['nan', 'inf', '1e300', '-99999999999'][i % 4]}</string>")
 dicts_for_numbers = cycling(VALUE, lambda m, i: "<dict/>")
 
+KEY = re.compile(r"<key>(.)")
+COUNT = re.compile(r"(<key>TotalObject</key>\s*)<integer>[^<]*</integer>")
+PER_PAGE = re.compile(r"(<key>AtATimeVisible</key>\s*)<integer>[^<]*</integer>")
+
+
+def keys_not_utf8(text):
+    # The byte 0xFF in place of each key's first letter (written back by surrogateescape).
+    return KEY.sub("<key>\udcff", text)
+
+
+# The dictionary each activity cannot do without, by layout file.
+NEEDED = {
+    "HairSalonConfig.plist": "BackHair",
+    "SpaConfig.plist": "Pimple",
+    "MakeUpConfig.plist": "SubLabel",
+    "DressUpConfig.plist": "CharacterSetup",
+}
+
+
+def without_needed_dictionary(text, layout):
+    key = NEEDED[layout]
+    return text.replace(f"<key>{key}</key>", f"<key>{key}Gone</key>", 1)
+
+
+def negative_counts(text):
+    return COUNT.sub(lambda m: m.group(1) + "<integer>-3</integer>", text)
+
+
+def pages_of_no_items(text):
+    return PER_PAGE.sub(lambda m: m.group(1) + "<integer>0</integer>", text)
+
 
 # (name, what it does to the file, whether the engine can tell and says so)
 DAMAGES = [
@@ -63,6 +96,10 @@ DAMAGES = [
     ("reals beyond any screen", far_reals, False),
     ("numbers in text beyond any use", text_numbers, False),
     ("dictionaries where values belong", dicts_for_numbers, True),
+    ("keys that are not UTF-8", keys_not_utf8, True),
+    ("a dictionary the activity needs left out", without_needed_dictionary, True),
+    ("negative counts", negative_counts, True),
+    ("pages of no items", pages_of_no_items, True),
     ("a cut file", "cut", True),
     ("no file", "absent", True),
 ]
@@ -84,11 +121,24 @@ def damaged_assets(assets, work, layout, damage):
         with open(target, "wb") as f:
             f.write(data[: len(data) // 2])
         return folder
+    with open(target, "w", encoding="utf-8", errors="surrogateescape") as f:
+        f.write(damaged_text(source, layout, damage))
+    return folder
+
+
+def damaged_text(source, layout, damage):
     with open(source, encoding="utf-8", errors="surrogateescape") as f:
         text = f.read()
-    with open(target, "w", encoding="utf-8", errors="surrogateescape") as f:
-        f.write(damage(text))
-    return folder
+    return damage(text, layout) if damage.__code__.co_argcount == 2 else damage(text)
+
+
+def changes(assets, layout, damage):
+    """Whether `damage` finds anything to change in the activity's file."""
+    if not callable(damage):
+        return True
+    source = os.path.join(assets, layout)
+    with open(source, encoding="utf-8", errors="surrogateescape") as f:
+        return damaged_text(source, layout, damage) != f.read()
 
 
 def run_case(args, layout, route, damage_name, damage, said):
@@ -127,7 +177,8 @@ def main():
     os.makedirs(args.work)
     cases = [(layout, route, name, damage, said) for layout, route in LAYOUTS
              for name, damage, said in DAMAGES
-             if os.path.exists(os.path.join(args.assets, layout))]
+             if os.path.exists(os.path.join(args.assets, layout))
+             and changes(args.assets, layout, damage)]
     failures = []
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
         for result in pool.map(lambda case: run_case(args, *case), cases):
