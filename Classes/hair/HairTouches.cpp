@@ -42,14 +42,6 @@ constexpr Face kAngryFace{"HV_Eyebrow_Angry.png", "HV_Lips_Angry.png"};
 // the sad face borrows the angry lips
 constexpr Face kSadFace{"HV_Eyebrow_Sad.png", "HV_Lips_Angry.png"};
 
-// The touch the salon follows: the first of the set, or the tracked finger when it is in it.
-const engine::Touch* pickTouch(const engine::TouchList& touches, int tracked) {
-    for (const engine::Touch* touch : touches) {
-        if (tracked < 0 || touch->id == tracked)
-            return touch;
-    }
-    return nullptr;
-}
 
 }  // namespace
 
@@ -66,7 +58,7 @@ void HairSalon::setSettingsVisible(bool visible) {
 void HairSalon::onTouchesBegan(const engine::TouchList& touches) {
     if (trackedTouch >= 0)
         return;  // a second finger while the first is down: the salon follows one
-    const engine::Touch* touch = pickTouch(touches, -1);
+    const engine::Touch* touch = followedTouch(touches, -1);
     if (!touch)
         return;
     trackedTouch = touch->id;
@@ -93,7 +85,7 @@ void HairSalon::onTouchesBegan(const engine::TouchList& touches) {
 }
 
 void HairSalon::onTouchesMoved(const engine::TouchList& touches) {
-    const engine::Touch* touch = pickTouch(touches, trackedTouch);
+    const engine::Touch* touch = followedTouch(touches, trackedTouch);
     if (!touch || trackedTouch < 0)
         return;
     const Vec2 p = convertToNodeSpace(touch->getLocation());
@@ -129,7 +121,7 @@ void HairSalon::onTouchesMoved(const engine::TouchList& touches) {
 }
 
 void HairSalon::onTouchesEnded(const engine::TouchList& touches) {
-    const engine::Touch* touch = pickTouch(touches, trackedTouch);
+    const engine::Touch* touch = followedTouch(touches, trackedTouch);
     if (!touch || trackedTouch < 0)
         return;
     trackedTouch = -1;
@@ -153,7 +145,7 @@ void HairSalon::onTouchesEnded(const engine::TouchList& touches) {
 // The platform took the touch away: the tool ends as if the finger had lifted off the panel,
 // and nothing is picked.
 void HairSalon::onTouchesCancelled(const engine::TouchList& touches) {
-    const engine::Touch* touch = pickTouch(touches, trackedTouch);
+    const engine::Touch* touch = followedTouch(touches, trackedTouch);
     if (!touch || trackedTouch < 0)
         return;
     trackedTouch = -1;

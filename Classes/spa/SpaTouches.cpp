@@ -104,15 +104,7 @@ void SpaView::sendHome(engine::Sprite* sprite, float seconds) {
 // The touch of the set that the handler follows: the finger holding the tool, or any one
 // finger when the hand is empty. Null when the finger holding the tool is not in the set.
 const engine::Touch* SpaView::touchOfSet(const engine::TouchList& touches) const {
-    if (touches.empty())
-        return nullptr;
-    if (toolTouchId < 0)
-        return touches.front();
-    for (const engine::Touch* touch : touches) {
-        if (touch->id == toolTouchId)
-            return touch;
-    }
-    return nullptr;
+    return followedTouch(touches, toolTouchId);
 }
 
 // ---- taking a tool
