@@ -59,6 +59,12 @@ def defs(p="p"):
     return (f'<defs><radialGradient id="{p}-skin" cx="0.45" cy="0.4" r="0.7">'
             f'<stop offset="0" stop-color="{light}"/><stop offset="0.7" stop-color="{mid}"/>'
             f'<stop offset="1" stop-color="{dark}"/></radialGradient>'
+            # the face's own gradient in her units, so a lid shut over an eye has the colour
+            # of the face around it
+            f'<radialGradient id="{p}-face" gradientUnits="userSpaceOnUse" cx="0" cy="0" r="1" '
+            f'gradientTransform="translate(-7.4 -518) scale(103.6 112)">'
+            f'<stop offset="0" stop-color="{light}"/><stop offset="0.7" stop-color="{mid}"/>'
+            f'<stop offset="1" stop-color="{dark}"/></radialGradient>'
             f'<linearGradient id="{p}-limb" x1="0" y1="0" x2="1" y2="0">'
             f'<stop offset="0" stop-color="#f9cdb8"/><stop offset="0.45" stop-color="#ffe6d8"/>'
             f'<stop offset="1" stop-color="#f5c3ad"/></linearGradient>'
@@ -87,7 +93,7 @@ def face(p="p", holes=True, hairline=False):
     `hairline`: the top of the face under the hair is left open above a soft rounded line,
     so strands drawn behind the face show there, and the skin darkens a little towards it."""
     hole = " " + " ".join(ellipse_path(x, EYE_Y, EYE_RX, EYE_RY) for x in eyes().values()) if holes else ""
-    shape = f'<path d="{FACE}{hole}" fill="url(#{p}-skin)" fill-rule="evenodd"/>'
+    shape = f'<path d="{FACE}{hole}" fill="url(#{p}-face)" fill-rule="evenodd"/>'
     chin = (f'<path d="M-30 -430 Q0 -418 30 -430" fill="none" stroke="{SKIN_SHADE}" stroke-width="3" '
             'stroke-linecap="round" opacity="0.35"/>')
     if not hairline:
@@ -154,7 +160,7 @@ def lid(x, lashes=True):
 def closed_eye(x, p="p"):
     """The eye at x shut: the lid in skin over the opening, the lash line curved down."""
     o = -1 if x < 0 else 1
-    return (f'<ellipse cx="{x}" cy="{EYE_Y}" rx="{EYE_RX + 2}" ry="{EYE_RY + 2}" fill="url(#{p}-skin)"/>'
+    return (f'<ellipse cx="{x}" cy="{EYE_Y}" rx="{EYE_RX + 2}" ry="{EYE_RY + 2}" fill="url(#{p}-face)"/>'
             f'<path d="M{x - 22} {EYE_Y + 2} Q{x} {EYE_Y + 16} {x + 22} {EYE_Y + 2}" fill="none" '
             f'stroke="{INK}" stroke-width="{INK_WIDTH}" stroke-linecap="round"/>'
             + "".join(f'<path d="M{x + k} {EYE_Y + 8 + abs(k) * -0.2} l{k * 0.25} 8" fill="none" stroke="{INK}" '
