@@ -161,7 +161,7 @@ def scalp():
     """The top of her head under the hair: scalp-coloured, so where the strands are cut,
     trimmed or shaved away her head still ends in a round crown."""
     return ('<defs><radialGradient id="scalp" cx="0.45" cy="0.35" r="0.7">'
-            f'<stop offset="0" stop-color="{P.SKIN[1]}"/><stop offset="1" stop-color="{P.SKIN_SHADE}"/>'
+            f'<stop offset="0" stop-color="{P.SKIN[1]}"/><stop offset="1" stop-color="{P.SKIN[2]}"/>'
             '</radialGradient></defs>'
             '<ellipse cx="0" cy="-520" rx="82" ry="72" fill="url(#scalp)"/>')
 

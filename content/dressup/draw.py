@@ -319,45 +319,49 @@ NECKLACES = [None, None, "pearls", "heart", "gem", "beads", "star"]
 
 
 def necklace_svg(kind):
-    """Drawn big and outlined: at the wardrobe's size a necklace is only some 70 points wide."""
+    """Drawn big and outlined: at the wardrobe's size a necklace is only some 40 points wide.
+    The chain runs round her neck (its ends behind it) and the pendant hangs above the
+    dresses' neckline (y -378 at the middle), which is drawn over it."""
     if kind is None:
         return "  <g/>"
-    chain = ('<path d="M-27 -410 Q0 -374 27 -410" fill="none" stroke="#8a5a1a" stroke-width="{o}" '
-             'stroke-linecap="round" opacity="0.55"/>'
-             '<path d="M-27 -410 Q0 -374 27 -410" fill="none" stroke="{c}" stroke-width="{w}" stroke-linecap="round"/>')
+    curve = "M-15 -417 Q0 -387 15 -417"
+    chain = (f'<path d="{curve}" fill="none" stroke="#8a5a1a" stroke-width="{{o}}" stroke-linecap="round" '
+             f'opacity="0.5"/><path d="{curve}" fill="none" stroke="{{c}}" stroke-width="{{w}}" '
+             'stroke-linecap="round"/>')
 
-    def along(n, spread=26):
-        """n points along the chain's curve (its dip at y -392)."""
-        return [(x, -410 + 18 * (1 - (x / 27) ** 2)) for x in
+    def along(n, spread=15):
+        """n points along the chain (its dip at y -402)."""
+        return [(x, -417 + 15 * (1 - (x / 15) ** 2)) for x in
                 [-spread + 2 * spread * k / (n - 1) for k in range(n)]]
 
-    defs = f'<defs>{gem("pink", "#ffe3f0", "#ff2f86")}{gem("teal", "#e0fffa", "#0fa090")}{gem("pearl", "#ffffff", "#e4d4ec")}</defs>'
+    defs = (f'<defs>{gem("pink", "#ffe3f0", "#ff2f86")}{gem("teal", "#e0fffa", "#0fa090")}'
+            f'{gem("pearl", "#ffffff", "#e4d4ec")}</defs>')
     if kind == "pearls":
-        beads = "".join(f'<circle cx="{x:.1f}" cy="{y:.1f}" r="5.5" fill="url(#pearl)" stroke="#b8a0c0" '
-                        'stroke-width="1.2"/>' for x, y in along(8))
-        return "  " + defs + beads + ('<circle cx="0" cy="-380" r="7" fill="url(#pearl)" stroke="#b8a0c0" '
+        beads = "".join(f'<circle cx="{x:.1f}" cy="{y:.1f}" r="4.2" fill="url(#pearl)" stroke="#b8a0c0" '
+                        'stroke-width="1"/>' for x, y in along(7))
+        return "  " + defs + beads + ('<circle cx="0" cy="-391" r="6.5" fill="url(#pearl)" stroke="#b8a0c0" '
                                       'stroke-width="1.2"/>')
     if kind == "heart":
-        return ("  " + defs + DEFS + chain.format(c="url(#gold)", w=3.5, o=6) +
-                '<path d="M0 -362 C-16 -374 -22 -384 -16 -391 C-10 -397 -3 -394 0 -387 C3 -394 10 -397 16 -391 '
-                'C22 -384 16 -374 0 -362 Z" fill="url(#pink)" stroke="#ffd04d" stroke-width="2.5" stroke-linejoin="round"/>'
-                '<ellipse cx="-7" cy="-385" rx="4" ry="2.5" fill="#ffffff" opacity="0.8"/>')
+        return ("  " + defs + DEFS + chain.format(c="url(#gold)", w=3, o=5) +
+                '<path d="M0 -377 C-14 -387 -19 -394 -14 -400 C-9 -405 -3 -403 0 -397 C3 -403 9 -405 14 -400 '
+                'C19 -394 14 -387 0 -377 Z" fill="url(#pink)" stroke="#ffd04d" stroke-width="2.5" stroke-linejoin="round"/>'
+                '<ellipse cx="-6" cy="-395" rx="3.5" ry="2" fill="#ffffff" opacity="0.85"/>')
     if kind == "gem":
-        return ("  " + defs + chain.format(c="#d8e0f0", w=3.5, o=6) +
-                '<path d="M0 -394 L13 -380 L0 -360 L-13 -380 Z" fill="url(#teal)" stroke="#ffffff" stroke-width="2.5" '
-                'stroke-linejoin="round"/><path d="M-13 -380 H13 M0 -394 L-5 -380 L0 -360 L5 -380 Z" fill="none" '
+        return ("  " + defs + chain.format(c="#d8e0f0", w=3, o=5) +
+                '<path d="M0 -403 L11 -391 L0 -376 L-11 -391 Z" fill="url(#teal)" stroke="#ffffff" stroke-width="2.5" '
+                'stroke-linejoin="round"/><path d="M-11 -391 H11 M0 -403 L-4 -391 L0 -376 L4 -391 Z" fill="none" '
                 'stroke="#ffffff" stroke-width="1.2" opacity="0.7"/>')
     if kind == "beads":
         colours = ["#ff5fa8", "#ffc020", "#12b0a0", "#9a5ae0"]
-        beads = "".join(f'<circle cx="{x:.1f}" cy="{y:.1f}" r="6" fill="{colours[i % 4]}" stroke="#ffffff" '
-                        f'stroke-width="1.5"/><circle cx="{x - 2:.1f}" cy="{y - 2:.1f}" r="1.8" fill="#ffffff" '
-                        'opacity="0.8"/>' for i, (x, y) in enumerate(along(7)))
+        beads = "".join(f'<circle cx="{x:.1f}" cy="{y:.1f}" r="4.8" fill="{colours[i % 4]}" stroke="#ffffff" '
+                        f'stroke-width="1.3"/><circle cx="{x - 1.5:.1f}" cy="{y - 1.5:.1f}" r="1.4" fill="#ffffff" '
+                        'opacity="0.8"/>' for i, (x, y) in enumerate(along(6)))
         return "  " + beads
     if kind == "star":
-        return ("  " + DEFS + chain.format(c="url(#gold)", w=3.5, o=6) +
-                f'<path d="{star_path(0, -378, 15, 5, 0.45)}" fill="url(#gold)" stroke="#c87a10" '
+        return ("  " + DEFS + chain.format(c="url(#gold)", w=3, o=5) +
+                f'<path d="{star_path(0, -389, 12.5, 5, 0.45)}" fill="url(#gold)" stroke="#c87a10" '
                 'stroke-width="2" stroke-linejoin="round"/>'
-                '<circle cx="-3" cy="-382" r="2.5" fill="#ffffff" opacity="0.9"/>')
+                '<circle cx="-2.5" cy="-392" r="2" fill="#ffffff" opacity="0.9"/>')
     raise ValueError(kind)
 
 
