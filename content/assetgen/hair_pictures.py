@@ -54,8 +54,8 @@ def _centre(style, t):
 def _half_width(style, t):
     """Wide at the root, narrowing to the tip; both ends rounded (a quarter ellipse)."""
     curly = STYLES[style][2] > 0
-    body = (25 if curly else 30) * (1 - 0.62 * t ** 1.15)
-    root_end, tip_end = 0.035, 0.07
+    body = (25 if curly else 30) * (1 - 0.55 * t ** 1.3)
+    root_end, tip_end = 0.035, 0.04
     if t < root_end:
         body *= math.sqrt(max(0.0, 1 - ((root_end - t) / root_end) ** 2))
     if t > 1 - tip_end:
