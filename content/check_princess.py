@@ -9,11 +9,15 @@ and the hair strands' shading, by drawing them afresh from their table rows:
 - every strand picture is light (a tint shows its colour), shaded across the lock (its edges
   clearly darker than its crown, so a dye keeps the lock's volume) and round at both ends
   (narrower at the tip and at the very root than along the lock);
-- the shampoo bubble is a cluster: its picture holds several separate glints.
+- the shampoo bubble is a cluster: its picture holds several separate glints;
+- the wardrobe's and the make-up table's drawings (written by their draw.py from the model)
+  are what their scripts write now, so a change to her face has reached those rooms too.
 
 Run by CTest as "content_princess"; by hand: check_princess.py. Needs rsvg-convert.
 Prints every problem, then "N passed, N failed"."""
 
+import filecmp
+import importlib.util
 import json
 import os
 import subprocess
@@ -142,6 +146,26 @@ def check_bubble(c, table, folder):
     c.check(glints >= 5, f"HV_ShampooBubble.png is a cluster of bubbles ({glints} glints)")
 
 
+def check_drawn_rooms(c, folder):
+    for room in ("dressup", "makeup"):
+        spec = importlib.util.spec_from_file_location(f"draw_{room}", os.path.join(CONTENT_DIR, room, "draw.py"))
+        module = importlib.util.module_from_spec(spec)
+        spec.loader.exec_module(module)
+        out = os.path.join(folder, room)
+        os.makedirs(os.path.join(out, "svg"))
+        os.makedirs(os.path.join(out, "plists"))
+        module.HERE, module.SVG_DIR = out, os.path.join(out, "svg")
+        module.main()
+        stale = []
+        for base, _, files in os.walk(out):
+            for name in files:
+                written = os.path.join(base, name)
+                kept = os.path.join(CONTENT_DIR, room, os.path.relpath(written, out))
+                if not (os.path.exists(kept) and filecmp.cmp(written, kept, shallow=False)):
+                    stale.append(os.path.relpath(kept, CONTENT_DIR))
+        c.check(not stale, f"{room}/draw.py's outputs are up to date (run it again: {', '.join(stale[:5])})")
+
+
 def main():
     c = Checker()
     table = rows_by_name()
@@ -149,6 +173,7 @@ def main():
         check_faces(c, table, folder)
         check_strands(c, table, folder)
         check_bubble(c, table, folder)
+        check_drawn_rooms(c, folder)
     print(f"{c.passed} passed, {c.failed} failed")
     return 1 if c.failed else 0
 
