@@ -104,6 +104,9 @@ TEST_F(RoomMemoryTest, LeavingARoomLetsItsPagesGoAndTheFramesStay) {
 }
 
 TEST_F(RoomMemoryTest, AVisitToEachRoomAndBackLeavesTheResidentMemoryWithinATenth) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer keeps freed memory in quarantine";
+#endif
     runScene();
     show(LevelScreen::scene());
     // The first round warms what GL keeps for good once it has drawn each room (Mesa's compiled
