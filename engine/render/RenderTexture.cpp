@@ -95,6 +95,10 @@ bool RenderTexture::createFramebuffer() {
     deleteFramebuffer();
     if (!texture_->upload())
         return false;  // no GL context yet: made on first begin
+    return attachFramebuffer();
+}
+
+bool RenderTexture::attachFramebuffer() {
     const GLuint previous = glstate::boundFramebuffer();
     glGenFramebuffers(1, &fbo_);
     glstate::bindFramebuffer(fbo_);
@@ -302,6 +306,20 @@ void RenderTexture::recreateGL() {
     createFramebuffer();
     // Kept contents served their one purpose; a render texture keeps no copy while it runs.
     std::vector<unsigned char>().swap(texture_->pixels_);
+}
+
+void RenderTexture::remakeGL() {
+    deleteFramebuffer();
+    if (texture_->copyIntoNewName()) {
+        attachFramebuffer();
+    } else {
+        // Nothing to copy from (never drawn in this context): as after a lost context.
+        recreateGL();
+    }
+}
+
+void RenderTexture::remakeAllGL() {
+    for (RenderTexture* rt : registry()) rt->remakeGL();
 }
 
 void RenderTexture::recreateAllGL() {

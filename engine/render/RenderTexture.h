@@ -70,9 +70,14 @@ public:
     // After a lost context: a new framebuffer and texture, holding the kept contents if
     // keepContents ran before the loss, transparent black otherwise.
     void recreateGL();
-    // Every live render texture (Director::reinitGL calls recreateAllGL).
+    // After a re-created surface on a context that lived on: a new texture and framebuffer
+    // holding the picture it has, copied by GL, in place of the old ones, which are deleted.
+    void remakeGL();
+    // Every live render texture (Director::reinitGL calls recreateAllGL after a lost context
+    // and remakeAllGL after a re-created surface on a context that lived on).
     static void keepAllContents();
     static void recreateAllGL();
+    static void remakeAllGL();
 
     using Node::visit;
     void visit(Renderer& renderer, const AffineTransform& parentToWorld, bool parentDirty) override;
@@ -85,6 +90,8 @@ protected:
 
 private:
     bool createFramebuffer();
+    // A framebuffer drawing into the texture's GL texture as it stands.
+    bool attachFramebuffer();
     bool ensureFramebuffer();
     void deleteFramebuffer();
     // The rectangle of the parent's space that the texture captures.

@@ -263,6 +263,52 @@ void Texture2D::reload() {
     upload();
 }
 
+void Texture2D::remake() {
+    if (page_)
+        return;  // its page is remade
+    if (!copyIntoNewName())
+        upload();
+}
+
+bool Texture2D::copyIntoNewName() {
+    if (!name_ || glGeneration_ != currentGLGeneration() || !glstate::isContextReady() ||
+        width_ <= 0 || height_ <= 0)
+        return false;
+    // Read through a framebuffer of its own: GL ES copies textures from the bound framebuffer.
+    const GLuint previous = glstate::boundFramebuffer();
+    GLuint reader = 0;
+    glGenFramebuffers(1, &reader);
+    glstate::bindFramebuffer(reader);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, name_, 0);
+    GLuint fresh = 0;
+    bool copied = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (copied) {
+        glstate::clearErrors();
+        glGenTextures(1, &fresh);
+        glstate::bindTexture(fresh);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 0, 0, width_, height_, 0);
+        copied = glGetError() == GL_NO_ERROR;
+    }
+    glstate::bindFramebuffer(previous);
+    glDeleteFramebuffers(1, &reader);
+    if (!copied) {
+        if (fresh) {
+            glstate::forgetTexture(fresh);
+            glDeleteTextures(1, &fresh);
+        }
+        glstate::clearErrors();
+        return false;
+    }
+    glstate::forgetTexture(name_);
+    glDeleteTextures(1, &name_);
+    name_ = fresh;
+    return true;
+}
+
 GLuint Texture2D::nameForDrawing() const {
     if (page_)
         return page_->nameForDrawing();
@@ -660,6 +706,13 @@ void TextureCache::reloadAllTextures() {
             texture->reload();
     }
     giveFreedMemoryBack();
+}
+
+void TextureCache::remakeAllTextures() {
+    for (Texture2D* texture : registry()) {
+        if (!texture->renderTarget_ && !texture->page_)
+            texture->remake();
+    }
 }
 
 size_t TextureCache::count() const {

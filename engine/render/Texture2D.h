@@ -40,6 +40,10 @@ public:
     // Uploads again (after a lost GL context): from the kept pixels, or by reading its file
     // again. A texture with neither (a render texture's) comes back transparent.
     void reload();
+    // After a re-created surface on a context that lived on: a new GL texture holding what the
+    // old one holds, copied by GL, and the old one deleted. Reloads as above when the old one
+    // cannot be read (it belongs to a lost context, or GL refuses the copy).
+    void remake();
     // The GL name to draw with; uploads first when the texture has none in the current context.
     GLuint nameForDrawing() const;
     // Pixels kept for reload, premultiplied, top row first: those of a texture made from pixels
@@ -91,6 +95,8 @@ protected:
     // false without a GL context.
     bool upload();
     void deleteGLTexture();
+    // The GL copy of remake(); false, with nothing changed, when it cannot be made.
+    bool copyIntoNewName();
     // From now on the texture comes back by reading `path` (stored premultiplied or not): the
     // kept pixels go as soon as GL holds them.
     void reloadFrom(const std::string& path, bool premultiplied);
@@ -142,6 +148,9 @@ public:
     // Uploads every live texture again, cached or not, from its kept pixels (after a lost
     // context). Render textures are re-created by RenderTexture::recreateAllGL.
     void reloadAllTextures();
+    // Makes every live texture again from its own GL copy (a re-created surface on a context
+    // that lived on): nothing is read from a file or from a kept copy.
+    void remakeAllTextures();
     size_t count() const;
 
 private:

@@ -256,20 +256,26 @@ void Director::drawScene() {
 
 // Every texture, atlas page, render texture, program and buffer is made again in place of the
 // old one. When the context lived on (only the surface was re-created) the old objects still
-// exist: each is deleted as its successor is made, so a hundred re-creations cost what one
-// does, and render textures read their pictures back first to carry them across. A lost
-// context took its objects with it: their names are only forgotten, and render textures come
-// back with the copy kept when the app went to the background.
+// exist: each new texture is a copy GL makes of the old one, which is then deleted, so a
+// hundred re-creations cost what one does, nothing is read again and render textures keep
+// their pictures. A lost context took its objects with it: their names are only forgotten,
+// pictures are uploaded again from their sources, and render textures come back with the copy
+// kept when the app went to the background.
 void Director::reinitGL() {
-    if (renderer_->ownsCurrentContext()) {
-        RenderTexture::keepAllContents();
+    const bool livedOn = renderer_->ownsCurrentContext();
+    if (livedOn) {
         forgetGLState();
     } else {
         renderer_->invalidateGL();
     }
     renderer_->initGL();
-    textureCache_->reloadAllTextures();
-    RenderTexture::recreateAllGL();
+    if (livedOn) {
+        textureCache_->remakeAllTextures();
+        RenderTexture::remakeAllGL();
+    } else {
+        textureCache_->reloadAllTextures();
+        RenderTexture::recreateAllGL();
+    }
 }
 
 // ---- input
