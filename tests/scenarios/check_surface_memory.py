@@ -2,9 +2,9 @@
 """A re-created surface gives back what the one before it held: on every screen and in every
 room, the runner's peak resident memory after 100 re-created surfaces (half of them between
 background and foreground, as a phone returning with a new surface; half bare) is within 5 %
-of its peak after 10, and within 10 % of its peak after one. (Mesa's software driver keeps
-some memory of the pictures of the first few re-creations for good: a fixed amount, reached by
-the fifth; a leak grows with every one.)
+of its peak after 10, and within 15 % of its peak after one. (Mesa's software driver keeps
+some memory of the first few re-creations for good: in the spa, with the most pictures, about
+10 MB, reached by the fifth and never more; a leak grows with every one.)
 
     check_surface_memory.py --runner PATH [--rounds N]"""
 
@@ -81,7 +81,7 @@ def main():
               f"{many:.1f} MB after {args.rounds} ({steady:+.1f} % on 10, {overall:+.1f} % on 1)")
         if steady > 5.0:
             failures.append(f"{name}: {steady:+.1f} % from 10 to {args.rounds} re-created surfaces")
-        if overall > 10.0:
+        if overall > 15.0:
             failures.append(f"{name}: {overall:+.1f} % from 1 to {args.rounds} re-created surfaces")
     for failure in failures:
         print("FAIL", failure)
