@@ -10,6 +10,7 @@ BUTTON_COLOURS = {
     "teal": ("#d2faf3", "#4fd1c1", "#1c978c"),
     "gold": ("#fff3c4", "#ffc94a", "#dc8e22"),
     "coral": ("#ffe0d6", "#ff9a86", "#dc5b4a"),
+    "green": ("#e6fbd2", "#7ed85a", "#3f9e2e"),
     "grey": ("#f1eef5", "#bdb5c9", "#857c94"),
 }
 

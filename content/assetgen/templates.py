@@ -8,7 +8,9 @@ import re
 
 from . import palette
 
-# icon, colour, off (slashed)
+# icon, colour, off (slashed), shape. The arrows that turn a page (a panel's page, a stage, the
+# level screen's carousel) are lilac circles with a chevron; the arrow that goes on to the next
+# activity is a green rounded tile with a bold arrow, so the two never look alike.
 BUTTONS = {
     "gear": ("gear", "lilac", False),
     "home": ("home", "pink", False),
@@ -18,10 +20,10 @@ BUTTONS = {
     "sound_on": ("speaker", "gold", False),
     "sound_off": ("speaker", "gold", True),
     "camera": ("camera", "coral", False),
-    "arrow_previous": ("arrow_left", "lilac", False),
-    "arrow_next": ("arrow_right", "lilac", False),
-    "arrow_next_pink": ("arrow_right", "pink", False),
-    "arrow_back_pink": ("arrow_left", "pink", False),
+    "arrow_previous": ("chevron_left", "lilac", False),
+    "arrow_next": ("chevron_right", "lilac", False),
+    "next_activity": ("arrow_right", "green", False, "tile"),
+    "previous_activity": ("arrow_left", "green", False, "tile"),
 }
 
 # Icons in a 100 x 100 box, white, drawn over the button's body.
@@ -31,6 +33,10 @@ ICONS = {
                    'stroke-width="9"/>',
     "arrow_left": '<path d="M80 41 H50 V24 L18 50 L50 76 V59 H80 Z" stroke-linejoin="round" '
                   'stroke-width="9"/>',
+    "chevron_right": '<path d="M38 22 L66 50 L38 78" fill="none" stroke-width="17" '
+                     'stroke-linecap="round" stroke-linejoin="round"/>',
+    "chevron_left": '<path d="M62 22 L34 50 L62 78" fill="none" stroke-width="17" '
+                    'stroke-linecap="round" stroke-linejoin="round"/>',
     "home": '<path d="M50 16 L86 48 H75 V82 H25 V48 H14 Z" stroke-linejoin="round" '
             'stroke-width="7"/>'
             '<path d="M50 78 C38 68 36 64 36 60 C36 55 40 52 44 52 C47 52 49 54 50 56 '
@@ -107,6 +113,39 @@ def round_button(view_w, view_h, icon, colour, off=False):
 """
 
 
+def tile_button(view_w, view_h, icon, colour):
+    """A rounded square with the icon, a little larger than a round button of the same box."""
+    light, mid, dark = palette.BUTTON_COLOURS[colour]
+    side = min(view_w, view_h) * 0.9
+    x, y = (view_w - side) / 2, (view_h - side) / 2 - side * 0.02
+    inner = side * 0.86
+    ix, iy = x + (side - inner) / 2, y + (side - inner) / 2
+    icon_svg = ICONS[icon].replace("{body}", mid)
+    size = inner * 0.98
+    cx, cy = view_w / 2, y + side / 2
+    return f"""<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 {view_w:.2f} {view_h:.2f}">
+  <defs>
+    <linearGradient id="body" x1="0" y1="0" x2="0" y2="1">
+      <stop offset="0" stop-color="{light}"/>
+      <stop offset="0.5" stop-color="{mid}"/>
+      <stop offset="1" stop-color="{dark}"/>
+    </linearGradient>
+    <filter id="soft" x="-30%" y="-30%" width="160%" height="160%">
+      <feGaussianBlur stdDeviation="{side * 0.025:.2f}"/>
+    </filter>
+  </defs>
+  <rect x="{x:.2f}" y="{y + side * 0.06:.2f}" width="{side:.2f}" height="{side:.2f}" rx="{side * 0.28:.2f}" fill="{palette.SHADOW}" opacity="0.3" filter="url(#soft)"/>
+  <rect x="{x:.2f}" y="{y:.2f}" width="{side:.2f}" height="{side:.2f}" rx="{side * 0.28:.2f}" fill="#ffffff"/>
+  <rect x="{ix:.2f}" y="{iy:.2f}" width="{inner:.2f}" height="{inner:.2f}" rx="{inner * 0.26:.2f}" fill="url(#body)"/>
+  <rect x="{ix + inner * 0.14:.2f}" y="{iy + inner * 0.07:.2f}" width="{inner * 0.72:.2f}" height="{inner * 0.2:.2f}" rx="{inner * 0.1:.2f}" fill="#ffffff" opacity="0.4"/>
+  <g transform="translate({cx - size / 2:.2f} {cy - size / 2:.2f}) scale({size / 100:.4f})">
+    <g transform="translate(0 3)" fill="{dark}" stroke="{dark}" opacity="0.55">{icon_svg}</g>
+    <g fill="#ffffff" stroke="#ffffff">{icon_svg}</g>
+  </g>
+</svg>
+"""
+
+
 # card name -> (label, panel gradient top, bottom, ink)
 CARDS = {
     "hair": ("Hair Salon", "#ffe3f0", "#ff9fcb", "#d6477f"),
@@ -172,7 +211,9 @@ def render(ctx, picture):
     view_w, view_h = picture.view_size()
     deps = [__file__, palette.__file__]
     if kind == "button" and name in BUTTONS:
-        icon, colour, off = BUTTONS[name]
+        icon, colour, off, *shape = BUTTONS[name]
+        if shape == ["tile"]:
+            return tile_button(view_w, view_h, icon, colour), deps
         return round_button(view_w, view_h, icon, colour, off), deps
     if kind == "card" and name in CARDS:
         label, top, bottom, ink = CARDS[name]
