@@ -5,6 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup test
+# The C++ sources as the checked-in .clang-format lays them out (scripts/check-format --fix).
+scripts/check-format
 cmake --workflow --preset default
 # The web page in headless Chromium, once (it builds the web preset).
 ctest --preset web

@@ -39,8 +39,8 @@ const ActivityRow kActivities[] = {
      &SpaSetting},
     {kMakeUp, "MakeUpView", AnalyticsScreen::MakeUpView, &MakeUpView::scene, &readMakeUpLayout,
      &MakeupSetting},
-    {kDressUp, "DressupView", AnalyticsScreen::DressupView, &DressupView::scene,
-     &readDressUpLayout, &DressupSetting},
+    {kDressUp, "DressupView", AnalyticsScreen::DressupView, &DressupView::scene, &readDressUpLayout,
+     &DressupSetting},
 };
 const int kActivityCount = static_cast<int>(sizeof kActivities / sizeof kActivities[0]);
 

@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         if (system->getParent()) {
             system->getParticlePositions(where);
-            for (const engine::Vec2& p : where) FUZZ_CHECK(std::isfinite(p.x) && std::isfinite(p.y));
+            for (const engine::Vec2& p : where)
+                FUZZ_CHECK(std::isfinite(p.x) && std::isfinite(p.y));
         }
     }
     parent->release();

@@ -1,9 +1,8 @@
 // The settings store file: any bytes on disk give a store (empty when the file is damaged,
 // which is then set aside); what was read prints as valid JSON, and a flush and a second launch
 // read back exactly the same store.
-#include <nlohmann/json.hpp>
-
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "FuzzSupport.h"

@@ -4,9 +4,6 @@
 #include <cstdlib>
 #include <memory>
 
-#include "frame/AppLifecycle.h"
-#include "shared/GameState.h"
-#include "frame/SceneReplacement.h"
 #include "engine/base/Log.h"
 #include "engine/base/MessageBox.h"
 #include "engine/base/NotificationCenter.h"
@@ -14,9 +11,12 @@
 #include "engine/bridge/JniHelper.h"
 #include "engine/data/FileUtils.h"
 #include "engine/data/SettingsStore.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
+#include "frame/AppLifecycle.h"
+#include "frame/SceneReplacement.h"
+#include "shared/GameState.h"
 
 namespace native {
 namespace {

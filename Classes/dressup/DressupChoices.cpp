@@ -1,9 +1,8 @@
 // What the player does in the wardrobe: a category button prompts and opens its items; an
 // item tap sends a small copy flying onto the princess, where it becomes the category's
 // overlay; the last category's first item invites the player to finish.
-#include "shared/GameState.h"
-#include "shared/ScreenScale.h"
 #include "dressup/DressupView.h"
+#include "dressup/gameConfigDressup2.h"
 #include "engine/action/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
@@ -11,7 +10,8 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
-#include "dressup/gameConfigDressup2.h"
+#include "shared/GameState.h"
+#include "shared/ScreenScale.h"
 
 using namespace dressup;
 

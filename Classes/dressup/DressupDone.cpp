@@ -2,10 +2,6 @@
 #include <utility>
 #include <vector>
 
-#include "shared/GameState.h"
-#include "shared/ScreenScale.h"
-#include "shared/SettingPanel.h"
-#include "shared/demoClass.h"
 #include "dressup/DressupView.h"
 #include "engine/action/Actions.h"
 #include "engine/audio/AudioEngine.h"
@@ -15,6 +11,10 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
+#include "shared/GameState.h"
+#include "shared/ScreenScale.h"
+#include "shared/SettingPanel.h"
+#include "shared/demoClass.h"
 
 using namespace dressup;
 

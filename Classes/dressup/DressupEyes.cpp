@@ -1,13 +1,13 @@
 // The princess's eyes: they follow the finger and glance aside every 12 s.
-#include "shared/GameState.h"
-#include "shared/ScreenScale.h"
-#include "shared/TouchPoint.h"
 #include "dressup/DressupView.h"
+#include "dressup/gameConfigDressup2.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
-#include "dressup/gameConfigDressup2.h"
+#include "shared/GameState.h"
+#include "shared/ScreenScale.h"
+#include "shared/TouchPoint.h"
 
 using namespace dressup;
 

@@ -1,17 +1,17 @@
 #include "dressup/DressupView.h"
 
-#include "shared/GameState.h"
-#include "shared/GoogleAnalytics.h"
-#include "shared/LayerFactory.h"
-#include "shared/ScreenScale.h"
-#include "shared/SettingPanel.h"
+#include "dressup/gameConfigDressup2.h"
 #include "engine/action/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
-#include "dressup/gameConfigDressup2.h"
+#include "shared/GameState.h"
+#include "shared/GoogleAnalytics.h"
+#include "shared/LayerFactory.h"
+#include "shared/ScreenScale.h"
+#include "shared/SettingPanel.h"
 
 using namespace dressup;
 

@@ -12,9 +12,9 @@
 
 #include <vector>
 
+#include "dressup/DressupTables.h"
 #include "shared/ActivityLayer.h"
 #include "shared/ItemSubPanel.h"
-#include "dressup/DressupTables.h"
 
 namespace engine {
 class Menu;

@@ -6,8 +6,8 @@
 // it multiplies by POSX and POSY. Categories are 0-based: category c is the label "Label<c>".
 #pragma once
 
-#include "shared/CategoryLayout.h"
 #include "engine/base/Geometry.h"
+#include "shared/CategoryLayout.h"
 
 class gameConfigDressup2 {
 public:

@@ -2,17 +2,17 @@
 
 #include <memory>
 
-#include "shared/Activities.h"
-#include "shared/GameState.h"
-#include "shared/GoogleAnalytics.h"
-#include "frame/SceneReplacement.h"
-#include "shared/SkeletonDataCache.h"
-#include "frame/SplashActivity.h"
-#include "shared/demoClass.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/data/Plist.h"
 #include "engine/data/SettingsStore.h"
 #include "engine/scene/Director.h"
+#include "frame/SceneReplacement.h"
+#include "frame/SplashActivity.h"
+#include "shared/Activities.h"
+#include "shared/GameState.h"
+#include "shared/GoogleAnalytics.h"
+#include "shared/SkeletonDataCache.h"
+#include "shared/demoClass.h"
 
 #ifndef VELMORA_TRACKING_ID
 #error "VELMORA_TRACKING_ID (the analytics tracking identifier) comes from the build settings"

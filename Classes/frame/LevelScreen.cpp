@@ -2,15 +2,6 @@
 
 #include <cstdlib>
 
-#include "shared/Activities.h"
-#include "shared/GameState.h"
-#include "shared/GoogleAnalytics.h"
-#include "shared/LayerFactory.h"
-#include "frame/MainScreen.h"
-#include "shared/ScreenScale.h"
-#include "shared/SettingPanel.h"
-#include "shared/TouchPoint.h"
-#include "shared/demoClass.h"
 #include "engine/action/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
@@ -19,6 +10,15 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Transition.h"
+#include "frame/MainScreen.h"
+#include "shared/Activities.h"
+#include "shared/GameState.h"
+#include "shared/GoogleAnalytics.h"
+#include "shared/LayerFactory.h"
+#include "shared/ScreenScale.h"
+#include "shared/SettingPanel.h"
+#include "shared/TouchPoint.h"
+#include "shared/demoClass.h"
 
 namespace {
 

@@ -1,14 +1,6 @@
 #include "frame/MainScreen.h"
 
-#include "shared/GameState.h"
-#include "shared/GoogleAnalytics.h"
-#include "shared/LayerFactory.h"
-#include "frame/LevelScreen.h"
-#include "shared/ScreenScale.h"
-#include "shared/SettingPanel.h"
-#include "shared/SkeletonDataCache.h"
-#include "shared/TouchPoint.h"
-#include "shared/demoClass.h"
+#include "dressup/gameConfigDressup2.h"
 #include "engine/action/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
@@ -22,8 +14,16 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Transition.h"
 #include "engine/skeleton/SkeletonAnimation.h"
-#include "dressup/gameConfigDressup2.h"
+#include "frame/LevelScreen.h"
 #include "makeup/gameConfigMakeup.h"
+#include "shared/GameState.h"
+#include "shared/GoogleAnalytics.h"
+#include "shared/LayerFactory.h"
+#include "shared/ScreenScale.h"
+#include "shared/SettingPanel.h"
+#include "shared/SkeletonDataCache.h"
+#include "shared/TouchPoint.h"
+#include "shared/demoClass.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 #include <climits>
 #include <cstdlib>
 
-#include "shared/GameState.h"
-#include "shared/demoClass.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/data/SettingsStore.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "shared/GameState.h"
+#include "shared/demoClass.h"
 
 namespace {
 

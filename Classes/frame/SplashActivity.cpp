@@ -1,15 +1,15 @@
 #include "frame/SplashActivity.h"
 
-#include "shared/LayerFactory.h"
-#include "frame/MainScreen.h"
-#include "shared/SettingPanel.h"
-#include "shared/TouchPoint.h"
-#include "shared/demoClass.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "frame/MainScreen.h"
+#include "shared/LayerFactory.h"
+#include "shared/SettingPanel.h"
+#include "shared/TouchPoint.h"
+#include "shared/demoClass.h"
 
 engine::Scene* SplashActivity::scene() {
     return sceneWithLayer<SplashActivity>();

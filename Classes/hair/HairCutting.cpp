@@ -1,11 +1,11 @@
 // Cutting: the scissors, the trimmer and the razor (page 3), and the cut-off pieces that fall.
 
-#include "shared/ScreenScale.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Random.h"
 #include "engine/scene/Sprite.h"
 #include "hair/HairGeometry.h"
 #include "hair/HairSalon.h"
+#include "shared/ScreenScale.h"
 
 using engine::Vec2;
 using namespace hair;

@@ -1,10 +1,5 @@
 #include "hair/HairSalon.h"
 
-#include "shared/GameState.h"
-#include "shared/GoogleAnalytics.h"
-#include "shared/LayerFactory.h"
-#include "shared/ScreenScale.h"
-#include "shared/SettingPanel.h"
 #include "engine/action/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
@@ -14,6 +9,11 @@
 #include "engine/scene/SpriteBatch.h"
 #include "hair/HairGeometry.h"
 #include "hair/HairSalonViewConfig.h"
+#include "shared/GameState.h"
+#include "shared/GoogleAnalytics.h"
+#include "shared/LayerFactory.h"
+#include "shared/ScreenScale.h"
+#include "shared/SettingPanel.h"
 
 using engine::Vec2;
 using namespace hair;

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "shared/ActivityLayer.h"
 #include "hair/HairTools.h"
+#include "shared/ActivityLayer.h"
 
 namespace engine {
 class ParticleSystem;

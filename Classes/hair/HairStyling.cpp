@@ -1,10 +1,10 @@
 // Styling and colour: the straightener, the curling iron and the soft-curl iron (page 4), and
 // the colour spray of the ten bottles (pages 5 and 6).
-#include "shared/ScreenScale.h"
 #include "engine/action/Actions.h"
 #include "engine/scene/Sprite.h"
 #include "hair/HairGeometry.h"
 #include "hair/HairSalon.h"
+#include "shared/ScreenScale.h"
 
 using engine::Vec2;
 using namespace hair;

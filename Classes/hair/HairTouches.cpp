@@ -2,10 +2,6 @@
 // arrows and feed the tool in hand with the moving finger; the hint hand and the princess's
 // face reactions.
 
-#include "shared/GameState.h"
-#include "shared/ScreenScale.h"
-#include "shared/SettingPanel.h"
-#include "shared/TouchPoint.h"
 #include "engine/action/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
@@ -16,6 +12,10 @@
 #include "engine/scene/SpriteBatch.h"
 #include "hair/HairGeometry.h"
 #include "hair/HairSalon.h"
+#include "shared/GameState.h"
+#include "shared/ScreenScale.h"
+#include "shared/SettingPanel.h"
+#include "shared/TouchPoint.h"
 
 using engine::Vec2;
 using namespace hair;
@@ -41,7 +41,6 @@ constexpr Face kHappyFace{"HV_Eyebrow_Happy.png", "HV_Lips_Happy.png"};
 constexpr Face kAngryFace{"HV_Eyebrow_Angry.png", "HV_Lips_Angry.png"};
 // the sad face borrows the angry lips
 constexpr Face kSadFace{"HV_Eyebrow_Sad.png", "HV_Lips_Angry.png"};
-
 
 }  // namespace
 

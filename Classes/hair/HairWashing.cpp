@@ -1,5 +1,4 @@
 // Washing and drying: shampoo, towel and shower (page 1), hair oil, comb and dryer (page 2).
-#include "shared/ScreenScale.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Random.h"
 #include "engine/particle/ParticleSystem.h"
@@ -7,6 +6,7 @@
 #include "engine/scene/SpriteBatch.h"
 #include "hair/HairGeometry.h"
 #include "hair/HairSalon.h"
+#include "shared/ScreenScale.h"
 
 using engine::Vec2;
 using namespace hair;

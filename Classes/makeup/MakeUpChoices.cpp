@@ -1,9 +1,6 @@
 // What the player does at the make-up table: a category button opens its items; an item tap
 // puts the item's overlay on the princess with a spoken line and a sparkle, or takes the choice
 // back; the seventh category given a first item completes the table.
-#include "shared/GameState.h"
-#include "shared/ScreenScale.h"
-#include "shared/SettingPanel.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/particle/ParticleSystem.h"
@@ -12,6 +9,9 @@
 #include "engine/scene/Sprite.h"
 #include "makeup/MakeUpView.h"
 #include "makeup/gameConfigMakeup.h"
+#include "shared/GameState.h"
+#include "shared/ScreenScale.h"
+#include "shared/SettingPanel.h"
 
 using namespace makeup;
 

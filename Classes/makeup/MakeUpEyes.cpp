@@ -2,8 +2,6 @@
 // down the glance waits, and it comes a full 12 s after the finger lifts.
 #include <string>
 
-#include "shared/ScreenScale.h"
-#include "shared/TouchPoint.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -11,6 +9,8 @@
 #include "engine/scene/Sprite.h"
 #include "makeup/MakeUpView.h"
 #include "makeup/gameConfigMakeup.h"
+#include "shared/ScreenScale.h"
+#include "shared/TouchPoint.h"
 
 using namespace makeup;
 

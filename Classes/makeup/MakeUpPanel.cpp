@@ -2,8 +2,6 @@
 // arrows that share their input lock with the item sub panel.
 #include <algorithm>
 
-#include "shared/PanelPaging.h"
-#include "shared/ScreenScale.h"
 #include "engine/action/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
@@ -11,6 +9,8 @@
 #include "engine/scene/Sprite.h"
 #include "makeup/MakeUpView.h"
 #include "makeup/gameConfigMakeup.h"
+#include "shared/PanelPaging.h"
+#include "shared/ScreenScale.h"
 
 using namespace makeup;
 

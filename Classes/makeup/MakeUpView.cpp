@@ -4,17 +4,17 @@
 
 #include <algorithm>
 
-#include "shared/GameState.h"
-#include "shared/GoogleAnalytics.h"
-#include "shared/LayerFactory.h"
-#include "shared/ScreenScale.h"
-#include "shared/SettingPanel.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
 #include "makeup/gameConfigMakeup.h"
+#include "shared/GameState.h"
+#include "shared/GoogleAnalytics.h"
+#include "shared/LayerFactory.h"
+#include "shared/ScreenScale.h"
+#include "shared/SettingPanel.h"
 
 using namespace makeup;
 

@@ -11,9 +11,9 @@
 // layer's touches).
 #pragma once
 
+#include "makeup/MakeUpTables.h"
 #include "shared/ActivityLayer.h"
 #include "shared/ItemSubPanel.h"
-#include "makeup/MakeUpTables.h"
 
 namespace engine {
 class Layer;

@@ -11,8 +11,8 @@
 // file that spells it "MainPanelPosition" has no main panel position.
 #pragma once
 
-#include "shared/CategoryLayout.h"
 #include "engine/base/Geometry.h"
+#include "shared/CategoryLayout.h"
 
 class gameConfigMakeup {
 public:

@@ -1,16 +1,16 @@
 #include "shared/ActivityLayer.h"
 
-#include "shared/Activities.h"
-#include "shared/GameState.h"
-#include "shared/GoogleAnalytics.h"
-#include "shared/ScreenScale.h"
-#include "shared/SettingPanel.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Transition.h"
+#include "shared/Activities.h"
+#include "shared/GameState.h"
+#include "shared/GoogleAnalytics.h"
+#include "shared/ScreenScale.h"
+#include "shared/SettingPanel.h"
 
 namespace {
 

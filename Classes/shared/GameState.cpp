@@ -1,9 +1,9 @@
 #include "shared/GameState.h"
 
-#include "shared/SkeletonDataCache.h"
 #include "engine/base/Log.h"
 #include "engine/data/JsonWriter.h"
 #include "engine/data/Plist.h"
+#include "shared/SkeletonDataCache.h"
 
 int Sound_Music = 1;
 int Sound_Effect = 1;

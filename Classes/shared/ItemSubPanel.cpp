@@ -4,13 +4,13 @@
 #include <cmath>
 #include <cstdio>
 
-#include "shared/PanelPaging.h"
-#include "shared/ScreenScale.h"
 #include "engine/action/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
+#include "shared/PanelPaging.h"
+#include "shared/ScreenScale.h"
 
 namespace {
 

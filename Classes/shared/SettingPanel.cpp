@@ -3,15 +3,15 @@
 #include <cstdio>
 #include <vector>
 
-#include "shared/Activities.h"
-#include "shared/GameState.h"
-#include "shared/ScreenScale.h"
 #include "engine/action/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Transition.h"
+#include "shared/Activities.h"
+#include "shared/GameState.h"
+#include "shared/ScreenScale.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <utility>
 #include <vector>
 
-#include "shared/GameState.h"
 #include "engine/base/Log.h"
 #include "engine/data/SettingsStore.h"
+#include "shared/GameState.h"
 
 // Allocated once and never freed: static destructors run in no fixed order, and the data's
 // textures belong to the engine, which may be gone by then. The process end reclaims it.

@@ -84,8 +84,7 @@ void HiddenPointMarks::unmark(const engine::Rect& brush, int otherTool) {
 }
 
 void HiddenPointMarks::showFor(int tool) {
-    for (int i = 0; i < count_; ++i)
-        shown_[i] = !isMarked(i, tool);
+    for (int i = 0; i < count_; ++i) shown_[i] = !isMarked(i, tool);
 }
 
 bool HiddenPointMarks::isMarked(int marker, int tool) const {

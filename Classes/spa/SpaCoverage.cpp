@@ -1,8 +1,5 @@
 // Coverage on the hidden markers, finishing a mask, the sub-tasks with their sparkle, the
 // completion watcher and the reset that prepares each stage.
-#include "shared/GameState.h"
-#include "shared/ScreenScale.h"
-#include "shared/SettingPanel.h"
 #include "engine/action/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
@@ -10,6 +7,9 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
+#include "shared/GameState.h"
+#include "shared/ScreenScale.h"
+#include "shared/SettingPanel.h"
 #include "spa/SpaView.h"
 
 using namespace spa;
@@ -109,8 +109,7 @@ void SpaView::method_zoom_in_zoom_out() {
         effect->setPosition(designPoint(384, 512));
         addChild(effect, 5000);
     }
-    for (unsigned char& flag : subtaskDone)
-        flag = 0;
+    for (unsigned char& flag : subtaskDone) flag = 0;
 }
 
 // ---- a finished mask
@@ -187,18 +186,19 @@ void SpaView::Check_EyeMarkRemover_Complete() {
     // a blink
     openEyes();
     eyeState->setVisible(false);
-    eyeState->runAction(engine::Sequence::create(
-        {engine::DelayTime::create(kPadSeconds), engine::Show::create()}));
+    eyeState->runAction(
+        engine::Sequence::create({engine::DelayTime::create(kPadSeconds), engine::Show::create()}));
     engine::Sprite* icons[2] = {tool(PanelTool::eyePadIcon0), tool(PanelTool::eyePadIcon1)};
     const engine::Vec2 gone = parked::itemWashed.point;
     for (int i = 0; i < 2; ++i) {
         engine::Sprite* pad = eyePads[i];
         if (pad->getNumberOfRunningActions() != 0)
             continue;
-        pad->runAction(engine::Spawn::create(
-            {engine::FadeOut::create(kPadSeconds),
-             engine::Sequence::create({engine::DelayTime::create(kPadSeconds),
-                                       engine::FadeTo::create(0, 255), engine::Place::create(gone)})}));
+        pad->runAction(
+            engine::Spawn::create({engine::FadeOut::create(kPadSeconds),
+                                   engine::Sequence::create({engine::DelayTime::create(kPadSeconds),
+                                                             engine::FadeTo::create(0, 255),
+                                                             engine::Place::create(gone)})}));
         icons[i]->runAction(engine::Sequence::create(
             {engine::DelayTime::create(kPadSeconds), engine::Show::create()}));
         eyePadTargets[i]->setRotation(0);
@@ -227,22 +227,23 @@ void SpaView::ResetAllTools() {
     noseDirt->setLocalZOrder(3);
     // 4. the stages that paint take a fresh snapshot with their mask
     switch (stage) {
-    case 1:
-        revealTexture->setPosition(windowCentre());
-        takeSnapshot(bubbleMask);
-        break;
-    case 2:
-        revealTexture->setPosition(windowCentre());
-        takeSnapshot(creamSnowMask);
-        break;
-    case 5:
-        // drawn above the texture, so out of the snapshot
-        noseDirt->setLocalZOrder(4);
-        Reset_Hidden_Points(kStatelessTool);
-        revealTexture->setPosition(windowCentre());
-        takeSnapshot(sprayMask);
-        break;
-    default: break;
+        case 1:
+            revealTexture->setPosition(windowCentre());
+            takeSnapshot(bubbleMask);
+            break;
+        case 2:
+            revealTexture->setPosition(windowCentre());
+            takeSnapshot(creamSnowMask);
+            break;
+        case 5:
+            // drawn above the texture, so out of the snapshot
+            noseDirt->setLocalZOrder(4);
+            Reset_Hidden_Points(kStatelessTool);
+            revealTexture->setPosition(windowCentre());
+            takeSnapshot(sprayMask);
+            break;
+        default:
+            break;
     }
     // 5. eyes open
     openEyes();
@@ -251,7 +252,8 @@ void SpaView::ResetAllTools() {
 }
 
 void SpaView::resetPlacedItems() {
-    engine::Sprite* cucumberIcons[2] = {tool(PanelTool::cucumberIcon0), tool(PanelTool::cucumberIcon1)};
+    engine::Sprite* cucumberIcons[2] = {tool(PanelTool::cucumberIcon0),
+                                        tool(PanelTool::cucumberIcon1)};
     engine::Sprite* padIcons[2] = {tool(PanelTool::eyePadIcon0), tool(PanelTool::eyePadIcon1)};
     for (int i = 0; i < 2; ++i) {
         cucumberTargets[i]->setVisible(false);

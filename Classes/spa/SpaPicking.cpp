@@ -5,12 +5,11 @@
 // Opacity doubles as a mark: a picking tool at 255 is ready, at 254 it has just picked and
 // cools down for 0.15 s. A plucked hair is marked 254 as well, but counted by its own flag:
 // its fade starts from 255 and writes that back on its first step.
-#include "engine/base/Random.h"
-
-#include "shared/ScreenScale.h"
 #include "engine/action/Actions.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/Random.h"
 #include "engine/scene/Sprite.h"
+#include "shared/ScreenScale.h"
 #include "spa/SpaView.h"
 
 using namespace spa;
@@ -32,33 +31,34 @@ constexpr float kTowelSoundInterval = 0.42f;
 void SpaView::takePickingTool(int id) {
     engine::AudioEngine& audio = engine::AudioEngine::getInstance();
     switch (id) {
-    case kPimpleRemover:
-        toolShadows[2]->setVisible(false);
-        pickBrush->setScale(POSM() * 0.05f);
-        tool(PanelTool::pimpleRemover)->setTexture("SV_Panel_PimpleRemover_Use.png");
-        tool(PanelTool::pimpleRemover)->runAction(engine::RotateTo::create(kTurnSeconds, 50));
-        break;
-    case kSmoother:
-        toolShadows[3]->setVisible(false);
-        tool(PanelTool::smoother)->setTexture("SV_PimpleSmoother_Use.png");
-        tool(PanelTool::smoother)->runAction(engine::RotateTo::create(kTurnSeconds, 30));
-        break;
-    case kEyebrowRemover:
-        toolShadows[4]->setVisible(false);
-        tool(PanelTool::eyebrowRemover)->setTexture("SV_Panel_EyebrowRemover_Use.png");
-        tool(PanelTool::eyebrowRemover)->runAction(engine::RotateTo::create(kTurnSeconds, -50));
-        break;
-    case kSteamer:
-        toolShadows[6]->setVisible(false);
-        rubCounters[kSteamer] = kRubStart;
-        stopSound(machineSoundId);
-        machineSoundId = audio.playEffect("SV_steam_machine.mp3", true);
-        break;
-    case kGlowBrush:
-    case kShinerBrush:
-        rubCounters[id] = kRubStart;
-        break;
-    default: break;
+        case kPimpleRemover:
+            toolShadows[2]->setVisible(false);
+            pickBrush->setScale(POSM() * 0.05f);
+            tool(PanelTool::pimpleRemover)->setTexture("SV_Panel_PimpleRemover_Use.png");
+            tool(PanelTool::pimpleRemover)->runAction(engine::RotateTo::create(kTurnSeconds, 50));
+            break;
+        case kSmoother:
+            toolShadows[3]->setVisible(false);
+            tool(PanelTool::smoother)->setTexture("SV_PimpleSmoother_Use.png");
+            tool(PanelTool::smoother)->runAction(engine::RotateTo::create(kTurnSeconds, 30));
+            break;
+        case kEyebrowRemover:
+            toolShadows[4]->setVisible(false);
+            tool(PanelTool::eyebrowRemover)->setTexture("SV_Panel_EyebrowRemover_Use.png");
+            tool(PanelTool::eyebrowRemover)->runAction(engine::RotateTo::create(kTurnSeconds, -50));
+            break;
+        case kSteamer:
+            toolShadows[6]->setVisible(false);
+            rubCounters[kSteamer] = kRubStart;
+            stopSound(machineSoundId);
+            machineSoundId = audio.playEffect("SV_steam_machine.mp3", true);
+            break;
+        case kGlowBrush:
+        case kShinerBrush:
+            rubCounters[id] = kRubStart;
+            break;
+        default:
+            break;
     }
 }
 
@@ -101,8 +101,7 @@ void SpaView::movePimpleRemover() {
     if (!squeezed)
         return;
     int hidden = 0;
-    for (int k = 0; k < pimpleCount; ++k)
-        hidden += pimpleHeads[k]->isVisible() ? 0 : 1;
+    for (int k = 0; k < pimpleCount; ++k) hidden += pimpleHeads[k]->isVisible() ? 0 : 1;
     if (hidden == pimpleCount)
         completeSubtask(6);
 }
@@ -133,15 +132,15 @@ void SpaView::moveSmoother() {
     if (!smoothed)
         return;
     int hidden = 0;
-    for (int k = 0; k < pimpleCount; ++k)
-        hidden += pimpleBases[k]->isVisible() ? 0 : 1;
+    for (int k = 0; k < pimpleCount; ++k) hidden += pimpleBases[k]->isVisible() ? 0 : 1;
     if (hidden == pimpleCount)
         completeSubtask(5);
 }
 
 // A plucked hair falls, fades and turns away, and is parked at opacity 0.
 void SpaView::movePlucker() {
-    tool(PanelTool::eyebrowRemover)->setPosition(touchPoint.x + 20 * POSX(), touchPoint.y + 70 * POSY());
+    tool(PanelTool::eyebrowRemover)
+        ->setPosition(touchPoint.x + 20 * POSX(), touchPoint.y + 70 * POSY());
     pickBrush->setPosition(touchPoint.x + 73 * POSX(), touchPoint.y + 135 * POSY());
     for (int l = 0; l < eyebrowHairCount; ++l) {
         engine::Sprite* hair = eyebrowHairs[l];
@@ -150,8 +149,9 @@ void SpaView::movePlucker() {
             continue;
         const engine::Vec2 p = hair->getPosition();
         hair->runAction(engine::Spawn::create(
-            {engine::Sequence::create({engine::MoveTo::create(kFallSeconds, {p.x, p.y - 100 * POSY()}),
-                                       engine::Place::create(parked::eyebrowHair.point)}),
+            {engine::Sequence::create(
+                 {engine::MoveTo::create(kFallSeconds, {p.x, p.y - 100 * POSY()}),
+                  engine::Place::create(parked::eyebrowHair.point)}),
              engine::FadeOut::create(kFallSeconds),
              engine::RotateTo::create(kFallSeconds, static_cast<float>(engine::randomInt(360)))}));
         if (eyebrowPlucked[l])
@@ -230,45 +230,46 @@ void SpaView::releasePickingTool() {
         return sprite;
     };
     switch (currentTool) {
-    case kPimpleRemover: {
-        park(pickBrush, parked::pickBrushPimples);
-        engine::Sprite* remover = home(PanelTool::pimpleRemover, 0.3f);
-        remover->setTexture("SV_Panel_PimpleRemover_Use.png");
-        remover->runAction(engine::RotateTo::create(kTurnSeconds, 20));
-        break;
-    }
-    case kSmoother: {
-        park(pickBrush, parked::pickBrushPimples);
-        engine::Sprite* smoother = home(PanelTool::smoother, 0.3f);
-        smoother->setTexture("SV_PimpleSmoother_Use.png");
-        smoother->runAction(engine::RotateTo::create(kTurnSeconds, 0));
-        break;
-    }
-    case kEyebrowRemover: {
-        park(pickBrush, parked::pickBrush);
-        engine::Sprite* plucker = home(PanelTool::eyebrowRemover, 0.3f);
-        plucker->setTexture("SV_Panel_EyebrowRemover_Use.png");
-        plucker->runAction(engine::RotateTo::create(kTurnSeconds, 0));
-        break;
-    }
-    case kSteamer:
-        tool(PanelTool::steamer)->setTexture("SV_Panel_Steamer.png");
-        home(PanelTool::steamer, 0.1f);
-        park(steamParticle, parked::particleAtStart);
-        stopSound(machineSoundId);
-        break;
-    case kGlowBrush:
-        home(PanelTool::glowBrush, 0.3f);
-        park(glowParticle, parked::rubParticle);
-        stopSound(brushSoundId);
-        brushSoundGate = false;
-        break;
-    case kShinerBrush:
-        home(PanelTool::shinerBrush, 0.3f);
-        park(shineParticle, parked::rubParticle);
-        stopSound(brushSoundId);
-        brushSoundGate = false;
-        break;
-    default: break;
+        case kPimpleRemover: {
+            park(pickBrush, parked::pickBrushPimples);
+            engine::Sprite* remover = home(PanelTool::pimpleRemover, 0.3f);
+            remover->setTexture("SV_Panel_PimpleRemover_Use.png");
+            remover->runAction(engine::RotateTo::create(kTurnSeconds, 20));
+            break;
+        }
+        case kSmoother: {
+            park(pickBrush, parked::pickBrushPimples);
+            engine::Sprite* smoother = home(PanelTool::smoother, 0.3f);
+            smoother->setTexture("SV_PimpleSmoother_Use.png");
+            smoother->runAction(engine::RotateTo::create(kTurnSeconds, 0));
+            break;
+        }
+        case kEyebrowRemover: {
+            park(pickBrush, parked::pickBrush);
+            engine::Sprite* plucker = home(PanelTool::eyebrowRemover, 0.3f);
+            plucker->setTexture("SV_Panel_EyebrowRemover_Use.png");
+            plucker->runAction(engine::RotateTo::create(kTurnSeconds, 0));
+            break;
+        }
+        case kSteamer:
+            tool(PanelTool::steamer)->setTexture("SV_Panel_Steamer.png");
+            home(PanelTool::steamer, 0.1f);
+            park(steamParticle, parked::particleAtStart);
+            stopSound(machineSoundId);
+            break;
+        case kGlowBrush:
+            home(PanelTool::glowBrush, 0.3f);
+            park(glowParticle, parked::rubParticle);
+            stopSound(brushSoundId);
+            brushSoundGate = false;
+            break;
+        case kShinerBrush:
+            home(PanelTool::shinerBrush, 0.3f);
+            park(shineParticle, parked::rubParticle);
+            stopSound(brushSoundId);
+            brushSoundGate = false;
+            break;
+        default:
+            break;
     }
 }

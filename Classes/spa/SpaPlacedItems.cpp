@@ -2,11 +2,11 @@
 // under the eyes against dark circles, and the strip that lifts the nose dirt. Each is dragged
 // from its panel icon and snaps onto its target when dropped near it. A target's rotation is
 // its occupancy mark: 0 free, 1 taken.
-#include "shared/ScreenScale.h"
 #include "engine/action/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Sprite.h"
+#include "shared/ScreenScale.h"
 #include "spa/SpaView.h"
 
 using namespace spa;
@@ -26,28 +26,29 @@ bool isFree(const engine::Sprite* target) {
 void SpaView::takePlacedItem(int id, engine::Vec2 point) {
     engine::AudioEngine& audio = engine::AudioEngine::getInstance();
     switch (id) {
-    case kCucumberLeft:
-    case kCucumberRight: {
-        const int i = id - kCucumberLeft;
-        tool(i == 0 ? PanelTool::cucumberIcon0 : PanelTool::cucumberIcon1)->setVisible(false);
-        cucumbers[i]->setPosition(point);
-        audio.playEffect("SV_cucumber_pick_out.mp3", false);
-        break;
-    }
-    case kEyePadLeft:
-    case kEyePadRight: {
-        const int i = id - kEyePadLeft;
-        tool(i == 0 ? PanelTool::eyePadIcon0 : PanelTool::eyePadIcon1)->setVisible(false);
-        eyePads[i]->setPosition(point);
-        audio.playEffect("SV_tap_button.mp3", false);
-        break;
-    }
-    case kNoseRemover:
-        // the box stays in the panel; the strip comes out of it
-        toolHome = tool(PanelTool::noseRemover)->getPosition();
-        audio.playEffect("SV_tap_button.mp3", false);
-        break;
-    default: break;
+        case kCucumberLeft:
+        case kCucumberRight: {
+            const int i = id - kCucumberLeft;
+            tool(i == 0 ? PanelTool::cucumberIcon0 : PanelTool::cucumberIcon1)->setVisible(false);
+            cucumbers[i]->setPosition(point);
+            audio.playEffect("SV_cucumber_pick_out.mp3", false);
+            break;
+        }
+        case kEyePadLeft:
+        case kEyePadRight: {
+            const int i = id - kEyePadLeft;
+            tool(i == 0 ? PanelTool::eyePadIcon0 : PanelTool::eyePadIcon1)->setVisible(false);
+            eyePads[i]->setPosition(point);
+            audio.playEffect("SV_tap_button.mp3", false);
+            break;
+        }
+        case kNoseRemover:
+            // the box stays in the panel; the strip comes out of it
+            toolHome = tool(PanelTool::noseRemover)->getPosition();
+            audio.playEffect("SV_tap_button.mp3", false);
+            break;
+        default:
+            break;
     }
 }
 
@@ -154,35 +155,37 @@ void SpaView::washCucumbers() {
 void SpaView::releasePlacedItem() {
     giveBackPanel();
     auto flyBack = [](engine::Sprite* item, engine::Sprite* icon) {
-        item->runAction(engine::Sequence::create(
-            {engine::MoveTo::create(kReturnSeconds, icon->getPosition()),
-             engine::Place::create(parked::itemReturned.point)}));
+        item->runAction(
+            engine::Sequence::create({engine::MoveTo::create(kReturnSeconds, icon->getPosition()),
+                                      engine::Place::create(parked::itemReturned.point)}));
         icon->runAction(engine::Sequence::create(
             {engine::DelayTime::create(kReturnSeconds), engine::Show::create()}));
         item->setLocalZOrder(9);
     };
     switch (currentTool) {
-    case kCucumberLeft:
-    case kCucumberRight: {
-        const int i = currentTool - kCucumberLeft;
-        flyBack(cucumbers[i], tool(i == 0 ? PanelTool::cucumberIcon0 : PanelTool::cucumberIcon1));
-        if (isFree(cucumberTargets[0]) && isFree(cucumberTargets[1]))
-            openEyes();
-        break;
-    }
-    case kEyePadLeft:
-    case kEyePadRight: {
-        const int i = currentTool - kEyePadLeft;
-        flyBack(eyePads[i], tool(i == 0 ? PanelTool::eyePadIcon0 : PanelTool::eyePadIcon1));
-        break;
-    }
-    case kNoseRemover:
-        noseStrip->runAction(engine::Sequence::create(
-            {engine::MoveTo::create(kReturnSeconds, toolHome),
-             engine::Place::create(parked::noseStripReturned.point)}));
-        noseHint->stopAllActions();
-        noseHint->setOpacity(0);
-        break;
-    default: break;
+        case kCucumberLeft:
+        case kCucumberRight: {
+            const int i = currentTool - kCucumberLeft;
+            flyBack(cucumbers[i],
+                    tool(i == 0 ? PanelTool::cucumberIcon0 : PanelTool::cucumberIcon1));
+            if (isFree(cucumberTargets[0]) && isFree(cucumberTargets[1]))
+                openEyes();
+            break;
+        }
+        case kEyePadLeft:
+        case kEyePadRight: {
+            const int i = currentTool - kEyePadLeft;
+            flyBack(eyePads[i], tool(i == 0 ? PanelTool::eyePadIcon0 : PanelTool::eyePadIcon1));
+            break;
+        }
+        case kNoseRemover:
+            noseStrip->runAction(
+                engine::Sequence::create({engine::MoveTo::create(kReturnSeconds, toolHome),
+                                          engine::Place::create(parked::noseStripReturned.point)}));
+            noseHint->stopAllActions();
+            noseHint->setOpacity(0);
+            break;
+        default:
+            break;
     }
 }

@@ -82,7 +82,12 @@ constexpr PanelToolRow kPanelTools[kPanelToolCount] = {
     {PanelTool::cucumberIcon1, 2, "SV_Panel_SnowMaskCucumber.png", {482, 86}, false},
     {PanelTool::shower2, 2, "SV_Panel_Shower_Use.png", {604, 131}, false, {0.3f, 0.9f}},
     {PanelTool::pimpleRemover, 3, "SV_Panel_PimpleRemover_Use.png", {235, 85}, true},
-    {PanelTool::smootherBottle, 3, "SV_PimpleSmootherBottle.png", {600, 148}, false, {0.5f, 0.5f},
+    {PanelTool::smootherBottle,
+     3,
+     "SV_PimpleSmootherBottle.png",
+     {600, 148},
+     false,
+     {0.5f, 0.5f},
      true},
     {PanelTool::smoother, 3, "SV_PimpleSmoother_Use.png", {551, 80}, true},
     {PanelTool::eyePadPlate, 4, "SV_Panel_SnowMaskCucumberPlate.png", {242, 77}, false},
@@ -154,23 +159,40 @@ constexpr StageTargets kStageTargets[kStageCount] = {
 // The panel object that is the tool `id` in the hand (the painting, picking and rubbing tools).
 constexpr PanelTool panelToolOf(int id) {
     switch (id) {
-    case kBubbleBrush: return PanelTool::bubbleBrush;
-    case kShower1: return PanelTool::shower1;
-    case kSnowBrush: return PanelTool::snowBrush;
-    case kShower2: return PanelTool::shower2;
-    case kCucumberLeft: return PanelTool::cucumberIcon0;
-    case kCucumberRight: return PanelTool::cucumberIcon1;
-    case kPimpleRemover: return PanelTool::pimpleRemover;
-    case kSmoother: return PanelTool::smoother;
-    case kEyePadLeft: return PanelTool::eyePadIcon0;
-    case kEyePadRight: return PanelTool::eyePadIcon1;
-    case kEyebrowRemover: return PanelTool::eyebrowRemover;
-    case kNoseRemover: return PanelTool::noseRemover;
-    case kSteamer: return PanelTool::steamer;
-    case kSpray: return PanelTool::spray;
-    case kGlowBrush: return PanelTool::glowBrush;
-    case kShinerBrush: return PanelTool::shinerBrush;
-    default: return PanelTool::count;
+        case kBubbleBrush:
+            return PanelTool::bubbleBrush;
+        case kShower1:
+            return PanelTool::shower1;
+        case kSnowBrush:
+            return PanelTool::snowBrush;
+        case kShower2:
+            return PanelTool::shower2;
+        case kCucumberLeft:
+            return PanelTool::cucumberIcon0;
+        case kCucumberRight:
+            return PanelTool::cucumberIcon1;
+        case kPimpleRemover:
+            return PanelTool::pimpleRemover;
+        case kSmoother:
+            return PanelTool::smoother;
+        case kEyePadLeft:
+            return PanelTool::eyePadIcon0;
+        case kEyePadRight:
+            return PanelTool::eyePadIcon1;
+        case kEyebrowRemover:
+            return PanelTool::eyebrowRemover;
+        case kNoseRemover:
+            return PanelTool::noseRemover;
+        case kSteamer:
+            return PanelTool::steamer;
+        case kSpray:
+            return PanelTool::spray;
+        case kGlowBrush:
+            return PanelTool::glowBrush;
+        case kShinerBrush:
+            return PanelTool::shinerBrush;
+        default:
+            return PanelTool::count;
     }
 }
 
@@ -181,12 +203,16 @@ constexpr bool isPaintingTool(int id) {
 }
 constexpr engine::Vec2 strokeOffset(int id) {
     switch (id) {
-    case kBubbleBrush:
-    case kSnowBrush: return {-20, 130};
-    case kShower1:
-    case kShower2: return {-20, 80};
-    case kSpray: return {-30, 70};
-    default: return {0, 0};
+        case kBubbleBrush:
+        case kSnowBrush:
+            return {-20, 130};
+        case kShower1:
+        case kShower2:
+            return {-20, 80};
+        case kSpray:
+            return {-30, 70};
+        default:
+            return {0, 0};
     }
 }
 

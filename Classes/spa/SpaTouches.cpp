@@ -1,19 +1,18 @@
 // The spa's touch dispatch and its painting tools: a touch takes a tool from the current panel,
 // moves drag it over the face, the release sends it home. Began and ended work in the layer's
 // own space; moved uses the GL point as it is (every tool offset below is measured so).
-#include "engine/base/Random.h"
-
-#include "shared/GameState.h"
-#include "shared/ScreenScale.h"
-#include "shared/SettingPanel.h"
-#include "shared/TouchPoint.h"
 #include "engine/action/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
+#include "shared/GameState.h"
+#include "shared/ScreenScale.h"
+#include "shared/SettingPanel.h"
+#include "shared/TouchPoint.h"
 #include "spa/SpaView.h"
 #include "spa/StrokeStamps.h"
 
@@ -147,8 +146,8 @@ void SpaView::hopBrush(const TouchTarget& target) {
     engine::Sprite* stand = tool(target.object);
     if (target.object == PanelTool::bubbleStand)
         toolShadows[0]->setVisible(false);
-    stand->runAction(engine::Sequence::create(
-        {engine::TintTo::create(0.3f, 150, 150, 150), engine::TintTo::create(0.3f, 255, 255, 255)}));
+    stand->runAction(engine::Sequence::create({engine::TintTo::create(0.3f, 150, 150, 150),
+                                               engine::TintTo::create(0.3f, 255, 255, 255)}));
     engine::Sprite* brush = tool(target.brush);
     brush->runAction(engine::JumpBy::create(0.3f, {0, 0}, 25 * POSY(), 1));
 }
@@ -170,30 +169,30 @@ void SpaView::takeTool(const TouchTarget& target) {
     audio.playEffect(kTapSound, false);
 
     switch (id) {
-    case kBubbleBrush:
-    case kSnowBrush:
-        Reset_Hidden_Points(id);
-        stampBrush->setScale(POSM() * 0.4f);
-        stampBrush->setBlendFunc(kEraseAlpha);
-        break;
-    case kShower1:
-    case kShower2:
-        Reset_Hidden_Points(id);
-        stampBrush->setScale(POSM() * 0.75f);
-        stampBrush->setBlendFunc(kRestoreAlpha);
-        inHand->setTexture(kShowerPicture);
-        break;
-    case kSpray:
-        // The spray keeps the brush size the last painting tool set.
-        stampBrush->setBlendFunc(kEraseAlpha);
-        stopSound(machineSoundId);
-        machineSoundId = audio.playEffect("SV_spray.mp3", true);
-        toolShadows[7]->setVisible(false);
-        sprayParticle->setPosition(toolHome.x - 20 * POSX(), toolHome.y + 80 * POSY());
-        break;
-    default:
-        takePickingTool(id);
-        return;
+        case kBubbleBrush:
+        case kSnowBrush:
+            Reset_Hidden_Points(id);
+            stampBrush->setScale(POSM() * 0.4f);
+            stampBrush->setBlendFunc(kEraseAlpha);
+            break;
+        case kShower1:
+        case kShower2:
+            Reset_Hidden_Points(id);
+            stampBrush->setScale(POSM() * 0.75f);
+            stampBrush->setBlendFunc(kRestoreAlpha);
+            inHand->setTexture(kShowerPicture);
+            break;
+        case kSpray:
+            // The spray keeps the brush size the last painting tool set.
+            stampBrush->setBlendFunc(kEraseAlpha);
+            stopSound(machineSoundId);
+            machineSoundId = audio.playEffect("SV_spray.mp3", true);
+            toolShadows[7]->setVisible(false);
+            sprayParticle->setPosition(toolHome.x - 20 * POSX(), toolHome.y + 80 * POSY());
+            break;
+        default:
+            takePickingTool(id);
+            return;
     }
     revealTexture->getSprite()->setBlendFunc(kShowPainted);
 }
@@ -210,47 +209,48 @@ void SpaView::onTouchesMoved(const engine::TouchList& touches) {
     if (currentTool == kNoTool)
         return;
     switch (stage) {
-    case 1:
-        if (currentTool == kBubbleBrush)
-            moveBubbleBrush();
-        else if (currentTool == kShower1)
-            moveShower1();
-        else
+        case 1:
+            if (currentTool == kBubbleBrush)
+                moveBubbleBrush();
+            else if (currentTool == kShower1)
+                moveShower1();
+            else
+                return;
+            break;
+        case 2:
+            if (currentTool == kSnowBrush || currentTool == kShower2)
+                moveSnowOrShower2();
+            else if (currentTool == kCucumberLeft || currentTool == kCucumberRight)
+                moveCucumber();
             return;
-        break;
-    case 2:
-        if (currentTool == kSnowBrush || currentTool == kShower2)
-            moveSnowOrShower2();
-        else if (currentTool == kCucumberLeft || currentTool == kCucumberRight)
-            moveCucumber();
-        return;
-    case 3:
-        if (currentTool == kPimpleRemover)
-            movePimpleRemover();
-        else if (currentTool == kSmoother)
-            moveSmoother();
-        return;
-    case 4:
-        if (currentTool == kEyePadLeft || currentTool == kEyePadRight)
-            moveEyePad();
-        else if (currentTool == kEyebrowRemover)
-            movePlucker();
-        return;
-    case 5:
-        if (currentTool == kNoseRemover)
-            moveNoseStrip();
-        else if (currentTool == kSteamer)
-            moveSteamer();
-        else if (currentTool == kSpray)
-            moveSpray();
-        return;
-    case 6:
-        if (currentTool == kGlowBrush)
-            moveGlowBrush();
-        else if (currentTool == kShinerBrush)
-            moveShinerBrush();
-        return;
-    default: return;
+        case 3:
+            if (currentTool == kPimpleRemover)
+                movePimpleRemover();
+            else if (currentTool == kSmoother)
+                moveSmoother();
+            return;
+        case 4:
+            if (currentTool == kEyePadLeft || currentTool == kEyePadRight)
+                moveEyePad();
+            else if (currentTool == kEyebrowRemover)
+                movePlucker();
+            return;
+        case 5:
+            if (currentTool == kNoseRemover)
+                moveNoseStrip();
+            else if (currentTool == kSteamer)
+                moveSteamer();
+            else if (currentTool == kSpray)
+                moveSpray();
+            return;
+        case 6:
+            if (currentTool == kGlowBrush)
+                moveGlowBrush();
+            else if (currentTool == kShinerBrush)
+                moveShinerBrush();
+            return;
+        default:
+            return;
     }
 }
 
@@ -411,54 +411,54 @@ void SpaView::releaseTool() {
     const bool bothCucumberTargetsFree =
         cucumberTargets[0]->getRotation() == 0 && cucumberTargets[1]->getRotation() == 0;
     switch (currentTool) {
-    case kBubbleBrush:
-        giveBackPanel();
-        sendHome(tool(PanelTool::bubbleBrush), kHomeSeconds);
-        stopSound(brushSoundId);
-        brushSoundGate = false;
-        openEyes();
-        break;
-    case kShower1:
-        giveBackPanel();
-        openEyes();
-        tool(PanelTool::shower1)->setTexture(kShowerPicture);
-        sendHome(tool(PanelTool::shower1), kHomeSeconds);
-        park(showerParticle, parked::showerParticle);
-        stopSound(machineSoundId);
-        break;
-    case kSnowBrush:
-        giveBackPanel();
-        sendHome(tool(PanelTool::snowBrush), kHomeSeconds);
-        if (bothCucumberTargetsFree)
+        case kBubbleBrush:
+            giveBackPanel();
+            sendHome(tool(PanelTool::bubbleBrush), kHomeSeconds);
+            stopSound(brushSoundId);
+            brushSoundGate = false;
             openEyes();
-        stopSound(brushSoundId);
-        brushSoundGate = false;
-        break;
-    case kShower2:
-        giveBackPanel();
-        if (bothCucumberTargetsFree)
+            break;
+        case kShower1:
+            giveBackPanel();
             openEyes();
-        tool(PanelTool::shower2)->setTexture(kShowerPicture);
-        sendHome(tool(PanelTool::shower2), kHomeSeconds);
-        park(showerParticle, parked::showerParticle);
-        stopSound(machineSoundId);
-        break;
-    case kSpray:
-        giveBackPanel();
-        openEyes();
-        sendHome(tool(PanelTool::spray), kHomeSeconds);
-        stopSound(machineSoundId);
-        park(sprayParticle, parked::sprayParticle);
-        break;
-    case kCucumberLeft:
-    case kCucumberRight:
-    case kEyePadLeft:
-    case kEyePadRight:
-    case kNoseRemover:
-        releasePlacedItem();
-        break;
-    default:
-        releasePickingTool();
-        break;
+            tool(PanelTool::shower1)->setTexture(kShowerPicture);
+            sendHome(tool(PanelTool::shower1), kHomeSeconds);
+            park(showerParticle, parked::showerParticle);
+            stopSound(machineSoundId);
+            break;
+        case kSnowBrush:
+            giveBackPanel();
+            sendHome(tool(PanelTool::snowBrush), kHomeSeconds);
+            if (bothCucumberTargetsFree)
+                openEyes();
+            stopSound(brushSoundId);
+            brushSoundGate = false;
+            break;
+        case kShower2:
+            giveBackPanel();
+            if (bothCucumberTargetsFree)
+                openEyes();
+            tool(PanelTool::shower2)->setTexture(kShowerPicture);
+            sendHome(tool(PanelTool::shower2), kHomeSeconds);
+            park(showerParticle, parked::showerParticle);
+            stopSound(machineSoundId);
+            break;
+        case kSpray:
+            giveBackPanel();
+            openEyes();
+            sendHome(tool(PanelTool::spray), kHomeSeconds);
+            stopSound(machineSoundId);
+            park(sprayParticle, parked::sprayParticle);
+            break;
+        case kCucumberLeft:
+        case kCucumberRight:
+        case kEyePadLeft:
+        case kEyePadRight:
+        case kNoseRemover:
+            releasePlacedItem();
+            break;
+        default:
+            releasePickingTool();
+            break;
     }
 }

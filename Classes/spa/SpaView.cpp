@@ -2,12 +2,7 @@
 // the six tool panels with the stage arrows, and the top-left drop-down.
 #include "spa/SpaView.h"
 
-#include "shared/GameState.h"
-#include "shared/GoogleAnalytics.h"
-#include "shared/LayerFactory.h"
-#include "shared/Activities.h"
-#include "shared/ScreenScale.h"
-#include "shared/SettingPanel.h"
+#include "dressup/gameConfigDressup2.h"
 #include "engine/action/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
@@ -17,8 +12,13 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
-#include "dressup/gameConfigDressup2.h"
 #include "makeup/gameConfigMakeup.h"
+#include "shared/Activities.h"
+#include "shared/GameState.h"
+#include "shared/GoogleAnalytics.h"
+#include "shared/LayerFactory.h"
+#include "shared/ScreenScale.h"
+#include "shared/SettingPanel.h"
 #include "spa/SpaViewConfig.h"
 
 using namespace spa;
@@ -37,10 +37,8 @@ struct DropDownRow {
     engine::Vec2 open;
 };
 constexpr DropDownRow kDropDown[5] = {
-    {"menubtn.png", false, {80, 780}},
-    {"soundon_btn.png", false, {170, 870}},
-    {"hairsalon_btn.png", true, {80, 690}},
-    {"dressupbtn.png", false, {80, 495}},
+    {"menubtn.png", false, {80, 780}},      {"soundon_btn.png", false, {170, 870}},
+    {"hairsalon_btn.png", true, {80, 690}}, {"dressupbtn.png", false, {80, 495}},
     {"makeupbtn.png", true, {80, 585}},
 };
 constexpr float kDropDownScale = 0.65f;
@@ -121,7 +119,8 @@ bool SpaView::init() {
     towel = addFacePart("SV_Towel.png", designPoint(391, 758), 4);
     dummyFace = addFacePart("SV_DummyFace.png", designPoint(391, 758), 3);
     dummyFace->setVisible(false);
-    eyelash = addFacePart("SV_Eyelash.png", SpaViewConfig::PositionOfObject("CharacterEyesLash"), 4);
+    eyelash =
+        addFacePart("SV_Eyelash.png", SpaViewConfig::PositionOfObject("CharacterEyesLash"), 4);
     eyeState = addFacePart("SV_Character_EyeAnimation2.png",
                            SpaViewConfig::PositionOfObject("CharacterEyesAnimation"), 4);
 
@@ -131,15 +130,17 @@ bool SpaView::init() {
     snowDirt = addFacePart("SV_Snow_DirtyMask.png", facePlace, 3);
     dotDirt2 = addFacePart("SV_Bubble_DotMask.png",
                            SpaViewConfig::PositionOfObject("DirtyMask_DotDirt"), 3);
-    noseDirt = addFacePart("SV_Mask_Nose.png", SpaViewConfig::PositionOfObject("DirtyMask_Nose"), 3);
-    eyeDirt = addFacePart("SV_Mask_EyeDirt.png",
-                          SpaViewConfig::PositionOfObject("DirtyMask_EyeDirt"), 3);
+    noseDirt =
+        addFacePart("SV_Mask_Nose.png", SpaViewConfig::PositionOfObject("DirtyMask_Nose"), 3);
+    eyeDirt =
+        addFacePart("SV_Mask_EyeDirt.png", SpaViewConfig::PositionOfObject("DirtyMask_EyeDirt"), 3);
     bubbleMask = addFacePart("SV_Mask_Bubble.png", facePlace, 3);
     bubbleMask->setVisible(false);
-    creamSnowMask = addFacePart("SV_Mask_CreamSnow.png",
-                                SpaViewConfig::PositionOfObject("Snow_FaceMask"), 3);
+    creamSnowMask =
+        addFacePart("SV_Mask_CreamSnow.png", SpaViewConfig::PositionOfObject("Snow_FaceMask"), 3);
     creamSnowMask->setVisible(false);
-    sprayMask = addFacePart("SV_Mask_Spray.png", SpaViewConfig::PositionOfObject("Spray_FaceMask"), 3);
+    sprayMask =
+        addFacePart("SV_Mask_Spray.png", SpaViewConfig::PositionOfObject("Spray_FaceMask"), 3);
     sprayMask->setVisible(false);
     sprayMask->setScale(0.95f * POSX(), 0.95f * POSY());
     sprayParticle = addParticle("SV_SprayParticle.plist", parked::particleAtStart, 20);
@@ -181,8 +182,8 @@ bool SpaView::init() {
 
     // 13. the reveal texture, the size of the window, over the face
     const engine::Size win = engine::Director::getInstance().getWinSize();
-    revealTexture = engine::RenderTexture::create(static_cast<int>(win.width),
-                                                  static_cast<int>(win.height));
+    revealTexture =
+        engine::RenderTexture::create(static_cast<int>(win.width), static_cast<int>(win.height));
     revealTexture->setPosition(win.width / 2, win.height / 2);
     addChild(revealTexture, 3);
 
@@ -286,8 +287,8 @@ void SpaView::takeSnapshot(engine::Sprite* mask) {
     stampBrush->setBlendFunc({GL_ZERO, GL_ONE_MINUS_SRC_ALPHA});
     mask->setVisible(true);
     revealTexture->beginWithClear(0, 0, 0, 0);
-    for (engine::Node* part : {background, body, towel, eyeBack, leftEye, rightEye, dotDirt,
-                               snowDirt, dotDirt2}) {
+    for (engine::Node* part :
+         {background, body, towel, eyeBack, leftEye, rightEye, dotDirt, snowDirt, dotDirt2}) {
         revealTexture->visit(part);
     }
     if (noseDirt->getLocalZOrder() == 3)
@@ -297,8 +298,7 @@ void SpaView::takeSnapshot(engine::Sprite* mask) {
         revealTexture->visit(pimpleBases[k]);
         revealTexture->visit(pimpleHeads[k]);
     }
-    for (int l = 0; l < eyebrowHairCount; ++l)
-        revealTexture->visit(eyebrowHairs[l]);
+    for (int l = 0; l < eyebrowHairCount; ++l) revealTexture->visit(eyebrowHairs[l]);
     revealTexture->visit(mask);
     revealTexture->end();
     mask->setVisible(false);
@@ -341,8 +341,8 @@ void SpaView::changeStage(int step) {
     if (oldStage >= 1 && oldStage <= kStageCount) {
         engine::Node* old = panels[oldStage - 1];
         old->setVisible(true);
-        old->runAction(engine::EaseBackOut::create(
-            engine::MoveTo::create(kSlideSeconds, {-width * step, 0})));
+        old->runAction(
+            engine::EaseBackOut::create(engine::MoveTo::create(kSlideSeconds, {-width * step, 0})));
     }
     engine::Node* fresh = panels[stage - 1];
     fresh->setVisible(true);
@@ -367,18 +367,26 @@ void SpaView::createDropDown() {
 
     for (int i = 0; i < 5; ++i) {
         const DropDownRow& row = kDropDown[i];
-        engine::MenuItemImage* item = engine::MenuItemImage::create(row.picture, row.picture, nullptr);
+        engine::MenuItemImage* item =
+            engine::MenuItemImage::create(row.picture, row.picture, nullptr);
         item->setScale(kDropDownScale * POSX(),
                        kDropDownScale * (row.squareScale ? POSX() : POSY()));
         switch (i) {
-        case 1:
-            soundItem = item;
-            item->setCallback([this](engine::Node*) { play_sound(); });
-            break;
-        case 2: item->setCallback([this](engine::Node*) { gohairspascreen(); }); break;
-        case 3: item->setCallback([this](engine::Node*) { godressupview(); }); break;
-        case 4: item->setCallback([this](engine::Node*) { gomakeupscreen(); }); break;
-        default: break;
+            case 1:
+                soundItem = item;
+                item->setCallback([this](engine::Node*) { play_sound(); });
+                break;
+            case 2:
+                item->setCallback([this](engine::Node*) { gohairspascreen(); });
+                break;
+            case 3:
+                item->setCallback([this](engine::Node*) { godressupview(); });
+                break;
+            case 4:
+                item->setCallback([this](engine::Node*) { gomakeupscreen(); });
+                break;
+            default:
+                break;
         }
         engine::Menu* menu = engine::Menu::createWithArray({item});
         menu->setPosition(home);

@@ -11,8 +11,8 @@
 //   SpaPicking.cpp      pimple remover, smoother, plucker, steamer, glow and shiner brushes
 #pragma once
 
-#include "shared/ActivityLayer.h"
 #include "engine/render/Types.h"
+#include "shared/ActivityLayer.h"
 #include "spa/HiddenPoints.h"
 #include "spa/SpaTools.h"
 
@@ -74,9 +74,7 @@ private:
     void takeSnapshot(engine::Sprite* mask);
     bool handleStageArrows(engine::Vec2 point);
     void changeStage(int step);
-    engine::Sprite* tool(spa::PanelTool which) const {
-        return panelTools[static_cast<int>(which)];
-    }
+    engine::Sprite* tool(spa::PanelTool which) const { return panelTools[static_cast<int>(which)]; }
 
     // ---- touches and painting (SpaTouches.cpp)
     const engine::Touch* touchOfSet(const engine::TouchList& touches) const;

@@ -17,6 +17,7 @@ public:
     void startWithTarget(Node* target) override;
     void update(float t) override;
     MoveTo* clone() const override;
+
 protected:
     MoveTo(float d, Vec2 end) : ActionInterval(d), end_(end) {}
     Vec2 start_, end_;
@@ -28,6 +29,7 @@ public:
     void startWithTarget(Node* target) override;
     void update(float t) override;
     MoveBy* clone() const override;
+
 protected:
     MoveBy(float d, Vec2 delta) : ActionInterval(d), delta_(delta) {}
     Vec2 start_, delta_;
@@ -40,6 +42,7 @@ public:
     void startWithTarget(Node* target) override;
     void update(float t) override;
     ScaleTo* clone() const override;
+
 protected:
     ScaleTo(float d, float sx, float sy) : ActionInterval(d), endX_(sx), endY_(sy) {}
     float startX_ = 1, startY_ = 1, endX_, endY_;
@@ -52,6 +55,7 @@ public:
     void startWithTarget(Node* target) override;
     void update(float t) override;
     ScaleBy* clone() const override;
+
 protected:
     ScaleBy(float d, float sx, float sy) : ActionInterval(d), byX_(sx), byY_(sy) {}
     float startX_ = 1, startY_ = 1, byX_, byY_;
@@ -65,6 +69,7 @@ public:
     void startWithTarget(Node* target) override;
     void update(float t) override;
     RotateTo* clone() const override;
+
 protected:
     RotateTo(float d, float deg) : ActionInterval(d), end_(deg) {}
     float start_ = 0, end_, diff_ = 0, finish_ = 0;
@@ -76,6 +81,7 @@ public:
     void startWithTarget(Node* target) override;
     void update(float t) override;
     RotateBy* clone() const override;
+
 protected:
     RotateBy(float d, float deg) : ActionInterval(d), by_(deg) {}
     float start_ = 0, by_;
@@ -87,6 +93,7 @@ public:
     void startWithTarget(Node* target) override;
     void update(float t) override;
     FadeTo* clone() const override;
+
 protected:
     FadeTo(float d, unsigned char to) : ActionInterval(d), to_(to) {}
     unsigned char from_ = 255, to_;
@@ -96,6 +103,7 @@ class FadeIn : public FadeTo {
 public:
     static FadeIn* create(float duration);
     FadeIn* clone() const override;
+
 protected:
     explicit FadeIn(float d) : FadeTo(d, 255) {}
 };
@@ -104,6 +112,7 @@ class FadeOut : public FadeTo {
 public:
     static FadeOut* create(float duration);
     FadeOut* clone() const override;
+
 protected:
     explicit FadeOut(float d) : FadeTo(d, 0) {}
 };
@@ -114,6 +123,7 @@ public:
     void startWithTarget(Node* target) override;
     void update(float t) override;
     TintTo* clone() const override;
+
 protected:
     TintTo(float d, Color3B to) : ActionInterval(d), to_(to) {}
     Color3B from_, to_;
@@ -125,8 +135,10 @@ public:
     void startWithTarget(Node* target) override;
     void update(float t) override;
     JumpBy* clone() const override;
+
 protected:
-    JumpBy(float d, Vec2 delta, float h, int n) : ActionInterval(d), delta_(delta), height_(h), jumps_(n) {}
+    JumpBy(float d, Vec2 delta, float h, int n)
+        : ActionInterval(d), delta_(delta), height_(h), jumps_(n) {}
     Vec2 start_, delta_;
     float height_;
     int jumps_;
@@ -137,12 +149,14 @@ public:
     static JumpTo* create(float duration, Vec2 position, float height, int jumps);
     void startWithTarget(Node* target) override;
     JumpTo* clone() const override;
+
 protected:
     JumpTo(float d, Vec2 end, float h, int n) : JumpBy(d, Vec2(), h, n), end_(end) {}
     Vec2 end_;
 };
 
-// Toggles visibility `times` times over the duration and restores the original visibility at the end.
+// Toggles visibility `times` times over the duration and restores the original visibility at the
+// end.
 class Blink : public ActionInterval {
 public:
     static Blink* create(float duration, int times);
@@ -150,6 +164,7 @@ public:
     void update(float t) override;
     void stop() override;
     Blink* clone() const override;
+
 protected:
     Blink(float d, int times) : ActionInterval(d), times_(times) {}
     int times_;
@@ -160,6 +175,7 @@ class DelayTime : public ActionInterval {
 public:
     static DelayTime* create(float duration);
     DelayTime* clone() const override;
+
 protected:
     explicit DelayTime(float d) : ActionInterval(d) {}
 };
@@ -184,6 +200,7 @@ public:
     static Place* create(Vec2 position);
     void update(float t) override;
     Place* clone() const override;
+
 protected:
     explicit Place(Vec2 p) : position_(p) {}
     Vec2 position_;
@@ -195,6 +212,7 @@ public:
     static CallFunc* create(std::function<void()> function);
     void update(float t) override;
     CallFunc* clone() const override;
+
 protected:
     explicit CallFunc(std::function<void()> f) : function_(std::move(f)) {}
     std::function<void()> function_;
@@ -205,6 +223,7 @@ public:
     static CallFuncN* create(std::function<void(Node*)> function);
     void update(float t) override;
     CallFuncN* clone() const override;
+
 protected:
     explicit CallFuncN(std::function<void(Node*)> f) : function_(std::move(f)) {}
     std::function<void(Node*)> function_;
@@ -223,6 +242,7 @@ public:
     double getOverrun() const override { return overrun_; }
     void stop() override;
     Sequence* clone() const override;
+
 protected:
     Sequence(const std::vector<FiniteTimeAction*>& actions);
     // Runs the chain from the current action with `time` to spend.
@@ -245,6 +265,7 @@ public:
     bool isDone() const override;
     void stop() override;
     Spawn* clone() const override;
+
 protected:
     Spawn(const std::vector<FiniteTimeAction*>& actions);
     std::vector<FiniteTimeAction*> actions_;  // retained
@@ -261,6 +282,7 @@ public:
     double getOverrun() const override { return overrun_; }
     void stop() override;
     Repeat* clone() const override;
+
 protected:
     Repeat(FiniteTimeAction* action, unsigned int times);
     FiniteTimeAction* inner_;  // retained
@@ -279,6 +301,7 @@ public:
     bool isDone() const override { return false; }
     void stop() override;
     RepeatForever* clone() const override;
+
 protected:
     explicit RepeatForever(FiniteTimeAction* action);
     FiniteTimeAction* inner_;  // retained
@@ -295,6 +318,7 @@ public:
     float getDelayPerUnit() const { return delay_; }
     void setRestoreOriginalFrame(bool restore) { restore_ = restore; }
     bool getRestoreOriginalFrame() const { return restore_; }
+
 protected:
     Animation() = default;
     std::vector<std::string> frames_;
@@ -310,6 +334,7 @@ public:
     void update(float t) override;
     void stop() override;
     Animate* clone() const override;
+
 protected:
     explicit Animate(Animation* animation);
     Animation* animation_;  // retained
@@ -326,6 +351,7 @@ public:
     void update(float t) override;
     void stop() override;
     EaseBackIn* clone() const override;
+
 protected:
     explicit EaseBackIn(ActionInterval* inner);
     ActionInterval* inner_;  // retained
@@ -339,6 +365,7 @@ public:
     void update(float t) override;
     void stop() override;
     EaseBackOut* clone() const override;
+
 protected:
     explicit EaseBackOut(ActionInterval* inner);
     ActionInterval* inner_;  // retained

@@ -16,8 +16,8 @@ constexpr int kBitrates[5][14] = {
     {8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160},
 };
 // Samples per second by rate index, for MPEG-1, 2 and 2.5.
-constexpr int kSampleRates[3][3] = {{44100, 48000, 32000}, {22050, 24000, 16000},
-                                    {11025, 12000, 8000}};
+constexpr int kSampleRates[3][3] = {
+    {44100, 48000, 32000}, {22050, 24000, 16000}, {11025, 12000, 8000}};
 
 // The length in bytes of the MPEG audio frame whose header starts at `p`, or 0 when there is
 // no header there (no sync, a reserved field, a free or bad bitrate).
@@ -73,8 +73,8 @@ SoundFileCheck checkMp3(const std::vector<unsigned char>& bytes) {
     size_t end = bytes.size();
     if (startsWith(bytes, 0, "ID3") && bytes.size() >= 10) {
         // A syncsafe size: seven bits a byte, then a footer of 10 bytes when flagged.
-        const size_t tag = (static_cast<size_t>(bytes[6] & 0x7F) << 21) | ((bytes[7] & 0x7F) << 14) |
-                           ((bytes[8] & 0x7F) << 7) | (bytes[9] & 0x7F);
+        const size_t tag = (static_cast<size_t>(bytes[6] & 0x7F) << 21) |
+                           ((bytes[7] & 0x7F) << 14) | ((bytes[8] & 0x7F) << 7) | (bytes[9] & 0x7F);
         pos = 10 + tag + ((bytes[5] & 0x10) ? 10 : 0);
         if (pos > end)
             return fault(false, "is cut inside its ID3 tag; it stays silent");
@@ -93,8 +93,9 @@ SoundFileCheck checkMp3(const std::vector<unsigned char>& bytes) {
                              "its start); it stays silent");
             }
             if (end - pos < 4) {
-                return fault(true, "is cut inside the header of its last MP3 frame; the part "
-                                   "before it plays");
+                return fault(true,
+                             "is cut inside the header of its last MP3 frame; the part "
+                             "before it plays");
             }
             return fault(true, "is damaged: no MP3 frame at byte " + std::to_string(pos) + " of " +
                                    std::to_string(bytes.size()) + "; the part before it plays");

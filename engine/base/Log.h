@@ -17,7 +17,8 @@ void assertReport(const char* condition, const char* message, const char* file,
 
 }  // namespace engine
 
-#define ENGINE_ASSERT(cond, msg)                                                   \
-    do {                                                                           \
-        if (!(cond)) ::engine::assertReport(#cond, (msg), __FILE__, __func__, __LINE__); \
+#define ENGINE_ASSERT(cond, msg)                                                \
+    do {                                                                        \
+        if (!(cond))                                                            \
+            ::engine::assertReport(#cond, (msg), __FILE__, __func__, __LINE__); \
     } while (0)

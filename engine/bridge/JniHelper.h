@@ -14,13 +14,13 @@
 namespace engine {
 
 struct JniMethodInfo {
-    JNIEnv* env = nullptr;        // null under the simulated shell
+    JNIEnv* env = nullptr;  // null under the simulated shell
     jclass classID = nullptr;
     jmethodID methodID = nullptr;
-    std::string className;        // "com/example/Shell"
+    std::string className;  // "com/example/Shell"
     std::string methodName;
     std::string signature;
-    bool found = false;           // the lookup succeeded: the method may be called
+    bool found = false;  // the lookup succeeded: the method may be called
 };
 
 class JniHelper {
@@ -56,14 +56,18 @@ public:
     void setAllMissing(bool missing) { allMissing_ = missing; }
     // "CLASS.METHOD", e.g. "com/tarnwick/velmora/Velmora.showMore".
     void setMissing(const std::string& classDotMethod) { missing_.insert(classDotMethod); }
-    void reset() { allMissing_ = false; missing_.clear(); handler_ = nullptr; }
+    void reset() {
+        allMissing_ = false;
+        missing_.clear();
+        handler_ = nullptr;
+    }
     bool answers(const std::string& className, const std::string& methodName) const;
 
     // A host that plays the shell itself (the web page's JavaScript shell) gets every call the
     // bridge makes to a method that was answered; without one the calls are only traced.
-    using CallHandler = std::function<void(const std::string& className,
-                                           const std::string& methodName,
-                                           const std::vector<std::string>& args)>;
+    using CallHandler =
+        std::function<void(const std::string& className, const std::string& methodName,
+                           const std::vector<std::string>& args)>;
     void setCallHandler(CallHandler handler) { handler_ = std::move(handler); }
     void deliver(const std::string& className, const std::string& methodName,
                  const std::vector<std::string>& args) const {

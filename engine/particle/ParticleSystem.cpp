@@ -7,11 +7,11 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/data/JsonWriter.h"
 #include "engine/data/Plist.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
-#include "engine/data/JsonWriter.h"
 
 namespace engine {
 namespace {

@@ -8,11 +8,11 @@
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
 #include "engine/data/FileUtils.h"
+#include "engine/data/JsonWriter.h"
 #include "engine/render/GLStateCache.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
-#include "engine/data/JsonWriter.h"
 #include "engine/scene/Sprite.h"
 
 namespace engine {

@@ -1,7 +1,7 @@
 #include "engine/scene/Menu.h"
 
-#include "engine/scene/Director.h"
 #include "engine/data/JsonWriter.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TouchDispatcher.h"
 

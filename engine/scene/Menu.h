@@ -40,8 +40,8 @@ private:
 // An item with a normal and a selected picture; its content size is the normal picture's.
 class MenuItemImage : public MenuItem {
 public:
-    static MenuItemImage* create(const std::string& normalPicture, const std::string& selectedPicture,
-                                 Callback callback);
+    static MenuItemImage* create(const std::string& normalPicture,
+                                 const std::string& selectedPicture, Callback callback);
     ~MenuItemImage() override;
 
     void setNormalImage(const std::string& picture);

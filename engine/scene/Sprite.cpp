@@ -2,10 +2,10 @@
 
 #include <utility>
 
+#include "engine/data/JsonWriter.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
-#include "engine/data/JsonWriter.h"
 
 namespace engine {
 namespace {

@@ -8,10 +8,10 @@
 
 #include "engine/base/Log.h"
 #include "engine/data/FileUtils.h"
+#include "engine/data/JsonWriter.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
-#include "engine/data/JsonWriter.h"
 
 namespace engine {
 namespace {
@@ -348,9 +348,8 @@ float number(const Json& object, const char* key, float fallback) {
         return static_cast<float>(value);
     ReadingFile* file = ReadingFile::current;
     if (!file || ++file->badNumbers <= kMaxBadNumberLines) {
-        log("Skeleton file \"%s\": %s %g is beyond %g; %g is used",
-            file ? file->name.c_str() : "", key, value, kMaxSkeletonNumber,
-            static_cast<double>(fallback));
+        log("Skeleton file \"%s\": %s %g is beyond %g; %g is used", file ? file->name.c_str() : "",
+            key, value, kMaxSkeletonNumber, static_cast<double>(fallback));
     }
     return fallback;
 }

@@ -85,8 +85,10 @@ bool readRedrawOption(const std::string& value, bool& full, std::string& error) 
 bool readMissingJavaOption(const std::string& value, std::vector<std::string>& methods,
                            std::string& error) {
     if (!isClassDotMethod(value)) {
-        error = "--missing-java wants CLASS.METHOD, e.g. com/tarnwick/velmora/Velmora.showMore, "
-                "not \"" + value + "\"";
+        error =
+            "--missing-java wants CLASS.METHOD, e.g. com/tarnwick/velmora/Velmora.showMore, "
+            "not \"" +
+            value + "\"";
         return false;
     }
     methods.push_back(value);

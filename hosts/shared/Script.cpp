@@ -105,9 +105,9 @@ public:
         if (word == "frames")
             return readFrameCount(reason);
         static const Simple kPoints[] = {
-            {"down", Kind::Down},   {"move", Kind::Move},   {"up", Kind::Up},
+            {"down", Kind::Down},     {"move", Kind::Move},   {"up", Kind::Up},
             {"cancel", Kind::Cancel}, {"down2", Kind::Down2}, {"move2", Kind::Move2},
-            {"up2", Kind::Up2},     {"tap", Kind::Tap},
+            {"up2", Kind::Up2},       {"tap", Kind::Tap},
         };
         for (const Simple& point : kPoints) {
             if (word == point.word)

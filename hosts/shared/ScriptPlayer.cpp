@@ -1,12 +1,12 @@
 #include "hosts/shared/ScriptPlayer.h"
 
-#include "shared/GameState.h"
 #include "engine/base/Trace.h"
 #include "engine/data/SettingsStore.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "jni/NativeEntries.h"
+#include "shared/GameState.h"
 
 namespace hosts {
 namespace {

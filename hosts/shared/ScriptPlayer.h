@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
-#include "hosts/shared/Script.h"
 #include "hosts/shared/Host.h"
 #include "hosts/shared/HostApp.h"
+#include "hosts/shared/Script.h"
 
 namespace hosts {
 

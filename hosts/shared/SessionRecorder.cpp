@@ -41,9 +41,9 @@ void SessionRecorder::event(unsigned long long frame, const std::string& line) {
 void SessionRecorder::touch(unsigned long long frame, const char* command, float x, float y,
                             FrameSize size) {
     // In design points, as the runner reads them.
-    const engine::Vec2 point = engine::viewToDesign(
-        {x, y}, engine::Director::getInstance().getWinSize(),
-        {static_cast<float>(size.width), static_cast<float>(size.height)});
+    const engine::Vec2 point =
+        engine::viewToDesign({x, y}, engine::Director::getInstance().getWinSize(),
+                             {static_cast<float>(size.width), static_cast<float>(size.height)});
     char line[128];
     std::snprintf(line, sizeof line, "%s %.9g %.9g", command, static_cast<double>(point.x),
                   static_cast<double>(point.y));

@@ -35,10 +35,22 @@ std::unique_ptr<WebHost> WebHost::create(std::string& error) {
     host->display_ = display;
     // An opaque canvas without depth, stencil or multisampling: the engine draws 2D quads
     // over a cleared screen.
-    const EGLint configAttributes[] = {EGL_RED_SIZE,     8, EGL_GREEN_SIZE,      8,
-                                       EGL_BLUE_SIZE,    8, EGL_ALPHA_SIZE,      0,
-                                       EGL_DEPTH_SIZE,   0, EGL_STENCIL_SIZE,    0,
-                                       EGL_SAMPLE_BUFFERS, 0, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT,
+    const EGLint configAttributes[] = {EGL_RED_SIZE,
+                                       8,
+                                       EGL_GREEN_SIZE,
+                                       8,
+                                       EGL_BLUE_SIZE,
+                                       8,
+                                       EGL_ALPHA_SIZE,
+                                       0,
+                                       EGL_DEPTH_SIZE,
+                                       0,
+                                       EGL_STENCIL_SIZE,
+                                       0,
+                                       EGL_SAMPLE_BUFFERS,
+                                       0,
+                                       EGL_RENDERABLE_TYPE,
+                                       EGL_OPENGL_ES2_BIT,
                                        EGL_NONE};
     EGLConfig config = nullptr;
     EGLint count = 0;

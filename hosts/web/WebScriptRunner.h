@@ -7,8 +7,8 @@
 
 #include <vector>
 
-#include "hosts/shared/Script.h"
 #include "hosts/shared/HostApp.h"
+#include "hosts/shared/Script.h"
 #include "hosts/shared/ScriptPlayer.h"
 #include "hosts/web/WebHost.h"
 

@@ -226,8 +226,8 @@ TEST_F(ActionTest, TurnsAndFadesEndExactlyOnTheirValue) {
     };
     // Starts and ends that float arithmetic cannot carry through start + difference exactly.
     const Turn turns[] = {
-        {0.1f, 90, 0},    {33.3f, 270.7f, -1}, {-0.7f, 179.9f, -1},
-        {719.9f, 45, 1},  {12.34f, 0, 0},      {359.9f, 0.3f, 1},
+        {0.1f, 90, 0},   {33.3f, 270.7f, -1}, {-0.7f, 179.9f, -1},
+        {719.9f, 45, 1}, {12.34f, 0, 0},      {359.9f, 0.3f, 1},
     };
     for (const Turn& c : turns) {
         node->setRotation(c.from);

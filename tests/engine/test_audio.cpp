@@ -177,7 +177,8 @@ TEST_F(AudioEngineTest, DamagedSoundsAreNamedOnceAndOnlyThoseWithSoundReachTheBa
         audio().playEffect("effect.mp3");
         audio().playBackgroundMusic("effect.mp3", false);
         const std::string played = "playEffect 1 " + scratch_.file("effect.mp3");
-        EXPECT_EQ(!calls_.empty() && calls_[0] == played, c.handedOn) << ::testing::PrintToString(calls_);
+        EXPECT_EQ(!calls_.empty() && calls_[0] == played, c.handedOn)
+            << ::testing::PrintToString(calls_);
         const std::vector<std::string> logs = capture.logs();
         if (*c.says == '\0') {
             EXPECT_TRUE(logs.empty()) << ::testing::PrintToString(logs);

@@ -65,7 +65,8 @@ std::string particles(const std::string& key, const std::string& element) {
     return plist(body);
 }
 
-constexpr const char* kAtlas = "page.png\nsize: 4,2\nformat: RGBA8888\nred\n  xy: 0, 0\n  size: 2, 2\n";
+constexpr const char* kAtlas =
+    "page.png\nsize: 4,2\nformat: RGBA8888\nred\n  xy: 0, 0\n  size: 2, 2\n";
 
 // A working skeleton file with `bones`, `slots`, `skins` and `animations` as given.
 std::string skeleton(const std::string& bones, const std::string& slots = "",
@@ -75,10 +76,12 @@ std::string skeleton(const std::string& bones, const std::string& slots = "",
            (slots.empty() ? std::string(R"({"name": "body", "bone": "root", "attachment": "red"})")
                           : slots) +
            "], \"skins\": {\"default\": " +
-           (skins.empty() ? std::string(R"({"body": {"red": {"width": 2, "height": 2}}})") : skins) +
+           (skins.empty() ? std::string(R"({"body": {"red": {"width": 2, "height": 2}}})")
+                          : skins) +
            "}, \"animations\": {" +
            (animations.empty()
-                ? std::string(R"("Idle": {"bones": {"root": {"rotate": [{"time": 0, "angle": 0}, {"time": 1, "angle": 90}]}}})")
+                ? std::string(
+                      R"("Idle": {"bones": {"root": {"rotate": [{"time": 0, "angle": 0}, {"time": 1, "angle": 90}]}}})")
                 : animations) +
            "}}";
 }
@@ -227,8 +230,8 @@ void drawSkeleton(const std::string& json, const std::string& atlas) {
 
 struct DamagedFile {
     const char* what;
-    const char* name;      // written into the scratch folder
-    std::string content;   // empty with `absent`: no file at all
+    const char* name;     // written into the scratch folder
+    std::string content;  // empty with `absent`: no file at all
     bool absent;
     // How the game uses it: 'L' a layout, 'P' particles, 'S' a skeleton (with good.atlas),
     // 'A' an atlas (with a good skeleton), 'I' a picture, 'T' the pictures of two atlas pages
@@ -243,10 +246,10 @@ TEST_F(DamagedContentTest, EachDamagedFileRunsOnWithOneLineNamingIt) {
     const DamagedFile cases[] = {
         // Layout files.
         {"a real that is not a number", "nan.plist",
-         plist("<key>Character_Body</key><dict><key>PosX</key><real>nan</real></dict>"), false,
-         'L', "Character_Body/PosX"},
-        {"a real beyond a float", "huge.plist",
-         plist("<key>Scale</key><real>1e999</real>"), false, 'L', "not a usable number"},
+         plist("<key>Character_Body</key><dict><key>PosX</key><real>nan</real></dict>"), false, 'L',
+         "Character_Body/PosX"},
+        {"a real beyond a float", "huge.plist", plist("<key>Scale</key><real>1e999</real>"), false,
+         'L', "not a usable number"},
         {"an integer beyond an int", "bigint.plist",
          plist("<key>TotalObject</key><integer>99999999999</integer>"), false, 'L', "TotalObject"},
         {"an integer that is a word", "word.plist",
@@ -271,21 +274,20 @@ TEST_F(DamagedContentTest, EachDamagedFileRunsOnWithOneLineNamingIt) {
          'P', "speed"},
         {"a lifespan that is not a number", "life.plist",
          particles("particleLifespan", "<real>nan</real>"), false, 'P', "particleLifespan"},
-        {"a gravity that is infinite", "gravity.plist",
-         particles("gravityy", "<real>-inf</real>"), false, 'P', "gravityy"},
+        {"a gravity that is infinite", "gravity.plist", particles("gravityy", "<real>-inf</real>"),
+         false, 'P', "gravityy"},
         {"a blend factor GL does not have", "blend.plist",
          particles("blendFuncSource", "<integer>12345</integer>"), false, 'P', "blend factor"},
         {"a size beyond a float in text", "textsize.plist",
-         particles("startParticleSize", "<string>1e60</string>"), false, 'P',
-         "startParticleSize"},
+         particles("startParticleSize", "<string>1e60</string>"), false, 'P', "startParticleSize"},
         {"a negative maxParticles", "negative.plist",
          particles("maxParticles", "<integer>-5</integer>"), false, 'P', "negative; 0 are used"},
         {"no particle file", "none.plist", "", true, 'P', "file not found"},
         // Skeleton files.
         {"a bone far away", "far.json", skeleton(R"({"name": "root", "x": 1e300})"), false, 'S',
          "x 1e+300"},
-        {"a bone scale beyond use", "scale.json",
-         skeleton(R"({"name": "root", "scaleX": -1e30})"), false, 'S', "scaleX"},
+        {"a bone scale beyond use", "scale.json", skeleton(R"({"name": "root", "scaleX": -1e30})"),
+         false, 'S', "scaleX"},
         {"a key time beyond use", "time.json",
          skeleton("", "", "",
                   R"("Idle": {"bones": {"root": {"rotate": [{"time": 1e200, "angle": 5}]}}})"),
@@ -338,8 +340,8 @@ TEST_F(DamagedContentTest, EachDamagedFileRunsOnWithOneLineNamingIt) {
          frameList("{\"file\": \"page\xff\xfe.png\", \"pictures\": {\"red.png\": [0, 0, 2, 2]}}"),
          false, 'T', "page 1's file name \"page\xff\xfe.png\" is not UTF-8"},
         {"a picture rectangle of text", "atlases.json",
-         frameList(R"({"file": "pageA.png", "pictures": {"red.png": [0, 0, "2", 2]}})"), false,
-         'T', "1 of page \"pageA.png\"'s pictures (\"red.png\")"},
+         frameList(R"({"file": "pageA.png", "pictures": {"red.png": [0, 0, "2", 2]}})"), false, 'T',
+         "1 of page \"pageA.png\"'s pictures (\"red.png\")"},
         // Sounds.
         {"an empty sound", "empty.mp3", "", false, 'U', "is empty; it stays silent"},
         {"a sound cut inside a frame", "cut.mp3", testsupport::mp3Frames(3).substr(0, 500), false,

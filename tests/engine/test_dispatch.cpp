@@ -72,9 +72,7 @@ protected:
     void down(float x, float y, int id = 0) { director().handleTouchesBegin(id, x, 1024 - y); }
     void move(float x, float y, int id = 0) { director().handleTouchesMove(id, x, 1024 - y); }
     void up(float x, float y, int id = 0) { director().handleTouchesEnd(id, x, 1024 - y); }
-    void cancel(float x, float y, int id = 0) {
-        director().handleTouchesCancel(id, x, 1024 - y);
-    }
+    void cancel(float x, float y, int id = 0) { director().handleTouchesCancel(id, x, 1024 - y); }
     void tap(float x, float y) {
         down(x, y);
         up(x, y);
@@ -209,7 +207,8 @@ TEST_F(DispatchTest, AnItemShrunkToNothingOnEitherAxisIsNeverHit) {
 
     // A shrunken item on top does not hide a working one under it.
     Screen s = runScreen("S");
-    auto* parked = MenuItemImage::create("button.png", "", [this](Node*) { journal.add("parked"); });
+    auto* parked =
+        MenuItemImage::create("button.png", "", [this](Node*) { journal.add("parked"); });
     parked->setScale(0);
     s.menu->addChild(parked, 5);
     tap(384, 512);
@@ -379,8 +378,8 @@ TEST_F(DispatchTest, TwoFingersAreTwoTouchesThatEndApart) {
     EXPECT_EQ(s.layer->lastLocation, Vec2(110, 110));
     // The first finger is still down: a cancel ends it for the layer.
     cancel(110, 110, 0);
-    EXPECT_EQ(journal.events, (std::vector<std::string>{"S began", "S moved", "S button",
-                                                        "S cancelled"}));
+    EXPECT_EQ(journal.events,
+              (std::vector<std::string>{"S began", "S moved", "S button", "S cancelled"}));
     // And the other way round: the first finger on the button, the second on the layer.
     journal.events.clear();
     down(384, 512, 0);
@@ -430,10 +429,11 @@ TEST_F(DispatchTest, ALayerSwitchedOnDuringADispatchHearsOnlyLaterEvents) {
         move(x + 1, y);
         up(x + 1, y);
         ASSERT_NE(built, nullptr);
-        EXPECT_EQ(journal.count("New began") + journal.count("New moved") +
-                      journal.count("New ended"),
-                  static_cast<int>(c.sameFingerAfter.size()));
-        for (const std::string& event : c.sameFingerAfter) EXPECT_EQ(journal.count(event), 1) << event;
+        EXPECT_EQ(
+            journal.count("New began") + journal.count("New moved") + journal.count("New ended"),
+            static_cast<int>(c.sameFingerAfter.size()));
+        for (const std::string& event : c.sameFingerAfter)
+            EXPECT_EQ(journal.count(event), 1) << event;
         journal.events.clear();
         s.layer->onTouch = nullptr;
         tap(20, 20);

@@ -242,7 +242,8 @@ TEST(AffineTransformTest, ProductAppliesTheRightOneFirstAndInverseUndoesIt) {
 // or design without area maps nothing.
 TEST(DesignMappingTest, CornersAndRoundTripsOnEveryFrame) {
     const engine::Size design(768, 1024);
-    const engine::Size frames[] = {{768, 1024}, {384, 512}, {1080, 1920}, {1536, 2048}, {600, 1024}};
+    const engine::Size frames[] = {
+        {768, 1024}, {384, 512}, {1080, 1920}, {1536, 2048}, {600, 1024}};
     for (engine::Size frame : frames) {
         SCOPED_TRACE(testing::Message() << frame.width << " x " << frame.height);
         EXPECT_EQ(engine::viewToDesign({0, 0}, design, frame), engine::Vec2(0, 1024));

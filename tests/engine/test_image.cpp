@@ -47,8 +47,8 @@ void writePng(const std::string& path, const PngLayout& layout) {
 }
 
 PngLayout png(int colorType, int bitDepth, std::vector<unsigned char> rows,
-            std::vector<png_color> palette = {}, std::vector<png_byte> paletteAlpha = {},
-            bool grayKey = false) {
+              std::vector<png_color> palette = {}, std::vector<png_byte> paletteAlpha = {},
+              bool grayKey = false) {
     return {colorType, bitDepth, std::move(rows), std::move(palette), std::move(paletteAlpha),
             grayKey};
 }

@@ -82,8 +82,8 @@ TEST_F(OutsidePointsTest, AFingerThatEndsAtNoPointLiftsAtItsLastOne) {
 TEST_F(OutsidePointsTest, FrameSizesThatAreNotPositiveAreRefused) {
     engine::GLView* view = director().getOpenGLView();
     view->setFrameSize(600, 800);
-    for (const engine::Size bad : {engine::Size(0, 0), engine::Size(-5, 800), engine::Size(600, kNaN),
-                                   engine::Size(kInf, 10)}) {
+    for (const engine::Size bad : {engine::Size(0, 0), engine::Size(-5, 800),
+                                   engine::Size(600, kNaN), engine::Size(kInf, 10)}) {
         traces.clear();
         view->setFrameSize(bad.width, bad.height);
         EXPECT_EQ(view->getFrameSize(), engine::Size(600, 800));

@@ -251,9 +251,9 @@ TEST_F(SkeletonTest, MissingFilesGiveANodeThatDrawsNothingAndSaysWhy) {
     engine::SkeletonAnimation* node = engine::SkeletonAnimation::createWithFiles(
         folder_.file("rig.json"), folder_.file("none.atlas"), 1);
     ASSERT_NE(node, nullptr);
-    EXPECT_EQ(trace.logs(), std::vector<std::string>{"Error reading atlas file. " +
-                                                     folder_.file("none.atlas") +
-                                                     ": the file cannot be read"});
+    EXPECT_EQ(trace.logs(),
+              std::vector<std::string>{"Error reading atlas file. " + folder_.file("none.atlas") +
+                                       ": the file cannot be read"});
     // The reason was given once: the stand-in node asked for an animation says nothing more.
     EXPECT_FALSE(node->setAnimation(1, "Idle", true));
     EXPECT_EQ(trace.logs().size(), 1u);

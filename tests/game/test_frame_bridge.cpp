@@ -1,10 +1,10 @@
 // The bridge to the Java shell: the static methods the game calls and the shell's notices.
 #include <functional>
 
+#include "jni/NativeEntries.h"
 #include "shared/GameState.h"
 #include "shared/GoogleAnalytics.h"
 #include "shared/demoClass.h"
-#include "jni/NativeEntries.h"
 #include "test_frame_fixture.h"
 
 namespace {

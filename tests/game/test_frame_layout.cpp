@@ -2,10 +2,10 @@
 // the choice tables, the strand and pimple counts, and files that are missing.
 #include <fstream>
 
-#include "hair/HairSalonViewConfig.h"
-#include "spa/SpaViewConfig.h"
 #include "dressup/gameConfigDressup2.h"
+#include "hair/HairSalonViewConfig.h"
 #include "makeup/gameConfigMakeup.h"
+#include "spa/SpaViewConfig.h"
 #include "test_frame_fixture.h"
 
 namespace {
@@ -124,13 +124,13 @@ TEST_F(LayoutTest, BothPointLayoutsNameTheFileAndTheKeyTheyLack) {
         {"SpaConfig.plist", &SpaViewConfig::Initialize, &SpaViewConfig::PositionOfObject,
          &SpaViewConfig::totalPimple, "Pimple"},
         {"HairSalonConfig.plist", &HairSalonViewConfig::Initialize,
-         &HairSalonViewConfig::PositionOfObject, &HairSalonViewConfig::totalFrontHair,
-         "FrontHair"},
+         &HairSalonViewConfig::PositionOfObject, &HairSalonViewConfig::totalFrontHair, "FrontHair"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         write(c.file, plist("<key>Face</key><dict><key>PosX</key><integer>10</integer></dict>"
-                            "<key>" + std::string(c.group) + "</key><dict/>"));
+                            "<key>" +
+                            std::string(c.group) + "</key><dict/>"));
         c.load();
         clearLines();
         EXPECT_EQ(c.part("Face").y, 0.0f);  // a coordinate the part lacks reads 0, silently

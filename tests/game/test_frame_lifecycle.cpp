@@ -1,10 +1,10 @@
 // The app's lifecycle: leaving and returning to the foreground, and the shell's surface calls.
 #include <memory>
 
-#include "frame/AppLifecycle.h"
-#include "shared/GameState.h"
 #include "engine/base/NotificationCenter.h"
+#include "frame/AppLifecycle.h"
 #include "jni/NativeEntries.h"
+#include "shared/GameState.h"
 #include "test_frame_fixture.h"
 
 namespace {
@@ -78,8 +78,9 @@ TEST_F(LifecycleTest, ALaunchRemovesWhatAKilledCaptureLeftAndKeepsThePictures) {
     native::setPaths(VELMORA_ASSETS_DIR, dataDir_);
     for (const auto& [name, kept] : files)
         EXPECT_EQ(std::filesystem::exists(dataDir_ + "/" + name), kept) << name;
-    EXPECT_EQ(linesStartingWith("log Removed \"Image_Save.png.part\", left by a picture save").size(),
-              1u);
+    EXPECT_EQ(
+        linesStartingWith("log Removed \"Image_Save.png.part\", left by a picture save").size(),
+        1u);
     EXPECT_EQ(linesStartingWith("log Removed").size(), 2u);
 }
 

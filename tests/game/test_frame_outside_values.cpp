@@ -5,9 +5,9 @@
 #include <limits>
 #include <string>
 
-#include "shared/GameState.h"
-#include "frame/SceneReplacement.h"
 #include "engine/scene/Scene.h"
+#include "frame/SceneReplacement.h"
+#include "shared/GameState.h"
 #include "test_scale_fixture.h"
 
 namespace {

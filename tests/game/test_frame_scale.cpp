@@ -3,12 +3,12 @@
 #include <climits>
 #include <cstdio>
 
-#include "shared/GameState.h"
-#include "frame/SceneReplacement.h"
-#include "shared/ScreenScale.h"
-#include "shared/demoClass.h"
 #include "engine/action/Actions.h"
 #include "engine/scene/Scene.h"
+#include "frame/SceneReplacement.h"
+#include "shared/GameState.h"
+#include "shared/ScreenScale.h"
+#include "shared/demoClass.h"
 #include "test_scale_fixture.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // 1 and the banner at the bottom: where the scaling tests start.
 #pragma once
 
-#include "shared/GameState.h"
 #include "frame/SceneReplacement.h"
+#include "shared/GameState.h"
 #include "test_frame_fixture.h"
 
 class ScaleRuleTest : public FrameTest {

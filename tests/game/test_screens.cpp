@@ -7,14 +7,6 @@
 #include <string>
 
 #include "dressup/DressupView.h"
-#include "shared/GameState.h"
-#include "hair/HairSalon.h"
-#include "frame/LevelScreen.h"
-#include "frame/MainScreen.h"
-#include "makeup/MakeUpView.h"
-#include "shared/ScreenScale.h"
-#include "shared/SettingPanel.h"
-#include "spa/SpaView.h"
 #include "engine/base/Log.h"
 #include "engine/data/FileUtils.h"
 #include "engine/render/Renderer.h"
@@ -23,6 +15,14 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Transition.h"
+#include "frame/LevelScreen.h"
+#include "frame/MainScreen.h"
+#include "hair/HairSalon.h"
+#include "makeup/MakeUpView.h"
+#include "shared/GameState.h"
+#include "shared/ScreenScale.h"
+#include "shared/SettingPanel.h"
+#include "spa/SpaView.h"
 #include "test_frame_fixture.h"
 
 namespace {
@@ -47,7 +47,6 @@ protected:
         Sound_Effect = 1;
         Which_Character = kHairSalon;
     }
-
 };
 
 // ---- the settings panel

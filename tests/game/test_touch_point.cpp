@@ -18,11 +18,10 @@ TEST(FollowedTouchTest, TheFirstUntilAFingerIsFollowedThenOnlyThatFinger) {
     };
     const engine::TouchList none;
     const Case cases[] = {
-        {&both, -1, &first},       // no finger followed yet: the first of the set
-        {&both, 7, &second},       // the followed finger, wherever it stands in the set
+        {&both, -1, &first},        // no finger followed yet: the first of the set
+        {&both, 7, &second},        // the followed finger, wherever it stands in the set
         {&onlySecond, 3, nullptr},  // another finger moved: nothing to follow
-        {&none, -1, nullptr},
-        {&none, 3, nullptr},
+        {&none, -1, nullptr},      {&none, 3, nullptr},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(followedTouch(*c.touches, c.followed), c.expected)

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "../test_frame_fixture.h"
-#include "shared/GameState.h"
 #include "dressup/DressupView.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
@@ -16,6 +15,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "makeup/MakeUpView.h"
+#include "shared/GameState.h"
 
 namespace {
 
@@ -219,7 +219,8 @@ TEST_F(DressupSceneTest, ThePictureLeavesOutEveryButtonAndTheScreenKeepsThem) {
 
         const std::vector<engine::Node*> controls = view->captureControls();
         ASSERT_GE(controls.size(), closeFirst ? 5u : 8u);
-        for (engine::Node* control : controls) EXPECT_EQ(control->isVisible(), control != view->getDoneMenu());
+        for (engine::Node* control : controls)
+            EXPECT_EQ(control->isVisible(), control != view->getDoneMenu());
         EXPECT_TRUE(view->getShareMenu()->isVisible());
         for (engine::Node* control : controls) control->setVisible(false);
         view->EntryEffect();

@@ -5,8 +5,6 @@
 #include <string>
 
 #include "../test_frame_fixture.h"
-#include "shared/GameState.h"
-#include "shared/ScreenScale.h"
 #include "engine/base/Random.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
@@ -15,6 +13,8 @@
 #include "hair/HairGeometry.h"
 #include "hair/HairSalon.h"
 #include "hair/HairSalonViewConfig.h"
+#include "shared/GameState.h"
+#include "shared/ScreenScale.h"
 
 namespace {
 

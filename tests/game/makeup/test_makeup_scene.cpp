@@ -6,15 +6,15 @@
 #include <cmath>
 
 #include "../test_frame_fixture.h"
-#include "shared/GameState.h"
-#include "shared/ItemSubPanel.h"
-#include "shared/SettingPanel.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "makeup/MakeUpView.h"
+#include "shared/GameState.h"
+#include "shared/ItemSubPanel.h"
+#include "shared/SettingPanel.h"
 
 namespace {
 

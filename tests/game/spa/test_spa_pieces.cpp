@@ -16,12 +16,10 @@ struct StrokeCase {
 
 TEST(SpaStroke, OneStampAPointAndNoneForAMoveOfAPointOrLess) {
     const StrokeCase cases[] = {
-        {{100, 100}, {100, 100}, 0},  // no move
-        {{100, 100}, {101, 100}, 0},  // exactly 1 point
-        {{100, 100}, {100.6f, 100.6f}, 0},
-        {{100, 100}, {101.5f, 100}, 1},  // 1.5 points: once
-        {{100, 100}, {140, 100}, 40},
-        {{0, 0}, {30, 40}, 50},
+        {{100, 100}, {100, 100}, 0},                                        // no move
+        {{100, 100}, {101, 100}, 0},                                        // exactly 1 point
+        {{100, 100}, {100.6f, 100.6f}, 0}, {{100, 100}, {101.5f, 100}, 1},  // 1.5 points: once
+        {{100, 100}, {140, 100}, 40},      {{0, 0}, {30, 40}, 50},
     };
     for (const StrokeCase& c : cases) {
         const spa::StrokeStamps stamps(c.current, c.previous);
@@ -65,8 +63,7 @@ protected:
     void SetUp() override {
         // three markers in a row, 30 apart, 10 x 10
         marks.reset(3);
-        for (int i = 0; i < 3; ++i)
-            marks.setBox(i, engine::Rect(30.0f * i, 0, 10, 10));
+        for (int i = 0; i < 3; ++i) marks.setBox(i, engine::Rect(30.0f * i, 0, 10, 10));
     }
     spa::HiddenPointMarks marks;
 };

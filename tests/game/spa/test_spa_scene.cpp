@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "shared/GameState.h"
-#include "shared/SettingPanel.h"
+#include "../test_frame_fixture.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "shared/GameState.h"
+#include "shared/SettingPanel.h"
 #include "spa/SpaView.h"
-#include "../test_frame_fixture.h"
 
 // Reads the scene's members for the tests.
 struct SpaViewProbe {
@@ -214,15 +214,14 @@ TEST_F(SpaSceneTest, BothCucumbersMustBeWashedInOneShowerMove) {
 
 TEST_F(SpaSceneTest, APadsPictureFollowsTheEyeItLandsUnder) {
     SpaView& spa = open();
-    for (int i = 0; i < 3; ++i)
-        nextStage();
+    for (int i = 0; i < 3; ++i) nextStage();
     ASSERT_EQ(spa.getStage(), 4);
-    take(210, 90);      // the left pad
-    move(484, 460);     // lands under the right eye
+    take(210, 90);   // the left pad
+    move(484, 460);  // lands under the right eye
     up();
     EXPECT_EQ(SpaViewProbe::eyePad(spa, 0)->getName(), "SV_Panel_EyeMarkRemover_R_Use.png");
-    take(280, 60);      // the right pad
-    move(285, 460);     // under the left eye
+    take(280, 60);   // the right pad
+    move(285, 460);  // under the left eye
     EXPECT_EQ(SpaViewProbe::eyePad(spa, 1)->getName(), "SV_Panel_EyeMarkRemover_L_Use.png");
     EXPECT_TRUE(spa.isSubtaskDone(7));
     up();
@@ -265,8 +264,7 @@ TEST_F(SpaSceneTest, EveryPluckedHairCountsHoweverQuicklyTheyFollowEachOther) {
     for (int framesApart : {1, 2, 0}) {
         SCOPED_TRACE(framesApart);
         SpaView& spa = open();
-        for (int i = 0; i < 3; ++i)
-            nextStage();
+        for (int i = 0; i < 3; ++i) nextStage();
         const int count = SpaViewProbe::hairs(spa);
         ASSERT_GT(count, 1);
         clearLines();
@@ -276,8 +274,9 @@ TEST_F(SpaSceneTest, EveryPluckedHairCountsHoweverQuicklyTheyFollowEachOther) {
             move(p.x - 73, p.y - 135);
             runFrames(framesApart);
         }
-        EXPECT_EQ(static_cast<int>(linesStartingWith("audio effect-play \"SV_plucker.mp3\"").size()),
-                  count);
+        EXPECT_EQ(
+            static_cast<int>(linesStartingWith("audio effect-play \"SV_plucker.mp3\"").size()),
+            count);
         EXPECT_TRUE(spa.isSubtaskDone(8));
         EXPECT_EQ(linesStartingWith("audio effect-play \"sparkleshort.mp3\"").size(), 1u);
         up();
@@ -301,8 +300,7 @@ TEST_F(SpaSceneTest, TheSteamerAndTheShinerFinishOnThe52ndRubOfATake) {
     for (const RubCase& c : cases) {
         SCOPED_TRACE(c.tool);
         SpaView& spa = open();
-        for (int i = 1; i < c.stage; ++i)
-            nextStage();
+        for (int i = 1; i < c.stage; ++i) nextStage();
         auto rub = [this](int times) {
             for (int i = 0; i < times; ++i) {
                 move(384 + (i % 2) * 4, 520);
@@ -331,11 +329,9 @@ TEST_F(SpaSceneTest, TheSteamerAndTheShinerFinishOnThe52ndRubOfATake) {
 
 TEST_F(SpaSceneTest, TheSteamerStartsOverWhenLetGoButTheGlowKeepsItsFade) {
     SpaView& spa = open();
-    for (int i = 0; i < 4; ++i)
-        nextStage();
+    for (int i = 0; i < 4; ++i) nextStage();
     auto rub = [this](int times) {
-        for (int i = 0; i < times; ++i)
-            move(380 + (i % 2) * 3, 420 + (i % 2) * 3);
+        for (int i = 0; i < times; ++i) move(380 + (i % 2) * 3, 420 + (i % 2) * 3);
     };
     take(384, 170);
     rub(30);
@@ -349,13 +345,11 @@ TEST_F(SpaSceneTest, TheSteamerStartsOverWhenLetGoButTheGlowKeepsItsFade) {
 
     nextStage();
     take(260, 84);
-    for (int i = 0; i < 30; ++i)
-        move(385 + (i % 2) * 3, 460 + (i % 2) * 3);
+    for (int i = 0; i < 30; ++i) move(385 + (i % 2) * 3, 460 + (i % 2) * 3);
     up();
     EXPECT_EQ(SpaViewProbe::dotDirt2(spa)->getOpacity(), 255 - 30 * 5);
     take(260, 84);
-    for (int i = 0; i < 21; ++i)
-        move(385 + (i % 2) * 3, 460 + (i % 2) * 3);
+    for (int i = 0; i < 21; ++i) move(385 + (i % 2) * 3, 460 + (i % 2) * 3);
     EXPECT_EQ(SpaViewProbe::dotDirt2(spa)->getOpacity(), 0);
     EXPECT_FALSE(spa.isSubtaskDone(12));
     move(385, 460);
@@ -480,10 +474,9 @@ protected:
             return std::string("<key>") + name + "</key><dict><key>PosX</key><dict>" + px +
                    "</dict><key>PosY</key><dict>" + py + "</dict></dict>";
         };
-        write("SpaConfig.plist",
-              "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>" +
-                  group("Pimple", pimples, 300, 420) + group("EyebrowHair", hairs, 300, 640) +
-                  "</dict></plist>");
+        write("SpaConfig.plist", "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>" +
+                                     group("Pimple", pimples, 300, 420) +
+                                     group("EyebrowHair", hairs, 300, 640) + "</dict></plist>");
     }
 };
 
@@ -492,8 +485,11 @@ TEST_F(SpaLayoutTest, ExtraPimplesAndHairsAreIgnoredWithOneLineEach) {
     SpaView& spa = open();
     EXPECT_EQ(SpaViewProbe::pimples(spa), 10);
     EXPECT_EQ(SpaViewProbe::hairs(spa), 29);
-    EXPECT_EQ(countTraced("log SpaView: 12 pimples in SpaConfig.plist, only the first 10 are used"), 1);
-    EXPECT_EQ(countTraced("log SpaView: 31 eyebrow hairs in SpaConfig.plist, only the first 29 are used"), 1);
+    EXPECT_EQ(countTraced("log SpaView: 12 pimples in SpaConfig.plist, only the first 10 are used"),
+              1);
+    EXPECT_EQ(
+        countTraced("log SpaView: 31 eyebrow hairs in SpaConfig.plist, only the first 29 are used"),
+        1);
 }
 
 TEST_F(SpaLayoutTest, EmptyGroupsAreDoneFromTheStart) {
