@@ -12,7 +12,6 @@ spa) name them in their tables as "princess:NAME"; the wardrobe's and the make-u
 drawing scripts import it (content/dressup/draw.py), and the main screen's skeleton takes its
 head, eyes and face groups from it (assetgen/skeleton.py)."""
 
-import math
 
 # ---- proportions ----------------------------------------------------------------------
 
@@ -274,11 +273,3 @@ class Room:
                 f'  <g transform="translate({view_w / 2:.3f} {view_h / 2:.3f}) scale({s:.5f}) '
                 f'translate({-cx:.3f} {-cy:.3f})">\n{body}\n  </g>\n</svg>\n')
 
-
-def star(cx, cy, r, points=5, inner=0.45):
-    coords = []
-    for i in range(points * 2):
-        angle = math.pi * i / points - math.pi / 2
-        radius = r if i % 2 == 0 else r * inner
-        coords.append((cx + radius * math.cos(angle), cy + radius * math.sin(angle)))
-    return "M" + " L".join(f"{x:.2f} {y:.2f}" for x, y in coords) + " Z"
