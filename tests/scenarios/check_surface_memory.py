@@ -6,10 +6,15 @@ of its peak after 30, and within 15 % of its peak after one. (Mesa's software dr
 some memory of the first few re-creations for good: in the spa, with the most pictures, about
 10 MB, reached by the fifth and never more; a leak grows with every one.)
 
-    check_surface_memory.py --runner PATH [--rounds N]"""
+Each figure is the median of three runs of the same script: a run's peak can come out a few MB
+above or below its twin's (once, under a loaded CI machine, the splash's first two figures fell
+3.7 MB short while the third did not), and a leak is in all three runs, not one.
+
+    check_surface_memory.py --runner PATH [--rounds N] [--repeats N]"""
 
 import argparse
 import os
+import statistics
 import subprocess
 import sys
 from concurrent.futures import ThreadPoolExecutor
@@ -64,12 +69,15 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--runner", required=True)
     parser.add_argument("--rounds", type=int, default=100)
+    parser.add_argument("--repeats", type=int, default=3)
     args = parser.parse_args()
 
     counts = (1, 30, args.rounds)
     jobs = [(name, reach + rounds(count)) for name, reach in SCREENS.items() for count in counts]
     with ThreadPoolExecutor(max_workers=2) as pool:
-        peaks = list(pool.map(lambda job: run(args.runner, job[1]), jobs))
+        runs = list(pool.map(lambda script: run(args.runner, script),
+                             [script for _, script in jobs for _ in range(args.repeats)]))
+    peaks = [statistics.median(runs[i:i + args.repeats]) for i in range(0, len(runs), args.repeats)]
 
     failures = []
     for i in range(0, len(jobs), len(counts)):
