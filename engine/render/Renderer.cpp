@@ -37,6 +37,10 @@ constexpr float kMixedBatchPixels = 320.0f * 320.0f;
 // there: the same pixels, without reading the target. Smaller ones keep batching with their
 // neighbours.
 constexpr float kOpaqueQuadPixels = 256.0f * 256.0f;
+// Smaller opaque quads of one texture that follow each other (a batch of opaque sprites) are
+// drawn without blending too once together they cover this many pixels: the run leaves its
+// blended batch for one of its own, and opaque quads after it join that one.
+constexpr float kOpaqueRunPixels = 128.0f * 128.0f;
 // A frame whose damage covers this share of the screen or more is drawn whole, unclipped:
 // cheaper than clearing and walking its quads once per rectangle.
 constexpr long long kWholeFrameShareNumerator = 3, kWholeFrameShareDenominator = 4;
@@ -250,6 +254,11 @@ struct Renderer::Impl {
     int quadCount = 0;
     Batch batches[kMaxBatches];
     int batchCount = 0;
+    // The run of opaque quads of one texture that ends the last (blended) batch: its first
+    // quad (-1: none), texture and pixels.
+    int opaqueRunFirst = -1;
+    GLuint opaqueRunTexture = 0;
+    float opaqueRunPixels = 0;
 
     // The colour mask quads are drawn with from now on. It is part of the batch key rather
     // than a reason to flush: a brush stamped alpha-only between full-mask calls, again and
@@ -405,6 +414,43 @@ struct Renderer::Impl {
         setProjection(t.design, t.topRowFirst);
     }
 
+    // The opaque quad `index` of texture `name` was just added to the last batch, blended: it
+    // extends the run of such quads that ends the batch, or starts one. A run that covers
+    // kOpaqueRunPixels leaves the batch for an unblended one of its own.
+    void growOpaqueRun(int index, GLuint name, float pixels) {
+        if (opaqueRunFirst < batches[batchCount - 1].firstQuad || opaqueRunTexture != name) {
+            opaqueRunFirst = index;
+            opaqueRunTexture = name;
+            opaqueRunPixels = 0;
+        }
+        opaqueRunPixels += pixels;
+        if (opaqueRunPixels < kOpaqueRunPixels)
+            return;
+        Batch& blended = batches[batchCount - 1];
+        const int runQuads = quadCount - opaqueRunFirst;
+        if (runQuads == blended.quadCount) {
+            // The whole batch is the run, of its one texture.
+            blended.blend = {GL_ONE, GL_ZERO};
+        } else {
+            if (batchCount == kMaxBatches)
+                return;
+            blended.quadCount -= runQuads;
+            blended.pixels -= opaqueRunPixels;
+            Batch& run = batches[batchCount++];
+            run = blended;
+            run.blend = {GL_ONE, GL_ZERO};
+            run.firstQuad = opaqueRunFirst;
+            run.quadCount = runQuads;
+            run.pixels = opaqueRunPixels;
+            run.textureCount = 1;
+            run.textures[0] = name;
+            for (int q = opaqueRunFirst; q < quadCount; ++q) {
+                for (GpuVertex& v : quads[static_cast<size_t>(q)].corners) v.textureSlot = 0;
+            }
+        }
+        opaqueRunFirst = -1;
+    }
+
     // The program sampling `units` textures, linked on first use; 0 when it cannot be built.
     Program& texturedProgram(int units) {
         Program& p = textured[units];
@@ -443,6 +489,7 @@ struct Renderer::Impl {
         indexBuffer = 0;
         quadCount = 0;
         batchCount = 0;
+        opaqueRunFirst = -1;
         initialized = false;
     }
 };
@@ -650,10 +697,16 @@ void Renderer::drawQuad(const Texture2D* texture, const Quad& quad, BlendFunc bl
     if (m.quadCount == kMaxQuads)
         flush();
     const float pixels = (maxX - minX) * (maxY - minY) * m.pixelsPerDesignArea;
-    if (texture && pixels >= kOpaqueQuadPixels && blend == BlendFunc::premultiplied() &&
-        texture->isOpaque() && allCornersOpaque(quad) && !m.baselineDrawing)
-        blend = {GL_ONE, GL_ZERO};
     Impl::Batch* last = m.batchCount ? &m.batches[m.batchCount - 1] : nullptr;
+    // Opaque over what is there: drawn unblended, the same pixels, when it is large or follows
+    // quads drawn so.
+    const BlendFunc unblended{GL_ONE, GL_ZERO};
+    const bool opaqueOver = texture && blend == BlendFunc::premultiplied() && texture->isOpaque() &&
+                            allCornersOpaque(quad) && !m.baselineDrawing;
+    if (opaqueOver && (pixels >= kOpaqueQuadPixels ||
+                       (last && last->blend == unblended && last->shader == Impl::Textured &&
+                        last->colorMask == m.colorMask)))
+        blend = unblended;
     int slot = 0;
     bool fits =
         last && last->blend == blend && last->shader == shader && last->colorMask == m.colorMask;
@@ -682,6 +735,7 @@ void Renderer::drawQuad(const Texture2D* texture, const Quad& quad, BlendFunc bl
         slot = 0;
         last = &b;
     }
+    const int quadIndex = m.quadCount;
     GpuQuad& out = m.quads[static_cast<size_t>(m.quadCount++)];
     const QuadVertex* in[4] = {&quad.bl, &quad.br, &quad.tl, &quad.tr};
     for (int c = 0; c < 4; ++c) {
@@ -719,6 +773,10 @@ void Renderer::drawQuad(const Texture2D* texture, const Quad& quad, BlendFunc bl
     ++last->quadCount;
     last->pixels += pixels;
     ++quads_;
+    if (opaqueOver && blend != unblended)
+        m.growOpaqueRun(quadIndex, name, pixels);
+    else
+        m.opaqueRunFirst = -1;
 }
 
 int Renderer::getTexturesPerDrawCall() const {
@@ -772,6 +830,7 @@ void Renderer::clear(float r, float g, float b, float a) {
 
 void Renderer::flush() {
     Impl& m = *impl_;
+    m.opaqueRunFirst = -1;
     if (m.batchCount == 0)
         return;
     if (keepsCurrentTarget()) {

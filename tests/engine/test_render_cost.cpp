@@ -84,6 +84,55 @@ TEST_F(RenderCostTest, ALargeOpaquePictureReplacesWhatIsUnderItAndOthersStillBle
     engine::AutoreleasePool::drain();
 }
 
+TEST_F(RenderCostTest, RunsOfSmallOpaqueQuadsDrawUnblendedInCallsOfTheirOwn) {
+    struct Case {
+        const char* name;
+        const char* quads;  // o: a small opaque quad, t: a translucent one, O: of texture 1
+        int drawCalls;
+    };
+    // Each quad covers 40 x 40 pixels: ten and more in a row cover the run's 128 x 128.
+    const Case cases[] = {
+        {"a few opaque ones among translucent ones", "tooot", 1},
+        {"opaque and translucent in turn", "otototototototototot", 1},
+        {"a long opaque run alone", "oooooooooooooooooooo", 1},
+        {"a long run between translucent ones", "ttoooooooooooooooooooooott", 3},
+        {"a long run, then a few opaque quads of another texture", "ooooooooooooooooOOOO", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        screen().resetStats();
+        float x = 0;
+        for (const char* q = c.quads; *q; ++q, x += 10) {
+            const unsigned char a = *q == 't' ? 200 : 255;
+            screen().drawQuad(textures_[*q == 'O' ? 1 : 0], rectQuad(x, 0, x + 40, 40, a, a, a, a),
+                              BlendFunc::premultiplied());
+        }
+        screen().flush();
+        EXPECT_EQ(screen().getDrawCalls(), c.drawCalls);
+    }
+}
+
+TEST_F(RenderCostTest, AnOpaqueRunDrawnUnblendedShowsWhatBlendingWouldHave) {
+    const unsigned char green[] = {10, 200, 30, 255};
+    engine::Texture2D* opaque = engine::Texture2D::createWithPixels(green, 1, 1);
+    screen().clear(1, 0, 0, 1);
+    // Twenty tinted opaque squares in a row, then a half-transparent one over the last.
+    for (int i = 0; i < 20; ++i) {
+        const float x = static_cast<float>(i) * 30;
+        screen().drawQuad(opaque, rectQuad(x, 100, x + 30, 140, 255, 128, 255, 255),
+                          BlendFunc::premultiplied());
+    }
+    screen().drawQuad(textures_[0], rectQuad(570, 100, 600, 140, 128, 128, 128, 128),
+                      BlendFunc::premultiplied());
+    screen().flush();
+    EXPECT_EQ(screen().getDrawCalls(), 2);
+    EXPECT_PIXEL_NEAR(gltest::pixelAt(15, 120), (Pixel{10, 100, 30, 255}));
+    EXPECT_PIXEL_NEAR(gltest::pixelAt(585, 120), (Pixel{133, 178, 143, 255}));
+    // Beside the run the red clear is untouched.
+    EXPECT_PIXEL_NEAR(gltest::pixelAt(15, 200), (Pixel{255, 0, 0, 255}));
+    engine::AutoreleasePool::drain();
+}
+
 TEST_F(RenderCostTest, BaselineDrawingLeavesNothingOut) {
     screen().setBaselineDrawing(true);
     screen().drawQuad(textures_[0], rectQuad(-30, 10, -1, 20, 255, 255, 255, 255),
