@@ -866,9 +866,10 @@ int Renderer::submitBatches(const void* quadData, int quadCount, const void* bat
     const auto* quads = static_cast<const GpuQuad*>(quadData);
     const auto* batches = static_cast<const Impl::Batch*>(batchData);
     glBindBuffer(GL_ARRAY_BUFFER, m.vertexBuffer);
-    // Orphan the old storage so the driver need not wait for draws still reading it.
-    glBufferData(GL_ARRAY_BUFFER, sizeof(GpuQuad) * kMaxQuads, nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(GpuQuad) * static_cast<size_t>(quadCount), quads);
+    // Fresh storage of the size drawn, so the driver need not wait for draws still reading the
+    // old one, nor make (and fault in) room for a whole buffer of quads each time.
+    glBufferData(GL_ARRAY_BUFFER, sizeof(GpuQuad) * static_cast<size_t>(quadCount), quads,
+                 GL_STREAM_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indexBuffer);
     const GLsizei stride = sizeof(GpuVertex);
     glEnableVertexAttribArray(kPositionAttribute);
