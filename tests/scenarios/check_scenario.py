@@ -25,11 +25,14 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import shot_pictures  # noqa: E402
+from dump_match import BadFact, DumpExpectation, NodeFact  # noqa: E402
 
 RUN_MARK = "=== run {}"
 ARGS_PREFIX = "# args:"
 RUN_TIMEOUT_SECONDS = 600
 CONTEXT_LINES = 6
+# Trace lines longer than this (whole dumps) are cut in the failure report.
+SHOWN_LINE_LENGTH = 300
 # Seeds tried by --twice besides the default one (1).
 OTHER_SEEDS = (2, 3, 4, 5)
 
@@ -72,6 +75,10 @@ def script_arguments(path):
 
 def run_scenario(runner, scripts, work_dir, extra_args=()):
     """The trace of all runs, with a run mark before each run when there are several."""
+    # The runs' current folder is the work folder: a runner given by a relative path is
+    # found from here.
+    if os.sep in runner:
+        runner = os.path.abspath(runner)
     data_dir = tempfile.mkdtemp(prefix="velmora-scenario-data-")
     if os.path.isdir(work_dir):
         shutil.rmtree(work_dir)
@@ -100,8 +107,11 @@ def run_scenario(runner, scripts, work_dir, extra_args=()):
 
 
 class Expectation:
-    def __init__(self, number, text):
+    """A plain or regular-expression line of an .expect file."""
+
+    def __init__(self, number, text, source="expect"):
         self.number = number  # line number in the .expect file
+        self.source = source  # the .expect file's name, for reports
         self.forbidden = text.startswith("! ")
         if self.forbidden:
             text = text[2:]
@@ -111,7 +121,7 @@ class Expectation:
             try:
                 self.regex = re.compile(self.text)
             except re.error as error:
-                raise Failure(f"expect line {number}: bad regular expression: {error}")
+                raise Failure(f"{source} line {number}: bad regular expression: {error}")
 
     def matches(self, line):
         if self.is_regex:
@@ -120,17 +130,63 @@ class Expectation:
 
     def describe(self):
         kind = "regular expression" if self.is_regex else "line"
-        return f"expect line {self.number} ({kind}): {self.text}"
+        return f"{self.source} line {self.number} ({kind}): {self.text}"
+
+    def explain(self, trace, position):
+        """Hints for a line not found: the next lines of the channel it names."""
+        channel = channel_of(self.text)
+        if not channel:
+            return []
+        same = [i for i in range(position, len(trace))
+                if trace[i].split(" ", 2)[1:2] == [channel]][:CONTEXT_LINES]
+        if not same:
+            return []
+        return [f"later lines on the channel {channel}:"] + [
+            f"   {i + 1:5d}| {shown(trace[i])}" for i in same]
+
+
+def node_fact_text(text):
+    """The rest of an `@` line (`@ ...` or `! @ ...`), or None for any other line."""
+    for prefix in ("@ ", "! @ "):
+        if text.startswith(prefix):
+            return text[len(prefix):]
+    return None
 
 
 def read_expectations(path):
-    expectations = []
     with open(path, encoding="utf-8") as expect:
-        for number, line in enumerate(expect, start=1):
-            line = line.rstrip("\n").rstrip("\r")
-            if line.strip() == "" or line.startswith("#"):
+        return expectations_of(expect.read().splitlines(), os.path.basename(path))
+
+
+def expectations_of(lines, source="expect"):
+    """The expectations of the lines of an .expect file, in order. `@` lines that follow one
+    another (comment lines may come between them; a blank line or any other line ends them)
+    are one expectation on one dump line."""
+    expectations = []
+    facts = []
+
+    def end_facts():
+        if facts:
+            expectations.append(DumpExpectation([f for f, _ in facts], facts[0][1], source))
+            facts.clear()
+
+    try:
+        for number, line in enumerate(lines, start=1):
+            if line.startswith("#"):
                 continue
-            expectations.append(Expectation(number, line))
+            fact = node_fact_text(line)
+            if fact is None:
+                end_facts()
+                if line.strip() != "":
+                    expectations.append(Expectation(number, line, source))
+                continue
+            forbidden = line.startswith("!")
+            if facts and facts[0][1] != forbidden:
+                end_facts()
+            facts.append((NodeFact(number, fact, f"{source}:{number}"), forbidden))
+        end_facts()
+    except BadFact as error:
+        raise Failure(str(error))
     return expectations
 
 
@@ -140,10 +196,16 @@ def show_trace(trace, start, end, marker=None):
     out = []
     for i in range(start, end):
         arrow = ">>" if marker is not None and i == marker else "  "
-        out.append(f"{arrow} {i + 1:5d}| {trace[i]}")
+        out.append(f"{arrow} {i + 1:5d}| {shown(trace[i])}")
     if end < len(trace):
         out.append(f"         ... ({len(trace) - end} more lines)")
     return "\n".join(out) if out else "   (nothing)"
+
+
+def shown(line):
+    if len(line) <= SHOWN_LINE_LENGTH:
+        return line
+    return f"{line[:SHOWN_LINE_LENGTH]} ... ({len(line) - SHOWN_LINE_LENGTH} more characters)"
 
 
 def channel_of(text):
@@ -159,13 +221,7 @@ def unmatched_report(item, trace, position):
     earlier = [i for i in range(position) if item.matches(trace[i])]
     if earlier:
         report.append(f"it does appear earlier, at trace line {earlier[-1] + 1} (out of order?)")
-    channel = channel_of(item.text)
-    if channel:
-        same = [i for i in range(position, len(trace))
-                if trace[i].split(" ", 2)[1:2] == [channel]][:CONTEXT_LINES]
-        if same:
-            report.append(f"later lines on the channel {channel}:")
-            report.extend(f"   {i + 1:5d}| {trace[i]}" for i in same)
+    report.extend(item.explain(trace, position))
     return "\n".join(report)
 
 
