@@ -217,37 +217,35 @@ class NodeFacts(unittest.TestCase):
                     expectations_of(["0.017 scene MainScreen"] + lines, "bad.expect")
                 self.assertIn(f"bad.expect:{len(lines) + 1}", str(caught.exception))
 
-    def report(self, *lines):
+    REPORTS = [
+        # (expect lines, what the report must say): the file and line, the dump, the node,
+        # each field that differs and what the dump had there
+        (["0.017 scene MainScreen", "@ 1.000 MainScreen_Bg.png x=385 y=512"],
+         ["t.expect line 2", "trace line 2 at 1.000", "t.expect:2: node MainScreen_Bg.png",
+          "Scene/MainScreen/MainScreen_Bg.png: x is 384, expected 385"]),
+        (["@ Setting_2_1.png"], ["no node named Setting_2_1.png", "Setting_1_1.png"]),
+        (["@ MainScreen nosuch=3"], ["t.expect:1", "no field nosuch"]),
+        (["@ 2.000 !Panel.png"], ["is in the dump, expected none: Scene/MainScreen/Panel.png"]),
+        (["@ Eye.png x=358.088 actions=4"],
+         ["Scene/MainScreen/Eye.png: actions is 0, expected 4",
+          "Scene/MainScreen/Eye.png: x is 266.088, expected 358.088"]),
+        (["@ Eye.png x=100~2"], ["x is 266.088, expected 100 within 2"]),
+        (["@ Eye.png actions>4"], ["actions is 4, expected > 4"]),
+        (["@ 3.000 MainScreen"], ["no dump line at 3.000", "dumps there at 1.000, 2.000"]),
+    ]
+
+    def test_report_says_what_the_dump_had(self):
+        for lines, said in self.REPORTS:
+            with self.subTest(lines=lines):
+                with self.assertRaises(Failure) as caught:
+                    check_expect(expectations_of(lines, "t.expect"), DUMP_TRACE)
+                for text in said:
+                    self.assertIn(text, str(caught.exception))
+
+    def test_report_lists_only_the_fields_that_differ(self):
         with self.assertRaises(Failure) as caught:
-            check_expect(expectations_of(list(lines), "t.expect"), DUMP_TRACE)
-        return str(caught.exception)
-
-    def test_report_names_the_line_the_node_and_the_field_and_shows_the_dump(self):
-        report = self.report("0.017 scene MainScreen", "@ 1.000 MainScreen_Bg.png x=385 y=512")
-        self.assertIn("t.expect line 2", report)
-        self.assertIn("trace line 2 at 1.000", report)
-        self.assertIn("t.expect:2: node MainScreen_Bg.png", report)
-        self.assertIn("Scene/MainScreen/MainScreen_Bg.png: x is 384, expected 385", report)
-        self.assertNotIn("y is", report)  # the fields that hold are not listed
-
-    def test_report_of_a_missing_node_lists_the_names_like_it(self):
-        report = self.report("@ Setting_2_1.png")
-        self.assertIn("no node named Setting_2_1.png", report)
-        self.assertIn("Setting_1_1.png", report)
-
-    def test_report_of_a_missing_field_and_of_a_node_there(self):
-        self.assertIn("no field nosuch", self.report("@ MainScreen nosuch=3"))
-        report = self.report("@ 2.000 !Panel.png")
-        self.assertIn("is in the dump, expected none: Scene/MainScreen/Panel.png", report)
-
-    def test_report_shows_the_closest_of_the_nodes_named(self):
-        report = self.report("@ Eye.png x=358.088 actions=4")
-        self.assertIn("Scene/MainScreen/Eye.png: actions is 0, expected 4", report)
-        self.assertIn("Scene/MainScreen/Eye.png: x is 266.088, expected 358.088", report)
-
-    def test_report_without_any_dump_there(self):
-        self.assertIn("no dump line at 3.000", self.report("@ 3.000 MainScreen"))
-
+            check_expect(expectations_of(["@ MainScreen_Bg.png x=385 y=512"]), DUMP_TRACE)
+        self.assertNotIn("y is", str(caught.exception))
 
 class Files(unittest.TestCase):
     def test_expect_file_skips_blank_lines_and_comments(self):
