@@ -54,10 +54,6 @@ constexpr const char* kCompliments[10] = {
 constexpr int kOverlayZ[] = {1, 1, 100, 1};
 constexpr int kOverlayZCategories = sizeof kOverlayZ / sizeof kOverlayZ[0];
 
-constexpr float kEyeFollowFactor = 0.004f;
-constexpr float kFaceCentreLift = 50.0f;
-constexpr float kGlancePoints = 2.0f;
-
 int nonNegative(int r) {
     return r < 0 ? -(r + 1) : r;
 }
@@ -83,15 +79,6 @@ int overlayZ(int category) {
     if (category < 0 || category >= kOverlayZCategories)
         return 0;
     return kOverlayZ[category];
-}
-
-engine::Vec2 eyeFollowOffset(engine::Vec2 p, engine::Size win, float posY) {
-    const engine::Vec2 centre(win.width / 2, win.height / 2 + kFaceCentreLift * posY);
-    return engine::Vec2((p.x - centre.x) * kEyeFollowFactor, (p.y - centre.y) * kEyeFollowFactor);
-}
-
-float glanceShift(int r, float posX) {
-    return (nonNegative(r) % 2 == 0 ? -kGlancePoints : kGlancePoints) * posX;
 }
 
 const char* formatName(char* buffer, int size, const char* format, int a) {

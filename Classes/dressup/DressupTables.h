@@ -2,7 +2,10 @@
 // overlays' drawing order, and the small pure rules the scene applies with them.
 #pragma once
 
+#include <climits>
+
 #include "engine/base/Geometry.h"
+#include "shared/PrincessEyes.h"
 
 namespace dressup {
 
@@ -43,12 +46,9 @@ const char* complimentFor(int r);
 // at the order of adding (4 and higher).
 int overlayZ(int category);
 
-// How far the eye balls follow a finger at `p` (the scene layer's space), around the centre of
-// the face; the window is `win`, the vertical position factor `posY`.
-engine::Vec2 eyeFollowOffset(engine::Vec2 p, engine::Size win, float posY);
-
-// The glance: left by 2 points on an even draw, right on an odd one (times POSX).
-float glanceShift(int r, float posX);
+// The eyes follow a finger at half the make-up table's rate and glance 2 points aside, the
+// side drawn from the same full range as the wardrobe's other draws (freshDraw).
+constexpr PrincessEyes::Look kEyeLook{0.004f, 2.0f, INT_MAX};
 
 // "FORMAT" with one or two numbers, into a buffer of the caller's.
 const char* formatName(char* buffer, int size, const char* format, int a);

@@ -12,13 +12,13 @@
 #include "shared/LayerFactory.h"
 #include "shared/ScreenScale.h"
 #include "shared/SettingPanel.h"
+#include "shared/TouchPoint.h"
 
 using namespace dressup;
 
 namespace {
 
 constexpr float kOpeningLineDelay = 0.7f;
-constexpr float kGlanceInterval = 12.0f;
 constexpr int kButtonZ = 500;
 constexpr int kHandZ = 100;
 constexpr float kPulseTime = 0.5f;
@@ -63,7 +63,9 @@ const ItemSubPanel::Reader kSubPanelReader = {
     &gameConfigDressup2::getAtATimeVisibleObjectOfSubPanel};
 
 DressupView::DressupView()
-    : ActivityLayer(kDressUp), itemPanel(*this, panelReady, kSubPanelStyle, kSubPanelReader) {
+    : ActivityLayer(kDressUp),
+      eyes(*this, kEyeLook),
+      itemPanel(*this, panelReady, kSubPanelStyle, kSubPanelReader) {
     itemPanel.setHooks({[this](engine::Node* item) { subLabelAction(item); },
                         [this](int k) { itemBusy[k - 1] = false; }});
 }
@@ -106,7 +108,7 @@ bool DressupView::init() {
     addCategories();
 
     // 9. the eyes glance aside now and then
-    startGlanceTimer();
+    eyes.startGlancing();
 
     // 10. the settings panel: no next button (the wardrobe is the last activity), the back
     // button out of play
@@ -157,8 +159,7 @@ void DressupView::addPrincess() {
         addChild(sprite, part.z);
         this->*part.member = sprite;
     }
-    leftEyeRest = leftEyeBall->getPosition();
-    rightEyeRest = rightEyeBall->getPosition();
+    eyes.attach(leftEyeBall, rightEyeBall);
 }
 
 void DressupView::addCategories() {
@@ -234,8 +235,31 @@ void DressupView::EnableOtherVocal() {
     voiceLocked = 0;
 }
 
-void DressupView::startGlanceTimer() {
-    unschedule("random_EyeAction");
-    schedule(
-        "random_EyeAction", [this](float) { random_EyeAction(); }, kGlanceInterval);
+void DressupView::Eye_Rotate(engine::Vec2 point) {
+    eyes.follow(point);
+}
+
+void DressupView::random_EyeAction() {
+    eyes.glance();
+}
+
+void DressupView::onTouchesBegan(const engine::TouchList& touches) {
+    storeTouchPoint(*this, touches, touchPoint);
+    Eye_Rotate(touchPoint);
+}
+
+void DressupView::onTouchesMoved(const engine::TouchList& touches) {
+    storeTouchPoint(*this, touches, touchPoint);
+    Eye_Rotate(touchPoint);
+}
+
+void DressupView::onTouchesEnded(const engine::TouchList& touches) {
+    storeTouchPoint(*this, touches, touchPoint);
+    engine::log(" ccp(POSX*%3.0f, POSY*%3.0f)", touchPoint.x, touchPoint.y);
+    eyes.lookBack();
+}
+
+// A finger the platform takes away ends like a lifted one: the eyes come back and glance again.
+void DressupView::onTouchesCancelled(const engine::TouchList& touches) {
+    onTouchesEnded(touches);
 }

@@ -5,9 +5,9 @@
 // in the share button.
 //
 // The scene layer is squeezed to (1, 0.75) about its centre: every position here is in its
-// space. The sources are split by concern: DressupView.cpp (set-up), DressupChoices.cpp
-// (categories, items, flights, prompts), DressupDone.cpp (done, the picture, sharing),
-// DressupEyes.cpp (the eyes and the layer's touches).
+// space. The sources are split by concern: DressupView.cpp (set-up, the princess's eyes
+// (shared/PrincessEyes) and the layer's touches), DressupChoices.cpp (categories, items,
+// flights, prompts), DressupDone.cpp (done, the picture, sharing).
 #pragma once
 
 #include <vector>
@@ -15,6 +15,7 @@
 #include "dressup/DressupTables.h"
 #include "shared/ActivityLayer.h"
 #include "shared/ItemSubPanel.h"
+#include "shared/PrincessEyes.h"
 
 namespace engine {
 class Menu;
@@ -83,8 +84,6 @@ private:
     bool isFlightUnderWay(int category) const;
     // The sparkle on the overlay of category c.
     void sparkleOn(int category);
-    void startGlanceTimer();
-    void returnEyes();
 
     // the princess
     engine::Sprite* shadow = nullptr;
@@ -98,8 +97,7 @@ private:
     engine::Sprite* eyeLashes = nullptr;
     engine::Sprite* lips = nullptr;
     engine::Sprite* blush = nullptr;
-    engine::Vec2 leftEyeRest;
-    engine::Vec2 rightEyeRest;
+    PrincessEyes eyes;
     engine::Vec2 touchPoint;
 
     // the categories

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/base/Geometry.h"
+#include "shared/PrincessEyes.h"
 
 namespace makeup {
 
@@ -56,12 +57,9 @@ constexpr int kOverlayBuildZ = 2;
 
 int overlayZ(int category);
 
-// The eyes follow a finger at `p` (the scene layer's space) around the centre of the face: the
-// window's centre raised by 50 points. The offset is in the eye sprites' own position units.
-engine::Vec2 eyeFollowOffset(engine::Vec2 p, engine::Size win, float posY);
-
-// The glance: left by 5 points on an even draw, right on an odd one (times POSX).
-float glanceShift(unsigned int r, float posX);
+// The eyes follow a finger at 0.008 of its distance from the face's centre and glance 5 points
+// aside, the side drawn as 0 or 1.
+constexpr PrincessEyes::Look kEyeLook{0.008f, 5.0f, 2};
 
 // "FORMAT" with one or two numbers, into a buffer of the caller's.
 const char* formatName(char* buffer, int size, const char* format, int a);

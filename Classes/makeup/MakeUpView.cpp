@@ -15,6 +15,7 @@
 #include "shared/LayerFactory.h"
 #include "shared/ScreenScale.h"
 #include "shared/SettingPanel.h"
+#include "shared/TouchPoint.h"
 
 using namespace makeup;
 
@@ -64,7 +65,9 @@ MakeUpView* MakeUpView::create() {
 }
 
 MakeUpView::MakeUpView()
-    : ActivityLayer(kMakeUp), itemPanel(*this, panelReady, kSubPanelStyle, kSubPanelReader) {
+    : ActivityLayer(kMakeUp),
+      eyes(*this, kEyeLook),
+      itemPanel(*this, panelReady, kSubPanelStyle, kSubPanelReader) {
     itemPanel.setHooks({[this](engine::Node* item) { subLabelAction(item); }, nullptr});
 }
 
@@ -112,7 +115,7 @@ bool MakeUpView::init() {
     // 11. touches for the eyes from 1.5 s; a glance every 12 s
     scheduleOnce(
         "touch_On", [this](float) { touch_On(); }, kTouchDelay);
-    startGlanceTimer();
+    eyes.startGlancing();
 
     // 12.-13. the panels; the tap sound played while they were built is not heard
     CreateMainPanel();
@@ -159,8 +162,7 @@ void MakeUpView::addPrincess() {
         characterLayer->addChild(sprite, 0);
         this->*part.member = sprite;
     }
-    leftEyeRest = leftEyeBall->getPosition();
-    rightEyeRest = rightEyeBall->getPosition();
+    eyes.attach(leftEyeBall, rightEyeBall);
 }
 
 void MakeUpView::addOverlays() {
@@ -190,4 +192,34 @@ void MakeUpView::dressEyeBalls() {
 
 void MakeUpView::touch_On() {
     setTouchEnabled(true);
+}
+
+void MakeUpView::Eye_Rotate(engine::Vec2 point) {
+    eyes.follow(point);
+}
+
+void MakeUpView::random_EyeAction() {
+    eyes.glance();
+}
+
+void MakeUpView::onTouchesBegan(const engine::TouchList& touches) {
+    storeTouchPoint(*this, touches, touchPoint);
+    Eye_Rotate(touchPoint);
+}
+
+void MakeUpView::onTouchesMoved(const engine::TouchList& touches) {
+    storeTouchPoint(*this, touches, touchPoint);
+    Eye_Rotate(touchPoint);
+    engine::log(" ccp(POSX*%3.0f, POSY*%3.0f)", touchPoint.x, touchPoint.y);
+}
+
+void MakeUpView::onTouchesEnded(const engine::TouchList& touches) {
+    storeTouchPoint(*this, touches, touchPoint);
+    engine::log(" ccp(POSX*%3.0f, POSY*%3.0f)", touchPoint.x, touchPoint.y);
+    eyes.lookBack();
+}
+
+// A finger the platform takes away ends like a lifted one: the eyes come back and glance again.
+void MakeUpView::onTouchesCancelled(const engine::TouchList& touches) {
+    onTouchesEnded(touches);
 }

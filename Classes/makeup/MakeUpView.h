@@ -6,14 +6,15 @@
 //
 // The princess, her eyes and the overlays sit in `characterLayer`, scaled (1.15, 0.8): their
 // positions are in that layer's space. The sources are split by concern: MakeUpView.cpp
-// (set-up and the princess), MakeUpPanel.cpp (the category panel and its paging),
-// MakeUpChoices.cpp (categories, items, completion), MakeUpEyes.cpp (the eyes and the
-// layer's touches).
+// (set-up, the princess, her eyes (shared/PrincessEyes) and the layer's touches),
+// MakeUpPanel.cpp (the category panel and its paging), MakeUpChoices.cpp (categories, items,
+// completion).
 #pragma once
 
 #include "makeup/MakeUpTables.h"
 #include "shared/ActivityLayer.h"
 #include "shared/ItemSubPanel.h"
+#include "shared/PrincessEyes.h"
 
 namespace engine {
 class Layer;
@@ -67,8 +68,8 @@ public:
     engine::Menu* getNextMenu() const { return nextMenu; }
     engine::Sprite* getLeftEyeBall() const { return leftEyeBall; }
     engine::Sprite* getRightEyeBall() const { return rightEyeBall; }
-    engine::Vec2 getLeftEyeRest() const { return leftEyeRest; }
-    engine::Vec2 getRightEyeRest() const { return rightEyeRest; }
+    engine::Vec2 getLeftEyeRest() const { return eyes.leftRest(); }
+    engine::Vec2 getRightEyeRest() const { return eyes.rightRest(); }
     const ItemSubPanel& getItemPanel() const { return itemPanel; }
     ItemSubPanel& getItemPanel() { return itemPanel; }
 
@@ -82,8 +83,6 @@ private:
     void addOverlays();
     // Both eye balls wear the picture of the eye-colour overlay.
     void dressEyeBalls();
-    void startGlanceTimer();
-    void returnEyes();
     // The category's tap on an arrow: the press, the opposite arrow live, the lock.
     void pressMainArrow(engine::MenuItemImage* arrow, engine::Menu* opposite);
 
@@ -93,8 +92,7 @@ private:
     engine::Sprite* leftEyeBall = nullptr;
     engine::Sprite* rightEyeBall = nullptr;
     engine::Sprite* character = nullptr;
-    engine::Vec2 leftEyeRest;
-    engine::Vec2 rightEyeRest;
+    PrincessEyes eyes;
     engine::Vec2 touchPoint;
     engine::Sprite* bigImages[makeup::kMaxCategories] = {};
 

@@ -1,4 +1,4 @@
-// The wardrobe's fixed tables and pure rules: prompts, compliments, overlay order, the eyes.
+// The wardrobe's fixed tables and pure rules: prompts, compliments, overlay order.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -70,24 +70,6 @@ TEST(DressupOverlays, ThirdCategoryAboveTheHandOthersAboveTheMakeUp) {
     EXPECT_EQ(dressup::overlayZ(3), 1);
     EXPECT_EQ(dressup::overlayZ(4), 0);
     EXPECT_EQ(dressup::overlayZ(19), 0);
-}
-
-TEST(DressupEyes, FollowAtHalfTheMakeUpsRateAroundTheFace) {
-    const engine::Size win(768, 1024);
-    // The centre of the face: the eyes stay at rest.
-    engine::Vec2 d = dressup::eyeFollowOffset({384, 562}, win, 1.0f);
-    EXPECT_FLOAT_EQ(d.x, 0.0f);
-    EXPECT_FLOAT_EQ(d.y, 0.0f);
-    // 100 points to the right and 200 below: 0.4 right, 0.8 down.
-    d = dressup::eyeFollowOffset({484, 362}, win, 1.0f);
-    EXPECT_FLOAT_EQ(d.x, 0.4f);
-    EXPECT_FLOAT_EQ(d.y, -0.8f);
-}
-
-TEST(DressupEyes, GlanceTwoPointsLeftOnEvenRightOnOdd) {
-    EXPECT_FLOAT_EQ(dressup::glanceShift(0, 1.0f), -2.0f);
-    EXPECT_FLOAT_EQ(dressup::glanceShift(41, 1.0f), 2.0f);
-    EXPECT_FLOAT_EQ(dressup::glanceShift(2, 1.5f), -3.0f);
 }
 
 }  // namespace
