@@ -73,6 +73,8 @@ def as_number(text):
 
 
 class Field:
+    """One field of a fact: `FIELD OP VALUE`, `FIELD` (there) or `!FIELD` (not there)."""
+
     def __init__(self, token, where):
         found = FIELD.fullmatch(token)
         if not found:
@@ -154,11 +156,15 @@ class Entry:
 
 
 class Dump:
-    def __init__(self, time, root):
+    """A dump line's tree, its nodes in order and by name; `error` says why a dump line could
+    not be read (the runner writes one JSON object a line)."""
+
+    def __init__(self, time, root, error=None):
         self.time = time
+        self.error = error
         self.entries = []
         self.by_name = {}
-        pending = [(root, None)]
+        pending = [(root, None)] if root is not None else []
         while pending:
             node, parent = pending.pop()
             entry = Entry(node, parent)
@@ -178,9 +184,11 @@ def parse_dump(line):
         return None
     try:
         root = json.loads(words[2], parse_int=Number, parse_float=Number)
-    except ValueError:
-        return None
-    return Dump(words[0], root) if isinstance(root, dict) else None
+    except ValueError as error:
+        return Dump(words[0], None, f"not JSON: {error}")
+    if not isinstance(root, dict):
+        return Dump(words[0], None, "not a JSON object")
+    return Dump(words[0], root)
 
 
 class NodeFact:
@@ -264,7 +272,7 @@ class DumpExpectation:
 
     def matches(self, line):
         dump = parse_dump(line)
-        if dump is None or (self.time is not None and dump.time != self.time):
+        if dump is None or dump.error or (self.time is not None and dump.time != self.time):
             return False
         return all(fact.holds(dump) for fact in self.facts)
 
@@ -277,20 +285,24 @@ class DumpExpectation:
 
     def explain(self, trace, position):
         """The dump after `position` that comes closest, and each fact it fails."""
-        dumps = []
+        dumps, unread = [], []
         for i in range(position, len(trace)):
             dump = parse_dump(trace[i])
             if dump is not None and (self.time is None or dump.time == self.time):
-                dumps.append((i, dump))
+                (unread if dump.error else dumps).append((i, dump))
+        report = [f"trace line {i + 1}: the checker cannot read this dump ({dump.error})"
+                  for i, dump in unread[:1]]
         if not dumps:
+            if unread:
+                return report
             times = [parse_dump(trace[i]).time for i in range(position, len(trace))
                      if parse_dump(trace[i]) is not None]
             at = f" at {self.time}" if self.time else ""
             there = f"; dumps there at {', '.join(times)}" if times else ""
             return [f"no dump line{at} from trace line {position + 1} on{there}"]
         line, dump = min(dumps, key=lambda d: sum(not f.holds(d[1]) for f in self.facts))
-        report = [f"the closest dump: trace line {line + 1} at {dump.time}"
-                  + (f" (of {len(dumps)} tried)" if len(dumps) > 1 else "")]
+        report.append(f"the closest dump: trace line {line + 1} at {dump.time}"
+                      + (f" (of {len(dumps)} tried)" if len(dumps) > 1 else ""))
         for fact in self.facts:
             if not fact.holds(dump):
                 report.extend(fact.explain(dump))

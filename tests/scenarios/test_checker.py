@@ -242,6 +242,15 @@ class NodeFacts(unittest.TestCase):
                 for text in said:
                     self.assertIn(text, str(caught.exception))
 
+    def test_report_names_a_dump_it_cannot_read(self):
+        trace = DUMP_TRACE + ['3.000 dump {"type":"Scene","children":[']  # cut short
+        for lines in (["@ 3.000 MainScreen"], ["@ Nothing.png"]):
+            with self.subTest(lines=lines):
+                with self.assertRaises(Failure) as caught:
+                    check_expect(expectations_of(lines), trace)
+                self.assertIn("trace line 6: the checker cannot read this dump (not JSON",
+                              str(caught.exception))
+
     def test_report_lists_only_the_fields_that_differ(self):
         with self.assertRaises(Failure) as caught:
             check_expect(expectations_of(["@ MainScreen_Bg.png x=385 y=512"]), DUMP_TRACE)
