@@ -1,5 +1,9 @@
 #include "shared/GameState.h"
 
+#include <algorithm>
+#include <iterator>
+#include <tuple>
+
 #include "engine/base/Log.h"
 #include "engine/data/JsonWriter.h"
 #include "engine/data/Plist.h"
@@ -37,6 +41,34 @@ int music = 1;
 int temp = 0;
 
 std::shared_ptr<engine::PlistDict> towerPositions;
+
+namespace {
+
+// Every global held by value, in one list: what resetGameState puts back.
+auto valueGlobals() {
+    return std::tie(Sound_Music, Sound_Effect, Which_Character, LanguageID, isIphone5, isIphone6,
+                    isIphone, I5_Height, myscaleX, myscaleY, ScalePixels, IsScaleWithAnimation,
+                    temp1, temp2, Is_Eye_select, Is_Shadow_select, Is_EyeLash_select,
+                    Is_Lips_select, Is_Blush_select, SpaSetting, HairSalonSetting, MakeupSetting,
+                    DressupSetting, music, temp);
+}
+
+// Their values as the process starts (before main, when nothing has changed them yet): the
+// initialisers above are the one place each launch value is written.
+template <typename... Globals>
+std::tuple<std::decay_t<Globals>...> copyOf(const std::tuple<Globals...>& globals) {
+    return globals;
+}
+const auto kLaunchValues = copyOf(valueGlobals());
+
+}  // namespace
+
+void resetGameState() {
+    valueGlobals() = kLaunchValues;
+    std::fill(std::begin(MakeupIteamDefault), std::end(MakeupIteamDefault), 0);
+    std::fill(std::begin(DressupIteamDefault), std::end(DressupIteamDefault), 0);
+    towerPositions.reset();
+}
 
 void clearChoiceTable(int* table, int count, const char* tableName) {
     if (count > kChoiceTableSize) {

@@ -68,6 +68,12 @@ constexpr const char* IsFirstPopUp = "IsFirstPopUp";
 constexpr const char* SoundUI = "sound_UI";
 }  // namespace StoreKey
 
+// Puts every global above back to its launch value (tests; nothing is saved): the scalars,
+// the choice tables, the settings panels' pointers and the string table. The skeletal data
+// cache's slots (`mydata`) stay: they follow the settings store's registry, which a fresh
+// store resets. Call it after engine::resetForTests, whose scene teardown may still write here.
+void resetGameState();
+
 // Clears the first `count` entries of a choice table; counts beyond the table are bounded
 // (logged once per call).
 void clearChoiceTable(int* table, int count, const char* tableName);

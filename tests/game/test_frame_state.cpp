@@ -1,6 +1,8 @@
-// The shared game state: the choice tables' bound and the runner's view of the globals.
+// The shared game state: the choice tables' bound, the runner's view of the globals and the
+// one reset that puts them back.
 #include <nlohmann/json.hpp>
 
+#include "engine/data/Plist.h"
 #include "shared/GameState.h"
 #include "shared/SkeletonDataCache.h"
 #include "test_frame_fixture.h"
@@ -10,6 +12,15 @@ namespace {
 using StateTest = FrameTest;
 
 constexpr int kSentinel = 77;
+
+// The globals as the process starts, read before main. The skeletal data cache's slots are
+// left out: they follow the settings store, not the reset.
+nlohmann::json globalsWithoutCache() {
+    nlohmann::json state = nlohmann::json::parse(gameStateJson());
+    state.erase("mydata");
+    return state;
+}
+const nlohmann::json kAtLaunch = globalsWithoutCache();
 
 struct ClearCase {
     int count;
@@ -84,6 +95,33 @@ TEST_F(StateTest, StateJsonShowsTheCurrentValues) {
     myscaleX = savedScaleX;
     MakeupIteamDefault[3] = 0;
     DressupSetting = nullptr;
+}
+
+TEST_F(StateTest, ResetPutsEveryGlobalBackToItsLaunchValue) {
+    static int notAPanel;  // only whether a panel is set shows; it is never used
+    SettingPanel* const panel = reinterpret_cast<SettingPanel*>(&notAPanel);
+    Sound_Music = Sound_Effect = music = 0;
+    Which_Character = kDressUp;
+    LanguageID = 2;
+    isIphone5 = isIphone6 = isIphone = IsScaleWithAnimation = true;
+    I5_Height = 88;
+    myscaleX = myscaleY = 1.5f;
+    ScalePixels = 3.0f;
+    temp1 = temp2 = temp = 9;
+    Is_Eye_select = Is_Shadow_select = Is_EyeLash_select = Is_Lips_select = Is_Blush_select = 7;
+    SpaSetting = HairSalonSetting = MakeupSetting = DressupSetting = panel;
+    for (int i = 0; i < kChoiceTableSize; i++) MakeupIteamDefault[i] = DressupIteamDefault[i] = 3;
+    towerPositions = std::make_shared<engine::PlistDict>();
+    const nlohmann::json dirty = globalsWithoutCache();
+
+    resetGameState();
+
+    const nlohmann::json reset = globalsWithoutCache();
+    for (const auto& [name, value] : kAtLaunch.items()) {
+        EXPECT_NE(dirty[name], value) << name << " was not changed by the test";
+        EXPECT_EQ(reset[name], value) << name;
+    }
+    EXPECT_EQ(reset.size(), kAtLaunch.size());
 }
 
 }  // namespace
