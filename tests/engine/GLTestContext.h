@@ -11,6 +11,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "hosts/shared/HeadlessGL.h"
+#include "support/CleanEngineTest.h"
 
 namespace gltest {
 
@@ -65,10 +66,12 @@ inline std::string show(const Pixel& p) {
            ", " + std::to_string(p[3]) + ")";
 }
 
-// Tests that draw: fail early and clearly when no context can be made.
-class GLTest : public ::testing::Test {
+// Tests that draw: an engine reset to a new process's state on the binary's one context, the
+// renderer set up on it; fail early and clearly when no context can be made.
+class GLTest : public testsupport::CleanEngineTest {
 protected:
     void SetUp() override {
+        CleanEngineTest::SetUp();
         std::string error;
         ASSERT_NE(context(&error), nullptr) << "no headless GL context: " << error;
         renderer();

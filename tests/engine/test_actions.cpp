@@ -11,7 +11,7 @@
 #include "engine/data/FileUtils.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Sprite.h"
-#include "test_fileutils_support.h"
+#include "support/ScratchFolder.h"
 #include "test_scene_support.h"
 
 namespace {
@@ -421,8 +421,6 @@ TEST_F(ActionTest, AnimateShowsEachPictureByNameForItsDelay) {
     EXPECT_EQ(shown, (std::vector<std::string>{"f0.png", "f1.png", "f2.png", "f1.png"}));
     EXPECT_EQ(sprite->getPosition(), Vec2(5, 5));
     EXPECT_EQ(sprite->getNumberOfRunningActions(), 0);
-    engine::Director::destroyInstance();  // textures of the scratch folder go with it
-    engine::FileUtils::getInstance().setAssetsRoot("");
 }
 
 TEST_F(ActionTest, AnAnimationWithoutPicturesDoesNothing) {

@@ -16,13 +16,14 @@
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
-#include "test_fileutils_support.h"
+#include "support/ScratchFolder.h"
+#include "support/TraceRecorder.h"
 
 namespace {
 
 using gltest::Pixel;
 using testsupport::ScratchFolder;
-using testsupport::TraceCapture;
+using testsupport::TraceRecorder;
 
 constexpr const char* kFrameList = R"({"pages": [{"file": "page.png", "width": 8, "height": 4,
     "premultiplied": true, "pictures": {"red.png": [0, 0, 4, 4], "blue.png": [4, 0, 4, 4],
@@ -33,7 +34,6 @@ class AtlasTest : public gltest::GLTest {
 protected:
     void SetUp() override {
         GLTest::SetUp();
-        previousRoot_ = engine::FileUtils::getInstance().getAssetsRoot();
         engine::FileUtils::getInstance().setAssetsRoot(assets_.path());
         // An 8 x 4 page: red on the left half, blue on the right.
         std::vector<unsigned char> page;
@@ -44,12 +44,7 @@ protected:
         ASSERT_TRUE(engine::savePng(assets_.file("page.png"), page.data(), 8, 4));
         assets_.write("atlases.json", kFrameList);
     }
-    void TearDown() override {
-        engine::AutoreleasePool::drain();
-        engine::FileUtils::getInstance().setAssetsRoot(previousRoot_);
-    }
     ScratchFolder assets_;
-    std::string previousRoot_;
 };
 
 TEST_F(AtlasTest, APictureOfTheFrameListIsARegionOfItsPageNamedLikeItsFile) {
@@ -129,7 +124,7 @@ TEST_F(AtlasTest, EmptyingTheCacheFreesAPageOnlyOnceNoneOfItsPicturesIsUsed) {
 }
 
 TEST_F(AtlasTest, BadRegionsAndMissingPagesAreLoggedOnceByPicture) {
-    TraceCapture trace;
+    TraceRecorder trace;
     engine::TextureCache cache;
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(cache.addImage("outside.png"), nullptr);
@@ -150,7 +145,7 @@ TEST_F(AtlasTest, ADamagedFrameListIsLoggedAndPicturesAreFilesAgain) {
     const unsigned char green[] = {0, 255, 0, 255};
     ASSERT_TRUE(engine::savePng(assets_.file("red.png"), green, 1, 1));
     assets_.write("atlases.json", "{\"pages\": [");
-    TraceCapture trace;
+    TraceRecorder trace;
     engine::TextureCache cache;
     engine::Texture2D* texture = cache.addImage("red.png");
     ASSERT_NE(texture, nullptr);
@@ -207,7 +202,7 @@ TEST_F(AtlasTest, APageWhoseFileIsGoneAtReloadIsNamedAndComesBackBlank) {
     engine::Texture2D* red = cache.addImage("red.png");
     ASSERT_NE(red, nullptr);
     std::remove(assets_.file("page.png").c_str());
-    TraceCapture trace;
+    TraceRecorder trace;
     engine::notifyGLContextLost();
     gltest::renderer().initGL();
     cache.reloadAllTextures();

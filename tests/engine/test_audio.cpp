@@ -9,11 +9,14 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SoundFileCheck.h"
 #include "engine/data/FileUtils.h"
-#include "test_fileutils_support.h"
+#include "support/CleanEngineTest.h"
+#include "support/ScratchFolder.h"
+#include "support/TraceRecorder.h"
+#include "test_sound_files.h"
 
 using engine::AudioEngine;
 using testsupport::ScratchFolder;
-using testsupport::TraceCapture;
+using testsupport::TraceRecorder;
 
 namespace {
 
@@ -45,18 +48,13 @@ private:
     std::vector<std::string>& calls_;
 };
 
-class AudioEngineTest : public ::testing::Test {
+class AudioEngineTest : public testsupport::CleanEngineTest {
 protected:
     void SetUp() override {
-        savedAssets_ = engine::FileUtils::getInstance().getAssetsRoot();
+        CleanEngineTest::SetUp();
         scratch_.write("Other button.mp3", testsupport::mp3Frames(3));
         scratch_.write("LEVEL SCREEN.mp3", testsupport::mp3Frames(3));
         engine::FileUtils::getInstance().setAssetsRoot(scratch_.path());
-        audio().reset();
-    }
-    void TearDown() override {
-        audio().reset();
-        engine::FileUtils::getInstance().setAssetsRoot(savedAssets_);
     }
     static AudioEngine& audio() { return AudioEngine::getInstance(); }
     void record() {
@@ -65,7 +63,6 @@ protected:
     }
 
     ScratchFolder scratch_;
-    std::string savedAssets_;
     std::vector<std::string> calls_;
 };
 
@@ -96,7 +93,7 @@ TEST_F(AudioEngineTest, EveryCallIsTracedInTheRunnerFormat) {
     };
     for (const Case& c : cases) {
         audio().reset();
-        TraceCapture capture;
+        TraceRecorder capture;
         c.call();
         EXPECT_EQ(capture.on("audio"), std::vector<std::string>{c.line});
         EXPECT_TRUE(capture.logs().empty());
@@ -129,7 +126,7 @@ TEST_F(AudioEngineTest, BackEndGetsFullPathsAndOnlyFilesThatExist) {
 }
 
 TEST_F(AudioEngineTest, MissingSoundIsLoggedOncePerName) {
-    TraceCapture capture;
+    TraceRecorder capture;
     audio().playEffect("nope.mp3");
     audio().playEffect("nope.mp3", true);
     audio().playBackgroundMusic("nope.mp3", true);
@@ -172,7 +169,7 @@ TEST_F(AudioEngineTest, DamagedSoundsAreNamedOnceAndOnlyThoseWithSoundReachTheBa
         audio().reset();
         record();
         scratch_.write("effect.mp3", c.bytes);
-        TraceCapture capture;
+        TraceRecorder capture;
         audio().playEffect("effect.mp3");
         audio().playEffect("effect.mp3");
         audio().playBackgroundMusic("effect.mp3", false);
@@ -252,7 +249,7 @@ TEST_F(AudioEngineTest, ResetIsANewProcess) {
     audio().reset();
     calls_.clear();
 
-    TraceCapture capture;
+    TraceRecorder capture;
     EXPECT_EQ(audio().playEffect("Other button.mp3"), 1u);
     audio().playEffect("missing.mp3");
     EXPECT_EQ(audio().getEffectsVolume(), 1.0f);

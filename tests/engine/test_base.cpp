@@ -15,21 +15,24 @@
 #include "engine/base/Random.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Trace.h"
+#include "support/CleanEngineTest.h"
+#include "support/TraceRecorder.h"
 
 namespace {
 
-class TraceTest : public ::testing::Test {
+// Cases that change the trace sink, the random source, the notification centre or the pool.
+using Trace = testsupport::CleanEngineTest;
+using Random = testsupport::CleanEngineTest;
+using NotificationCenter = testsupport::CleanEngineTest;
+using Ref = testsupport::CleanEngineTest;
+
+class TraceTest : public testsupport::CleanEngineTest {
 protected:
     void SetUp() override {
-        engine::setTraceSink([this](const char* channel, const std::string& text) {
-            lines.push_back(std::string(channel) + " " + text);
-        });
+        CleanEngineTest::SetUp();
+        trace.listen();
     }
-    void TearDown() override {
-        engine::setTraceSink(nullptr);
-        engine::setMessageBoxPresenter(nullptr);
-    }
-    std::vector<std::string> lines;
+    testsupport::TraceRecorder trace;
 };
 
 TEST_F(TraceTest, LogLinesAreFormattedWhateverTheirLength) {
@@ -37,10 +40,10 @@ TEST_F(TraceTest, LogLinesAreFormattedWhateverTheirLength) {
     const std::string longText(3000, 'x');
     engine::log("%s|%d", longText.c_str(), 7);
     engine::log("with a line break\n");
-    ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0], "log ccp(POSX*12,POSY*345)");
-    EXPECT_EQ(lines[1], "log " + longText + "|7");
-    EXPECT_EQ(lines[2], "log with a line break");  // one event a line
+    ASSERT_EQ(trace.lines().size(), 3u);
+    EXPECT_EQ(trace.lines()[0], "log ccp(POSX*12,POSY*345)");
+    EXPECT_EQ(trace.lines()[1], "log " + longText + "|7");
+    EXPECT_EQ(trace.lines()[2], "log with a line break");  // one event a line
 }
 
 TEST_F(TraceTest, AndroidLogAssertionsAndMessageBoxesGoToTheirChannels) {
@@ -52,17 +55,18 @@ TEST_F(TraceTest, AndroidLogAssertionsAndMessageBoxesGoToTheirChannels) {
         shownTitle = title;
     });
     engine::messageBox("Please try again", "Oops");
-    ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0], "alog Velmora value 5");
+    ASSERT_EQ(trace.lines().size(), 3u);
+    EXPECT_EQ(trace.lines()[0], "alog Velmora value 5");
     for (const char* part : {"dict != nullptr", "no layout", "Config.cpp", "load", "42"})
-        EXPECT_NE(lines[1].find(part), std::string::npos) << part << " in " << lines[1];
-    EXPECT_EQ(lines[1].rfind("log ", 0), 0u);
-    EXPECT_EQ(lines[2], "alert Oops | Please try again");
+        EXPECT_NE(trace.lines()[1].find(part), std::string::npos)
+            << part << " in " << trace.lines()[1];
+    EXPECT_EQ(trace.lines()[1].rfind("log ", 0), 0u);
+    EXPECT_EQ(trace.lines()[2], "alert Oops | Please try again");
     EXPECT_EQ(shownText, "Please try again");
     EXPECT_EQ(shownTitle, "Oops");
 }
 
-TEST(Trace, WithoutASinkNothingHappensAndQuotingEscapes) {
+TEST_F(Trace, WithoutASinkNothingHappensAndQuotingEscapes) {
     engine::setTraceSink(nullptr);
     EXPECT_FALSE(engine::hasTraceSink());
     engine::trace("log", "dropped");
@@ -72,7 +76,7 @@ TEST(Trace, WithoutASinkNothingHappensAndQuotingEscapes) {
     EXPECT_EQ(engine::traceQuote(""), "\"\"");
 }
 
-TEST(Random, OneSeedReplaysEverySource) {
+TEST_F(Random, OneSeedReplaysEverySource) {
     auto draw = [] {
         std::vector<float> values;
         for (int i = 0; i < 50; ++i) values.push_back(engine::randomUnit());
@@ -118,7 +122,7 @@ TEST(Random, OneSeedReplaysEverySource) {
     EXPECT_EQ(engine::randomInt(-5), 0);
 }
 
-TEST(NotificationCenter, ObserversMayChangeTheListWhilePosted) {
+TEST_F(NotificationCenter, ObserversMayChangeTheListWhilePosted) {
     auto& center = engine::NotificationCenter::getInstance();
     int keys[3];
     std::vector<std::string> heard;
@@ -158,7 +162,7 @@ private:
     Counted* child_;
 };
 
-TEST(Ref, ThePoolReleasesOnceAndObjectsDieAtZero) {
+TEST_F(Ref, ThePoolReleasesOnceAndObjectsDieAtZero) {
     int alive = 0;
     auto* kept = new Counted(&alive);
     kept->autorelease();

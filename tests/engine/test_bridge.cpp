@@ -4,12 +4,13 @@
 #include <vector>
 
 #include "engine/bridge/JniHelper.h"
-#include "test_fileutils_support.h"
+#include "support/CleanEngineTest.h"
+#include "support/TraceRecorder.h"
 
 using engine::JniHelper;
 using engine::JniMethodInfo;
 using engine::SimulatedShell;
-using testsupport::TraceCapture;
+using testsupport::TraceRecorder;
 
 namespace {
 
@@ -27,14 +28,7 @@ void callShell(const char* className, const char* method, const char* signature,
     }
 }
 
-class SimulatedShellTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        JniHelper::setJavaVM(nullptr);
-        SimulatedShell::getInstance().reset();
-    }
-    void TearDown() override { SimulatedShell::getInstance().reset(); }
-};
+using SimulatedShellTest = testsupport::CleanEngineTest;
 
 TEST_F(SimulatedShellTest, CallsAreTracedWithTheirStringArguments) {
     struct Case {
@@ -74,7 +68,7 @@ TEST_F(SimulatedShellTest, CallsAreTracedWithTheirStringArguments) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        TraceCapture capture;
+        TraceRecorder capture;
         JniMethodInfo info;
         ASSERT_TRUE(JniHelper::getStaticMethodInfo(info, c.className, c.method, c.signature));
         EXPECT_EQ(info.env, nullptr);
@@ -89,7 +83,7 @@ TEST_F(SimulatedShellTest, CallsAreTracedWithTheirStringArguments) {
 
 TEST_F(SimulatedShellTest, MissingMethodIsSkippedAndTraced) {
     SimulatedShell::getInstance().setMissing("com/tarnwick/velmora/Velmora.showMore");
-    TraceCapture capture;
+    TraceRecorder capture;
     JniMethodInfo info;
     EXPECT_FALSE(JniHelper::getStaticMethodInfo(info, kShell, "showMore", kSelf));
     // Even a caller that ignores the answer calls nothing.
@@ -105,7 +99,7 @@ TEST_F(SimulatedShellTest, MissingMethodIsSkippedAndTraced) {
 TEST_F(SimulatedShellTest, AllMissingFailsEveryLookupUntilReset) {
     SimulatedShell::getInstance().setAllMissing(true);
     {
-        TraceCapture capture;
+        TraceRecorder capture;
         callShell(kShell, "call_multilang", kTakesString, {"13"});
         callShell("org/gameshell/lib/ShellGoogleAnalytics", "sendScreen", kTakesString,
                   {"Velmora_MainScreen"});
@@ -115,7 +109,7 @@ TEST_F(SimulatedShellTest, AllMissingFailsEveryLookupUntilReset) {
                                             "org/gameshell/lib/ShellGoogleAnalytics.sendScreen"}));
     }
     SimulatedShell::getInstance().reset();
-    TraceCapture capture;
+    TraceRecorder capture;
     callShell(kShell, "call_multilang", kTakesString, {"13"});
     EXPECT_EQ(capture.on("java").size(), 1u);
 }
@@ -132,7 +126,7 @@ TEST_F(SimulatedShellTest, ArgumentsThatDoNotFitTheSignatureAreNotCalled) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.signature);
-        TraceCapture capture;
+        TraceRecorder capture;
         callShell("a/B", "m", c.signature, c.args);
         EXPECT_TRUE(capture.on("java").empty());
         EXPECT_EQ(capture.logs().size(), 1u);
@@ -140,7 +134,7 @@ TEST_F(SimulatedShellTest, ArgumentsThatDoNotFitTheSignatureAreNotCalled) {
 }
 
 TEST_F(SimulatedShellTest, NullNamesAreMissing) {
-    TraceCapture capture;
+    TraceRecorder capture;
     JniMethodInfo info;
     EXPECT_FALSE(JniHelper::getStaticMethodInfo(info, nullptr, "m", "()V"));
     EXPECT_FALSE(JniHelper::getStaticMethodInfo(info, "a/B", nullptr, "()V"));

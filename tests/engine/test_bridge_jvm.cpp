@@ -11,11 +11,12 @@
 #include <vector>
 
 #include "engine/bridge/JniHelper.h"
-#include "test_fileutils_support.h"
+#include "support/CleanEngineTest.h"
+#include "support/TraceRecorder.h"
 
 using engine::JniHelper;
 using engine::JniMethodInfo;
-using testsupport::TraceCapture;
+using testsupport::TraceRecorder;
 
 namespace {
 
@@ -78,9 +79,10 @@ JavaVM* sharedJavaVM() {
     return vm;
 }
 
-class RealJvmTest : public ::testing::Test {
+class RealJvmTest : public testsupport::CleanEngineTest {
 protected:
     void SetUp() override {
+        CleanEngineTest::SetUp();
         if (kSanitized)
             GTEST_SKIP() << "a JVM does not run under the address sanitizer";
         JavaVM* vm = sharedJavaVM();
@@ -97,7 +99,7 @@ protected:
             env_->ExceptionClear();
             env_->PopLocalFrame(nullptr);
         }
-        JniHelper::setJavaVM(nullptr);
+        CleanEngineTest::TearDown();
     }
 
     // System.getProperty through plain JNI, to see what a bridge call did.
@@ -119,7 +121,7 @@ protected:
 };
 
 TEST_F(RealJvmTest, LooksUpAndCallsAStaticMethod) {
-    TraceCapture capture;
+    TraceRecorder capture;
     JniMethodInfo info;
     ASSERT_TRUE(JniHelper::getStaticMethodInfo(info, "java/lang/System", "setProperty",
                                                "(Ljava/lang/String;Ljava/lang/String;)"
@@ -177,7 +179,7 @@ TEST_F(RealJvmTest, MissingClassOrMethodFailsCleanly) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.className) + "." + c.method);
-        TraceCapture capture;
+        TraceRecorder capture;
         JniMethodInfo info;
         EXPECT_FALSE(JniHelper::getStaticMethodInfo(info, c.className, c.method, c.signature));
         EXPECT_FALSE(env_->ExceptionCheck());
@@ -199,7 +201,7 @@ TEST_F(RealJvmTest, ExceptionsThrownByJavaAreCleared) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.method);
-        TraceCapture capture;
+        TraceRecorder capture;
         JniMethodInfo info;
         ASSERT_TRUE(
             JniHelper::getStaticMethodInfo(info, "java/lang/System", c.method, c.signature));

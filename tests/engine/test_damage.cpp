@@ -120,6 +120,9 @@ TEST(QuadMatcherTest, PairsEqualQuadsInDrawingOrder) {
 }
 
 // Frames of the director on the test context's screen, 768 x 1024 pixels, one a point.
+// Textures made in memory, handed to the pool.
+using TextureChangesTest = testsupport::CleanEngineTest;
+
 class ScreenDamageTest : public scenetest::EngineTest {
 public:
     using EngineTest::director;
@@ -278,7 +281,7 @@ TEST_F(ScreenDamageTest, AStrokeIntoAScreenSizedRenderTextureRedrawsOnlyUnderThe
     brush->release();
 }
 
-TEST(TextureChangesTest, ChangesInPartAddUpUntilAWholeChangeOrTooManyHideThem) {
+TEST_F(TextureChangesTest, ChangesInPartAddUpUntilAWholeChangeOrTooManyHideThem) {
     engine::Texture2D* texture = scenetest::solidTexture(64, 64);
     int x0, y0, x1, y1;
     const unsigned long long start = texture->getContentStamp();

@@ -21,12 +21,14 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/skeleton/SkeletonAnimation.h"
-#include "test_fileutils_support.h"
+#include "support/ScratchFolder.h"
+#include "support/TraceRecorder.h"
+#include "test_sound_files.h"
 
 namespace {
 
 using testsupport::ScratchFolder;
-using testsupport::TraceCapture;
+using testsupport::TraceRecorder;
 
 constexpr float kFrame = 1.0f / 60.0f;
 
@@ -141,8 +143,7 @@ protected:
     }
     void TearDown() override {
         parent_->release();
-        engine::Director::getInstance().getTextureCache().removeAllTextures();
-        engine::AutoreleasePool::drain();
+        GLTest::TearDown();
     }
 
     void writeAtlasPages() {
@@ -372,7 +373,7 @@ TEST_F(DamagedContentTest, EachDamagedFileRunsOnWithOneLineNamingIt) {
             const std::vector<unsigned char> row(static_cast<size_t>(limit + 1) * 4, 200);
             ASSERT_TRUE(engine::savePng(path, row.data(), limit + 1, 1));
         }
-        TraceCapture trace;
+        TraceRecorder trace;
         switch (c.use) {
             case 'L':
                 readLayout(path);

@@ -87,7 +87,8 @@ TEST_F(DirectorTest, TheRuleSeesEveryRunReplaceAndTheEndOfATransition) {
     frames(1);  // 0.5 s after it started
     EXPECT_EQ(rule.back(), "Transition -> Level");
     EXPECT_EQ(director().getRunningScene(), level);
-    EXPECT_EQ(traced("scene"), (std::vector<std::string>{"Splash", "Main", "Transition", "Level"}));
+    EXPECT_EQ(trace.on("scene"),
+              (std::vector<std::string>{"Splash", "Main", "Transition", "Level"}));
     (void)splash;
     (void)main;
 }

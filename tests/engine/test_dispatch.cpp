@@ -12,7 +12,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Transition.h"
-#include "test_fileutils_support.h"
+#include "support/ScratchFolder.h"
 #include "test_scene_support.h"
 
 namespace {
@@ -32,10 +32,6 @@ protected:
         std::vector<unsigned char> pixels(100 * 50 * 4, 255);
         ASSERT_TRUE(engine::savePng(folder.file("button.png"), pixels.data(), 100, 50));
         engine::FileUtils::getInstance().setAssetsRoot(folder.path());
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        engine::FileUtils::getInstance().setAssetsRoot("");
     }
 
     // A screen: a layer that handles touches, holding a node that holds a menu with one

@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "engine/data/FileUtils.h"
-#include "test_fileutils_support.h"
+#include "support/CleanEngineTest.h"
+#include "support/ScratchFolder.h"
 
 using engine::FileUtils;
 using testsupport::ScratchFolder;
@@ -14,11 +15,10 @@ namespace {
 
 // An assets folder inside a scratch folder, with one file beside it that no resource name
 // may reach.
-class FileUtilsTest : public ::testing::Test {
+class FileUtilsTest : public testsupport::CleanEngineTest {
 protected:
     void SetUp() override {
-        savedAssets_ = files().getAssetsRoot();
-        savedWritable_ = files().getWritablePath();
+        CleanEngineTest::SetUp();
         scratch_.write("assets/a.txt", "alpha");
         scratch_.write("assets/sub/b.txt", "beta");
         scratch_.write("assets/MAIN SCREEN.mp3", "sound");
@@ -26,16 +26,10 @@ protected:
         scratch_.write("secret.txt", "outside");
         files().setAssetsRoot(scratch_.file("assets"));
     }
-    void TearDown() override {
-        files().setAssetsRoot(savedAssets_);
-        files().setWritablePath(savedWritable_);
-    }
     static FileUtils& files() { return FileUtils::getInstance(); }
     std::string assets(const std::string& name) const { return scratch_.file("assets/" + name); }
 
     ScratchFolder scratch_;
-    std::string savedAssets_;
-    std::string savedWritable_;
 };
 
 TEST_F(FileUtilsTest, AssetsRootGetsATrailingSlash) {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/render/Texture2D.h"
-#include "test_fileutils_support.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 

@@ -44,13 +44,13 @@ TEST_F(OutsidePointsTest, ABeginningNoScreenCanReportIsDroppedWithOneLine) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        traces.clear();
+        trace.clear();
         journal.events.clear();
         director().handleTouchesBegin(0, c.x, c.y);
         director().handleTouchesMove(0, c.x, c.y);
         director().handleTouchesEnd(0, c.x, c.y);
         EXPECT_TRUE(journal.events.empty());
-        const std::vector<std::string> logs = traced("log");
+        const std::vector<std::string> logs = trace.on("log");
         ASSERT_EQ(logs.size(), 3u);
         EXPECT_EQ(logs[0].rfind("Touch 0 dropped by touchesBegin: (", 0), 0u) << logs[0];
         EXPECT_EQ(logs[1].rfind("Touch 0 dropped by touchesMove: (", 0), 0u) << logs[1];
@@ -84,11 +84,11 @@ TEST_F(OutsidePointsTest, FrameSizesThatAreNotPositiveAreRefused) {
     view->setFrameSize(600, 800);
     for (const engine::Size bad : {engine::Size(0, 0), engine::Size(-5, 800),
                                    engine::Size(600, kNaN), engine::Size(kInf, 10)}) {
-        traces.clear();
+        trace.clear();
         view->setFrameSize(bad.width, bad.height);
         EXPECT_EQ(view->getFrameSize(), engine::Size(600, 800));
-        ASSERT_EQ(traced("log").size(), 1u);
-        EXPECT_NE(traced("log")[0].find("it stays 600 x 800"), std::string::npos);
+        ASSERT_EQ(trace.on("log").size(), 1u);
+        EXPECT_NE(trace.on("log")[0].find("it stays 600 x 800"), std::string::npos);
     }
     // Touches still map onto the design area.
     const engine::Vec2 gl = director().convertToGL(engine::Vec2(300, 400));

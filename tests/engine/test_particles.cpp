@@ -11,12 +11,13 @@
 #include "engine/particle/ParticleSystem.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Node.h"
-#include "test_fileutils_support.h"
+#include "support/ScratchFolder.h"
+#include "support/TraceRecorder.h"
 
 namespace {
 
 using testsupport::ScratchFolder;
-using testsupport::TraceCapture;
+using testsupport::TraceRecorder;
 
 constexpr float kFrame = 1.0f / 60.0f;
 
@@ -32,7 +33,7 @@ protected:
     }
     void TearDown() override {
         parent_->release();
-        engine::AutoreleasePool::drain();
+        GLTest::TearDown();
     }
 
     // A particle file: the defaults below, with `overrides` on top.
@@ -222,7 +223,7 @@ TEST_F(ParticleTest, DrawsEveryParticleInOneCallAndNothingWithoutItsPicture) {
     EXPECT_EQ(r.getQuadCount(), system->getParticleCount());
     EXPECT_EQ(r.getDrawCalls(), 1);
 
-    TraceCapture trace;
+    TraceRecorder trace;
     engine::ParticleSystem* blind = make({{"textureFileName", folder_.file("nothing-here.png")}});
     ASSERT_NE(blind, nullptr);
     for (int i = 0; i < 30; ++i) blind->update(kFrame);
@@ -237,7 +238,7 @@ TEST_F(ParticleTest, AMissingOrBrokenFileGivesASystemThatNeverEmits) {
     folder_.write("broken.plist", "<plist><dict><key>maxParticles</key>");
     for (const std::string& file : {folder_.file("absent.plist"), folder_.file("broken.plist")}) {
         SCOPED_TRACE(file);
-        TraceCapture trace;
+        TraceRecorder trace;
         engine::ParticleSystem* system = engine::ParticleSystem::create(file);
         ASSERT_NE(system, nullptr);
         EXPECT_EQ(trace.logs().size(), 1u);

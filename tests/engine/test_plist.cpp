@@ -5,13 +5,15 @@
 
 #include "engine/data/FileUtils.h"
 #include "engine/data/Plist.h"
-#include "test_fileutils_support.h"
+#include "support/CleanEngineTest.h"
+#include "support/ScratchFolder.h"
+#include "support/TraceRecorder.h"
 
 using engine::PlistArray;
 using engine::PlistDict;
 using engine::PlistValue;
 using testsupport::ScratchFolder;
-using testsupport::TraceCapture;
+using testsupport::TraceRecorder;
 
 namespace {
 
@@ -24,7 +26,7 @@ std::string plist(const std::string& body) {
 }
 
 TEST(Plist, EveryLeafIsKeptAsText) {
-    TraceCapture capture;
+    TraceRecorder capture;
     auto dict = engine::parsePlistDictionary(plist(R"(<dict>
         <key>name</key><string>SV_Face.png</string>
         <key>padded</key><string>  two  words </string>
@@ -175,7 +177,7 @@ std::string nestedArrays(int depth) {
 }
 
 TEST(Plist, ModerateNestingIsRead) {
-    TraceCapture capture;
+    TraceRecorder capture;
     EXPECT_NE(engine::parsePlistDictionary(plist(nestedArrays(40)), "deep.plist"), nullptr);
     EXPECT_TRUE(capture.logs().empty());
 }
@@ -210,7 +212,7 @@ TEST(Plist, MalformedTextGivesNullAndOneLogLineWithTheReason) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TraceCapture capture;
+        TraceRecorder capture;
         EXPECT_EQ(engine::parsePlistDictionary(c.xml, "Broken.plist"), nullptr);
         const auto logs = capture.logs();
         ASSERT_EQ(logs.size(), 1u);
@@ -219,21 +221,19 @@ TEST(Plist, MalformedTextGivesNullAndOneLogLineWithTheReason) {
     }
 }
 
-class PlistFileTest : public ::testing::Test {
+class PlistFileTest : public testsupport::CleanEngineTest {
 protected:
     void SetUp() override {
-        saved_ = engine::FileUtils::getInstance().getAssetsRoot();
+        CleanEngineTest::SetUp();
         engine::FileUtils::getInstance().setAssetsRoot(scratch_.path());
     }
-    void TearDown() override { engine::FileUtils::getInstance().setAssetsRoot(saved_); }
     ScratchFolder scratch_;
-    std::string saved_;
 };
 
 TEST_F(PlistFileTest, LoadsByResourceName) {
     scratch_.write("Config/SpaConfig.plist",
                    plist("<dict><key>Stages</key><integer>6</integer></dict>"));
-    TraceCapture capture;
+    TraceRecorder capture;
     auto dict = engine::loadPlistDictionary("Config/SpaConfig.plist");
     ASSERT_NE(dict, nullptr);
     EXPECT_EQ(dict->valueForKey("Stages"), "6");
@@ -241,7 +241,7 @@ TEST_F(PlistFileTest, LoadsByResourceName) {
 }
 
 TEST_F(PlistFileTest, MissingFileGivesNullAndOneLogLineNamingIt) {
-    TraceCapture capture;
+    TraceRecorder capture;
     EXPECT_EQ(engine::loadPlistDictionary("MultiLanguage.plist"), nullptr);
     const auto logs = capture.logs();
     ASSERT_EQ(logs.size(), 1u);
@@ -251,7 +251,7 @@ TEST_F(PlistFileTest, MissingFileGivesNullAndOneLogLineNamingIt) {
 
 TEST_F(PlistFileTest, MalformedFileNamesTheFile) {
     scratch_.write("HairSalonConfig.plist", plist("<dict><key>Strands</key></dict>"));
-    TraceCapture capture;
+    TraceRecorder capture;
     EXPECT_EQ(engine::loadPlistDictionary("HairSalonConfig.plist"), nullptr);
     const auto logs = capture.logs();
     ASSERT_EQ(logs.size(), 1u);

@@ -10,7 +10,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
-#include "test_fileutils_support.h"
+#include "support/ScratchFolder.h"
 #include "test_renderer_support.h"
 
 namespace {

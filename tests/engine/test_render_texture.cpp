@@ -13,7 +13,8 @@
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
-#include "test_fileutils_support.h"
+#include "support/ScratchFolder.h"
+#include "support/TraceRecorder.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ using engine::RenderTexture;
 using engine::Sprite;
 using gltest::Pixel;
 using testsupport::ScratchFolder;
-using testsupport::TraceCapture;
+using testsupport::TraceRecorder;
 
 // A sprite of one solid colour, w x h points, centred at p.
 Sprite* solid(int w, int h, engine::Vec2 p, unsigned char r, unsigned char g, unsigned char b,
@@ -45,7 +46,7 @@ class RenderTextureTest : public gltest::GLTest {
 protected:
     void TearDown() override {
         while (gltest::renderer().getTargetDepth() > 0) gltest::renderer().endTarget();
-        engine::AutoreleasePool::drain();
+        GLTest::TearDown();
     }
     Pixel rawAt(RenderTexture* rt, int w, int h, int x, int y) {
         std::vector<unsigned char> rgba;
@@ -235,7 +236,6 @@ TEST_F(RenderTextureTest, DrawingIntoItInsideAFrameRestoresTheScreenAfter) {
 
 TEST_F(RenderTextureTest, SavedPicturesHaveTheTexturesSizeAndAreTraced) {
     ScratchFolder writable;
-    const std::string previous = engine::FileUtils::getInstance().getWritablePath();
     engine::FileUtils::getInstance().setWritablePath(writable.path());
     struct Case {
         int w, h;
@@ -250,7 +250,7 @@ TEST_F(RenderTextureTest, SavedPicturesHaveTheTexturesSizeAndAreTraced) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.trace);
-        TraceCapture trace;
+        TraceRecorder trace;
         RenderTexture* rt = RenderTexture::create(c.w, c.h);
         rt->setPosition(384, 512);
         // Half of it covered, half transparent.
@@ -274,14 +274,13 @@ TEST_F(RenderTextureTest, SavedPicturesHaveTheTexturesSizeAndAreTraced) {
         }
     }
 
-    TraceCapture trace;
+    TraceRecorder trace;
     RenderTexture* rt = RenderTexture::create(8, 8);
     EXPECT_FALSE(rt->saveToFile("../outside.png", RenderTexture::Format::PNG));
     EXPECT_FALSE(rt->saveToFile("/tmp/absolute.png", RenderTexture::Format::PNG));
     EXPECT_FALSE(rt->saveToFile("no-such-folder/x.png", RenderTexture::Format::PNG));
     EXPECT_TRUE(trace.on("file").empty());
     EXPECT_EQ(trace.logs().size(), 3u);
-    engine::FileUtils::getInstance().setWritablePath(previous);
 }
 
 TEST_F(RenderTextureTest, AfterALostContextItHoldsWhatWasKeptOrNothing) {
@@ -329,7 +328,7 @@ TEST_F(RenderTextureTest, ASurfaceRecreatedOnALivingContextReplacesEachObjectAnd
 }
 
 TEST_F(RenderTextureTest, AnEmptySizeGivesNullAndALogLine) {
-    TraceCapture trace;
+    TraceRecorder trace;
     EXPECT_EQ(RenderTexture::create(0, 10), nullptr);
     EXPECT_EQ(RenderTexture::create(10, -1), nullptr);
     EXPECT_EQ(trace.logs().size(), 2u);

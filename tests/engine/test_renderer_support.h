@@ -45,6 +45,7 @@ protected:
         screen().setScreenDrawing(true);
         while (screen().getTargetDepth() > 0) screen().endTarget();
         for (engine::Texture2D* t : textures_) t->release();
+        GLTest::TearDown();
     }
     engine::Renderer& screen() { return gltest::renderer(); }
     static constexpr int kTextures = kCount;

@@ -20,7 +20,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/ResetForTests.h"
-#include "test_fileutils_support.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
@@ -109,8 +109,7 @@ TEST(ResetForTests, EverySingletonIsBackToItsStartState) {
              Director::getInstance().getTextureCache().addImage("white.png");
          },
          [] { return Director::getInstance().getTextureCache().count() == 0; }},
-        {"autorelease pool: an object handed to it",
-         [&] { (new Counted(&pooled))->autorelease(); },
+        {"autorelease pool: an object handed to it", [&] { (new Counted(&pooled))->autorelease(); },
          [&] { return pooled == 0 && engine::AutoreleasePool::pendingCount() == 0; }},
         {"audio: volumes, a running track, effect ids",
          [] {
@@ -122,9 +121,8 @@ TEST(ResetForTests, EverySingletonIsBackToItsStartState) {
          },
          [] {
              engine::AudioEngine& audio = engine::AudioEngine::getInstance();
-             return audio.getBackgroundMusicVolume() == 1.0f &&
-                    audio.getEffectsVolume() == 1.0f && !audio.isBackgroundMusicPlaying() &&
-                    audio.playEffect("none.mp3") == 1u;
+             return audio.getBackgroundMusicVolume() == 1.0f && audio.getEffectsVolume() == 1.0f &&
+                    !audio.isBackgroundMusicPlaying() && audio.playEffect("none.mp3") == 1u;
          }},
         {"notification centre: an observer",
          [] {

@@ -12,7 +12,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteBatch.h"
-#include "test_fileutils_support.h"
+#include "support/ScratchFolder.h"
 #include "test_scene_support.h"
 
 namespace {
@@ -197,8 +197,6 @@ TEST_F(SceneGraphTest, ASpriteIsNamedAfterThePictureItShowsNow) {
     // Pictures made in memory have no name.
     copy->setTexture(scenetest::solidTexture(2, 2));
     EXPECT_EQ(copy->getName(), "");
-    engine::Director::destroyInstance();  // textures of the scratch folder go with it
-    engine::FileUtils::getInstance().setAssetsRoot("");
 }
 
 TEST_F(SceneGraphTest, ASpriteTakesTheNewPictureSizeAndKeepsEverythingElse) {
@@ -230,7 +228,7 @@ TEST_F(SceneGraphTest, AMissingPictureGivesAnEmptySpriteAndOneLogLine) {
         EXPECT_EQ(sprite->getName(), "no-such-picture.png");
     }
     int mentions = 0;
-    for (const auto& line : traced("log"))
+    for (const auto& line : trace.on("log"))
         mentions += line.find("no-such-picture.png") != std::string::npos;
     EXPECT_EQ(mentions, 1);
 }

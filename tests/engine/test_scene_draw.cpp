@@ -11,7 +11,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteBatch.h"
 #include "engine/scene/Transition.h"
-#include "test_fileutils_support.h"
+#include "support/ScratchFolder.h"
 #include "test_scene_support.h"
 
 namespace {
@@ -140,8 +140,6 @@ TEST_F(DrawTest, AnItemShowsItsSelectedPictureWhileTheFingerIsOnIt) {
     director().handleTouchesEnd(0, 384, 512);
     frames(1);
     EXPECT_PIXEL_NEAR(screenPixel(384, 512), (Pixel{255, 0, 0, 255}));
-    engine::Director::destroyInstance();
-    engine::FileUtils::getInstance().setAssetsRoot("");
 }
 
 TEST_F(DrawTest, ABatchOfSpritesIsOneDrawCall) {

@@ -1,6 +1,7 @@
-// Shared by the scene-graph, action, timer, dispatch and director tests: a fresh director per
-// test, a trace recorder, frames of 1/60 s and small node types that record what happens to
-// them. Nothing here needs GL: the director draws only once its renderer is initialised.
+// Shared by the scene-graph, action, timer, dispatch and director tests: an engine reset to a
+// new process's state for every case, its trace recorded, frames of the engine's step, and
+// small node types that record what happens to them. Nothing here needs GL: the director draws
+// only once its renderer is initialised.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,17 +11,18 @@
 #include <utility>
 #include <vector>
 
-#include "engine/base/Ref.h"
-#include "engine/base/Trace.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "support/CleanEngineTest.h"
+#include "support/Frames.h"
+#include "support/TraceRecorder.h"
 
 namespace scenetest {
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kFrame = static_cast<float>(engine::kFrameSeconds);
 
 // Records what its node was told: entering, leaving, being drawn (with its world transform).
 struct Journal {
@@ -140,40 +142,23 @@ inline engine::Texture2D* solidTexture(int w, int h, unsigned char r = 255, unsi
     return engine::Texture2D::createWithPixels(pixels.data(), w, h);
 }
 
-class EngineTest : public ::testing::Test {
+class EngineTest : public testsupport::CleanEngineTest {
 protected:
     void SetUp() override {
-        engine::Director::destroyInstance();
-        engine::setTraceSink([this](const char* channel, const std::string& text) {
-            traces.emplace_back(channel, text);
-        });
-    }
-    void TearDown() override {
-        engine::Director::destroyInstance();
-        engine::AutoreleasePool::drain();
-        engine::setTraceSink(nullptr);
+        CleanEngineTest::SetUp();
+        trace.listen();
     }
 
     engine::Director& director() { return engine::Director::getInstance(); }
-    void frames(int count, float dt = kFrame) {
-        for (int i = 0; i < count; ++i) director().mainLoop(dt);
-    }
+    void frames(int count, float dt = kFrame) { testsupport::runFrames(count, dt); }
     // Runs the scene and the one frame that makes it the running scene.
     engine::Scene* run(engine::Scene* scene) {
         director().runWithScene(scene);
         frames(1);
         return scene;
     }
-    std::vector<std::string> traced(const std::string& channel) const {
-        std::vector<std::string> lines;
-        for (const auto& t : traces) {
-            if (t.first == channel)
-                lines.push_back(t.second);
-        }
-        return lines;
-    }
 
-    std::vector<std::pair<std::string, std::string>> traces;
+    testsupport::TraceRecorder trace;
 };
 
 }  // namespace scenetest

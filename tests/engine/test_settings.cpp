@@ -17,28 +17,24 @@
 #include "engine/base/Trace.h"
 #include "engine/data/FileUtils.h"
 #include "engine/data/SettingsStore.h"
-#include "test_fileutils_support.h"
+#include "support/CleanEngineTest.h"
+#include "support/ScratchFolder.h"
+#include "support/TraceRecorder.h"
 
 using engine::FileUtils;
 using engine::SettingsStore;
 using testsupport::ScratchFolder;
-using testsupport::TraceCapture;
+using testsupport::TraceRecorder;
 
 namespace {
 
 // The process-wide store on a scratch writable folder, started as a fresh install.
-class SettingsStoreTest : public ::testing::Test {
+class SettingsStoreTest : public testsupport::CleanEngineTest {
 protected:
     void SetUp() override {
-        savedWritable_ = FileUtils::getInstance().getWritablePath();
+        CleanEngineTest::SetUp();
         FileUtils::getInstance().setWritablePath(scratch_.path());
         store().reload();
-    }
-    void TearDown() override {
-        // Leave the store empty rather than holding this test's keys.
-        FileUtils::getInstance().setWritablePath(scratch_.file("empty"));
-        store().reload();
-        FileUtils::getInstance().setWritablePath(savedWritable_);
     }
     static SettingsStore& store() { return SettingsStore::getInstance(); }
     // What a second launch of the app with the same folder does.
@@ -47,7 +43,6 @@ protected:
     std::string damagedFile() const { return storeFile() + ".damaged"; }
 
     ScratchFolder scratch_;
-    std::string savedWritable_;
 };
 
 TEST_F(SettingsStoreTest, MissingKeysReadAsNothing) {
@@ -60,7 +55,7 @@ TEST_F(SettingsStoreTest, MissingKeysReadAsNothing) {
 }
 
 TEST_F(SettingsStoreTest, FreshFolderIsAnEmptyStoreWithoutComplaint) {
-    TraceCapture capture;
+    TraceRecorder capture;
     relaunch();
     EXPECT_EQ(store().count(), 0u);
     EXPECT_TRUE(capture.logs().empty());
@@ -152,7 +147,7 @@ TEST_F(SettingsStoreTest, ArbitraryKeysAndTextRoundTrip) {
     }
     ASSERT_TRUE(store().flush());
 
-    TraceCapture capture;
+    TraceRecorder capture;
     relaunch();
     EXPECT_TRUE(capture.logs().empty());
     EXPECT_FALSE(scratch_.exists(damagedFile()));
@@ -188,7 +183,7 @@ TEST_F(SettingsStoreTest, TraceLinesHaveTheRunnerFormat) {
         {[] { store().flush(); }, "flush"},
     };
     for (const Case& c : cases) {
-        TraceCapture capture;
+        TraceRecorder capture;
         c.call();
         EXPECT_EQ(capture.on("store"), std::vector<std::string>{c.line});
     }
@@ -215,7 +210,7 @@ class DamagedStoreTest : public SettingsStoreTest, public ::testing::WithParamIn
 
 TEST_P(DamagedStoreTest, IsSetAsideAndTheStoreStartsEmpty) {
     scratch_.write(storeFile(), GetParam().content);
-    TraceCapture capture;
+    TraceRecorder capture;
     relaunch();
     EXPECT_EQ(store().count(), 0u);
     const auto logs = capture.logs();
@@ -279,7 +274,7 @@ TEST_F(SettingsStoreTest, TemporariesOfAnInterruptedFlushAreRemovedAtLaunch) {
 TEST_F(SettingsStoreTest, FailedFlushKeepsTheOldFileAndSaysSoOnce) {
     // A folder where the store file should be: the rename over it cannot succeed.
     std::filesystem::create_directory(scratch_.file(storeFile()));
-    TraceCapture capture;
+    TraceRecorder capture;
     store().setIntegerForKey("a", 1);
     EXPECT_FALSE(store().flush());
     EXPECT_FALSE(store().flush());
@@ -297,7 +292,7 @@ TEST_F(SettingsStoreTest, FailedFlushKeepsTheOldFileAndSaysSoOnce) {
 TEST_F(SettingsStoreTest, FlushIntoAVanishedFolderFails) {
     FileUtils::getInstance().setWritablePath(scratch_.file("gone"));
     std::filesystem::remove(scratch_.file("gone"));
-    TraceCapture capture;
+    TraceRecorder capture;
     EXPECT_FALSE(store().flush());
     EXPECT_EQ(capture.logs().size(), 1u);
 }
@@ -354,7 +349,7 @@ TEST_F(SettingsStoreTest, KilledAtAnyMomentWhileFlushingLeavesAReadableStore) {
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status));
 
-        TraceCapture capture;
+        TraceRecorder capture;
         relaunch();
         EXPECT_TRUE(capture.logs().empty());
         ASSERT_FALSE(scratch_.exists(damagedFile()));

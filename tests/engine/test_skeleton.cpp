@@ -9,12 +9,13 @@
 #include "engine/base/Ref.h"
 #include "engine/render/Texture2D.h"
 #include "engine/skeleton/SkeletonAnimation.h"
-#include "test_fileutils_support.h"
+#include "support/ScratchFolder.h"
+#include "support/TraceRecorder.h"
 
 namespace {
 
 using testsupport::ScratchFolder;
-using testsupport::TraceCapture;
+using testsupport::TraceRecorder;
 
 // A 4 x 2 page: a red region on the left, a green one on the right.
 const char* const kAtlas = R"(
@@ -79,7 +80,6 @@ protected:
         folder_.write("rig.atlas", kAtlas);
         folder_.write("rig.json", kSkeleton);
     }
-    void TearDown() override { engine::AutoreleasePool::drain(); }
 
     engine::Vec2 boneOrigin(engine::SkeletonAnimation* node, const char* bone) {
         engine::AffineTransform t;
@@ -247,7 +247,7 @@ TEST_F(SkeletonTest, TheNewerSkinListAndScaleAreRead) {
 }
 
 TEST_F(SkeletonTest, MissingFilesGiveANodeThatDrawsNothingAndSaysWhy) {
-    TraceCapture trace;
+    TraceRecorder trace;
     engine::SkeletonAnimation* node = engine::SkeletonAnimation::createWithFiles(
         folder_.file("rig.json"), folder_.file("none.atlas"), 1);
     ASSERT_NE(node, nullptr);

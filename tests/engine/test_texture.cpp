@@ -10,23 +10,19 @@
 #include "engine/data/FileUtils.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Sprite.h"
-#include "test_fileutils_support.h"
+#include "support/ScratchFolder.h"
+#include "support/TraceRecorder.h"
 
 namespace {
 
 using testsupport::ScratchFolder;
-using testsupport::TraceCapture;
+using testsupport::TraceRecorder;
 
 class TextureTest : public gltest::GLTest {
 protected:
     void SetUp() override {
         GLTest::SetUp();
-        previousRoot_ = engine::FileUtils::getInstance().getAssetsRoot();
         engine::FileUtils::getInstance().setAssetsRoot(assets_.path());
-    }
-    void TearDown() override {
-        engine::AutoreleasePool::drain();
-        engine::FileUtils::getInstance().setAssetsRoot(previousRoot_);
     }
     void writePicture(const std::string& name, int w, int h, unsigned char r, unsigned char g,
                       unsigned char b, unsigned char a) {
@@ -35,7 +31,6 @@ protected:
         ASSERT_TRUE(engine::savePng(assets_.file(name), rgba.data(), w, h));
     }
     ScratchFolder assets_;
-    std::string previousRoot_;
 };
 
 TEST_F(TextureTest, PixelsArePremultipliedOnUploadAndKeptForReload) {
@@ -64,7 +59,7 @@ TEST_F(TextureTest, EachPictureIsReadOnceAndSharedByNameAndPath) {
 }
 
 TEST_F(TextureTest, AMissingPictureGivesNullAndIsLoggedOnceByName) {
-    TraceCapture trace;
+    TraceRecorder trace;
     engine::TextureCache cache;
     for (int i = 0; i < 3; ++i) EXPECT_EQ(cache.addImage("nowhere.png"), nullptr);
     assets_.write("garbage.png", "not a picture");
@@ -77,7 +72,7 @@ TEST_F(TextureTest, AMissingPictureGivesNullAndIsLoggedOnceByName) {
 }
 
 TEST_F(TextureTest, SpritesOfAMissingPictureAreEmptyAndTheNameIsLoggedOnce) {
-    TraceCapture trace;
+    TraceRecorder trace;
     engine::Sprite* first = engine::Sprite::create("lost-picture.png");
     engine::Sprite* second = engine::Sprite::create("lost-picture.png");
     for (engine::Sprite* sprite : {first, second}) {

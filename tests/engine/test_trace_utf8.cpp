@@ -11,7 +11,8 @@
 #include "engine/data/SettingsStore.h"
 #include "engine/data/Utf8.h"
 #include "engine/scene/Node.h"
-#include "test_fileutils_support.h"
+#include "support/CleanEngineTest.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
@@ -33,7 +34,10 @@ std::string hostileBytes() {
     return bytes;
 }
 
-TEST(TraceUtf8, TraceLinesAreValidUtf8OnOneLine) {
+// The dump and settings cases make nodes and fill the settings store.
+using TraceUtf8 = testsupport::CleanEngineTest;
+
+TEST_F(TraceUtf8, TraceLinesAreValidUtf8OnOneLine) {
     const struct {
         const char* what;
         std::string text;
@@ -56,7 +60,7 @@ TEST(TraceUtf8, TraceLinesAreValidUtf8OnOneLine) {
     EXPECT_EQ(printed.find('\r'), std::string::npos);
 }
 
-TEST(TraceUtf8, TheDumpIsValidJsonWhateverANameHolds) {
+TEST_F(TraceUtf8, TheDumpIsValidJsonWhateverANameHolds) {
     engine::Node* node = engine::Node::create();
     node->setName(hostileBytes());
     engine::Node* child = engine::Node::create();
@@ -72,10 +76,9 @@ TEST(TraceUtf8, TheDumpIsValidJsonWhateverANameHolds) {
     EXPECT_NE(name.find("\xC3\xA9 "), std::string::npos);
     EXPECT_NE(name.find("\"\\"), std::string::npos);
     EXPECT_EQ(name.substr(0, 32), hostileBytes().substr(0, 32));
-    engine::AutoreleasePool::drain();
 }
 
-TEST(TraceUtf8, TheSettingsAreValidJsonWhateverAKeyOrValueHolds) {
+TEST_F(TraceUtf8, TheSettingsAreValidJsonWhateverAKeyOrValueHolds) {
     testsupport::ScratchFolder folder;
     engine::FileUtils::getInstance().setWritablePath(folder.path());
     engine::SettingsStore& store = engine::SettingsStore::getInstance();
@@ -95,7 +98,6 @@ TEST(TraceUtf8, TheSettingsAreValidJsonWhateverAKeyOrValueHolds) {
                  "<entry key=\"d\" type=\"float\" value=\"1e300\"/></settings>");
     store.reload();
     EXPECT_EQ(store.toJson(), "{\"a\":5,\"b\":1.5,\"c\":8,\"d\":null}");
-    store.reload();
 }
 
 }  // namespace

@@ -1,5 +1,4 @@
-// Shared by the data, audio and bridge tests: a scratch folder removed afterwards, and a trace
-// sink that keeps the lines of the test.
+// A scratch folder for a case's own files, removed with everything in it when the case ends.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,11 +6,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
-#include <utility>
 #include <vector>
-
-#include "engine/base/Trace.h"
 
 namespace testsupport {
 
@@ -55,42 +52,5 @@ public:
 private:
     std::string path_;
 };
-
-// Installs itself as the trace sink for its lifetime.
-class TraceCapture {
-public:
-    TraceCapture() {
-        engine::setTraceSink([this](const char* channel, const std::string& text) {
-            lines_.emplace_back(channel, text);
-        });
-    }
-    ~TraceCapture() { engine::setTraceSink(nullptr); }
-    TraceCapture(const TraceCapture&) = delete;
-    TraceCapture& operator=(const TraceCapture&) = delete;
-
-    std::vector<std::string> on(const std::string& channel) const {
-        std::vector<std::string> out;
-        for (const auto& line : lines_) {
-            if (line.first == channel)
-                out.push_back(line.second);
-        }
-        return out;
-    }
-    std::vector<std::string> logs() const { return on("log"); }
-    void clear() { lines_.clear(); }
-
-private:
-    std::vector<std::pair<std::string, std::string>> lines_;
-};
-
-// A sound file the audio service plays: `frames` silent MP3 frames (MPEG-2 layer III, 64 kbit/s,
-// 22,050 Hz mono, 208 bytes each), like the game's own effects.
-inline std::string mp3Frames(int frames) {
-    std::string frame("\xFF\xF3\x80\xC4", 4);
-    frame.resize(208, '\0');
-    std::string out;
-    for (int i = 0; i < frames; ++i) out += frame;
-    return out;
-}
 
 }  // namespace testsupport
