@@ -113,7 +113,7 @@ protected:
         }
         ASSERT_NE(view, nullptr);
         runScene(view);
-        runSeconds(4);
+        testsupport::runSeconds(4);
         EXPECT_EQ(engine::Director::getInstance().getRunningScene()->getChildren().front(), view);
     }
 
@@ -184,14 +184,14 @@ TEST_F(DamagedLayoutTest, EachDamagedLayoutPlaysOnWithOneLineNamingTheFileAndThe
         const std::string damaged = c.damage(original);
         ASSERT_NE(damaged, original);
         assetsWith(layoutOf(c.room), damaged);
-        clearLines();
+        trace.clear();
         play(c.room);
         int naming = 0;
-        for (const std::string& line : lines()) {
+        for (const std::string& line : trace.lines()) {
             naming += line.find(layoutOf(c.room)) != std::string::npos &&
                       line.find(c.says) != std::string::npos;
         }
-        EXPECT_EQ(naming, 1) << ::testing::PrintToString(linesStartingWith("log "));
+        EXPECT_EQ(naming, 1) << ::testing::PrintToString(trace.startingWith("log "));
     }
 }
 

@@ -1,6 +1,7 @@
 // The bridge to the Java shell: the static methods the game calls and the shell's notices.
 #include <functional>
 
+#include "engine/bridge/JniHelper.h"
 #include "jni/NativeEntries.h"
 #include "shared/GameState.h"
 #include "shared/GoogleAnalytics.h"
@@ -47,12 +48,12 @@ using BridgeTest = FrameTest;
 TEST_F(BridgeTest, EachOperationCallsItsJavaMethod) {
     for (const BridgeCall& c : kCalls) {
         SCOPED_TRACE(c.name);
-        clearLines();
+        trace.clear();
         c.call();
-        const std::vector<std::string> calls = linesStartingWith("java ");
+        const std::vector<std::string> calls = trace.startingWith("java ");
         ASSERT_EQ(calls.size(), 1u);
         EXPECT_EQ(calls[0], std::string("java ") + c.classDotMethod + c.arguments);
-        EXPECT_TRUE(linesStartingWith("java-missing").empty());
+        EXPECT_TRUE(trace.startingWith("java-missing").empty());
     }
 }
 
@@ -61,12 +62,12 @@ TEST_F(BridgeTest, AMissingMethodSkipsTheCallQuietly) {
         SCOPED_TRACE(c.name);
         engine::SimulatedShell::getInstance().reset();
         engine::SimulatedShell::getInstance().setMissing(c.classDotMethod);
-        clearLines();
+        trace.clear();
         c.call();
-        EXPECT_TRUE(linesStartingWith("java ").empty());
-        EXPECT_TRUE(traced(std::string("java-missing ") + c.classDotMethod));
+        EXPECT_TRUE(trace.startingWith("java ").empty());
+        EXPECT_TRUE(trace.has(std::string("java-missing ") + c.classDotMethod));
         // Only the analytics bridge says anything about it, on the Android log.
-        for (const std::string& line : linesStartingWith("log ")) ADD_FAILURE() << line;
+        for (const std::string& line : trace.startingWith("log ")) ADD_FAILURE() << line;
     }
 }
 
@@ -81,7 +82,7 @@ TEST_F(BridgeTest, AnalyticsLogsWhatItCouldNotFind) {
         "java-missing org/gameshell/lib/ShellGoogleAnalytics.setTrackerWithTrackingId",
         "alog GoogleAnalyticsJni Failed to find static method of setTrackerWithTrackingId",
     };
-    EXPECT_EQ(lines(), expected);
+    EXPECT_EQ(trace.lines(), expected);
 }
 
 TEST_F(BridgeTest, SendScreenWritesCalledBeforeTheCall) {
@@ -90,24 +91,24 @@ TEST_F(BridgeTest, SendScreenWritesCalledBeforeTheCall) {
         "alog GoogleAnalyticsJni called",
         "java org/gameshell/lib/ShellGoogleAnalytics.sendScreen \"Velmora_SpaView\"",
     };
-    EXPECT_EQ(lines(), expected);
+    EXPECT_EQ(trace.lines(), expected);
 }
 
 TEST_F(BridgeTest, AdColonyNoticesShowAnAlertAndStoreTheAvailability) {
     native::isAdColonyAdAvailable();
     native::isAdColonyAdAvailable();
-    EXPECT_EQ(countTraced("alert AdColony ad Available | AdColony ad Available"), 2);
+    EXPECT_EQ(trace.count("alert AdColony ad Available | AdColony ad Available"), 2);
     EXPECT_TRUE(
         engine::SettingsStore::getInstance().getBoolForKey(StoreKey::IsAdColonyAdAvailable));
 
-    clearLines();
+    trace.clear();
     native::adColonyVideoShown();
     const std::vector<std::string> expected = {
         "alert AdColony Video Compelte | AdColony Video Compelte",
         "store set isAdColonyAdAvailable bool false",
         "store flush",
     };
-    EXPECT_EQ(lines(), expected);
+    EXPECT_EQ(trace.lines(), expected);
     EXPECT_FALSE(
         engine::SettingsStore::getInstance().getBoolForKey(StoreKey::IsAdColonyAdAvailable));
 }
@@ -119,12 +120,12 @@ TEST_F(BridgeTest, EveryAvailabilityWriteIsFlushed) {
         "store set isAdColonyAdAvailable bool true",
         "store flush",
     };
-    EXPECT_EQ(lines(), expected);
+    EXPECT_EQ(trace.lines(), expected);
 }
 
 TEST_F(BridgeTest, ShareCallbackLogsSharingDone) {
     native::saveShareCallback();
-    EXPECT_EQ(lines(), std::vector<std::string>{"log Sharing Done"});
+    EXPECT_EQ(trace.lines(), std::vector<std::string>{"log Sharing Done"});
 }
 
 TEST_F(BridgeTest, LoadWithoutAJvmReportsVersionOnePointFour) {

@@ -1,6 +1,6 @@
-// Sets the engine up as a host does, for the application frame's unit tests: content from the
-// build's assets, a fresh writable folder, a recorded trace, silent audio and the simulated
-// Java shell answering every lookup.
+// Sets the engine up as a host does, for the game's unit tests: the engine and the game's
+// globals as a new process finds them, content from the build's assets, a fresh writable
+// folder, a recorded trace, silent audio and the simulated Java shell answering every lookup.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,72 +11,38 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/AudioEngine.h"
-#include "engine/base/Trace.h"
-#include "engine/bridge/JniHelper.h"
 #include "engine/data/FileUtils.h"
 #include "engine/data/SettingsStore.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "hosts/shared/HeadlessGL.h"
+#include "shared/GameState.h"
+#include "support/CleanEngineTest.h"
+#include "support/Frames.h"
+#include "support/TraceRecorder.h"
 
-class FrameTest : public ::testing::Test {
+class FrameTest : public testsupport::CleanEngineTest {
 protected:
     void SetUp() override {
+        CleanEngineTest::SetUp();
+        resetGameState();
         char pattern[] = "/tmp/velmora-frame-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dataDir_ = pattern;
         engine::FileUtils::getInstance().setAssetsRoot(VELMORA_ASSETS_DIR);
         engine::FileUtils::getInstance().setWritablePath(dataDir_);
         engine::SettingsStore::getInstance().reload();
-        engine::AudioEngine::getInstance().reset();
-        engine::AudioEngine::getInstance().setBackend(
-            std::make_unique<engine::SilentAudioBackend>());
-        engine::JniHelper::setJavaVM(nullptr);
-        engine::SimulatedShell::getInstance().reset();
-        engine::setTraceSink([this](const char* channel, const std::string& text) {
-            lines_.push_back(std::string(channel) + " " + text);
-        });
-        engine::Director::getInstance().setOpenGLView(std::make_unique<engine::GLView>());
+        trace.listen();
     }
 
     void TearDown() override {
-        engine::Director::destroyInstance();
-        engine::setTraceSink(nullptr);
+        // The engine first: the scenes it tears down may still write the game's globals.
+        CleanEngineTest::TearDown();
+        resetGameState();
         std::error_code ignored;
         std::filesystem::remove_all(dataDir_, ignored);
     }
-
-    // Trace lines ("CHANNEL TEXT") recorded since the last clear.
-    const std::vector<std::string>& lines() const { return lines_; }
-    void clearLines() { lines_.clear(); }
-    bool traced(const std::string& line) const {
-        for (const std::string& l : lines_) {
-            if (l == line)
-                return true;
-        }
-        return false;
-    }
-    int countTraced(const std::string& line) const {
-        int count = 0;
-        for (const std::string& l : lines_) count += l == line;
-        return count;
-    }
-    std::vector<std::string> linesStartingWith(const std::string& prefix) const {
-        std::vector<std::string> out;
-        for (const std::string& l : lines_) {
-            if (l.compare(0, prefix.size(), prefix) == 0)
-                out.push_back(l);
-        }
-        return out;
-    }
-
-    // Frames of 1/60 s.
-    static void runFrames(int frames) {
-        for (int i = 0; i < frames; i++) engine::Director::getInstance().mainLoop(1.0f / 60.0f);
-    }
-    static void runSeconds(float seconds) { runFrames(static_cast<int>(seconds * 60 + 0.5f)); }
 
     // The director draws into the process's headless screen (768 x 1024), which the game tests
     // of this binary share; false when no context can be made.
@@ -93,10 +59,7 @@ protected:
     // A finger (id) at a GL point of the design area, through the director as a player's finger
     // goes: the menus first, then the layers that handle touches, nothing during a transition.
     static engine::Vec2 viewPoint(engine::Vec2 gl) {
-        engine::Director& director = engine::Director::getInstance();
-        const engine::Size win = director.getWinSize();
-        const engine::Size frame = director.getFrameSize();
-        return {gl.x * frame.width / win.width, (win.height - gl.y) * frame.height / win.height};
+        return engine::Director::getInstance().convertToUI(gl);
     }
     static void fingerDown(int id, engine::Vec2 gl) {
         const engine::Vec2 v = viewPoint(gl);
@@ -127,7 +90,7 @@ protected:
         } else {
             director.runWithScene(scene);
         }
-        runFrames(frames);
+        testsupport::runFrames(frames);
         return scene;
     }
 
@@ -146,9 +109,7 @@ protected:
     }
     void remove(const std::string& name) { std::filesystem::remove(assetsDir_ + "/" + name); }
 
+    testsupport::TraceRecorder trace;
     std::string dataDir_;
     std::string assetsDir_;
-
-private:
-    std::vector<std::string> lines_;
 };

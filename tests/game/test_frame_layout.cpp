@@ -44,11 +44,11 @@ TEST_F(LayoutTest, MissingMakeUpAndDressUpFilesAreReportedAndCountNothing) {
     EXPECT_EQ(gameConfigMakeup::getTotalObjectOfMainPanel(), 0);
     EXPECT_EQ(gameConfigDressup2::getTotalObjectOfMainPanel(), 0);
     EXPECT_TRUE(
-        traced("log Assertion failed: dict != nullptr: dictionary must be not nill "
-               "(gameConfigMakeup.cpp, Initialize, line 49)"));
+        trace.has("log Assertion failed: dict != nullptr: dictionary must be not nill "
+                  "(gameConfigMakeup.cpp, Initialize, line 49)"));
     EXPECT_TRUE(
-        traced("log Assertion failed: dict != nullptr: dictionary must be not nill "
-               "(gameConfigDressup2.cpp, Initialize, line 48)"));
+        trace.has("log Assertion failed: dict != nullptr: dictionary must be not nill "
+                  "(gameConfigDressup2.cpp, Initialize, line 48)"));
 }
 
 TEST_F(LayoutTest, CategoryCountsComeFromTheMainPanel) {
@@ -61,7 +61,7 @@ TEST_F(LayoutTest, CategoryCountsComeFromTheMainPanel) {
     gameConfigDressup2::Initialize();
     EXPECT_EQ(gameConfigMakeup::getTotalObjectOfMainPanel(), 7);
     EXPECT_EQ(gameConfigDressup2::getTotalObjectOfMainPanel(), 5);  // a leading integer
-    EXPECT_TRUE(linesStartingWith("log Assertion").empty());
+    EXPECT_TRUE(trace.startingWith("log Assertion").empty());
 
     // Each reader reads its own key: the make-up's "MainLabel" is not the dress-up's "MainPanel".
     write("MakeUpConfig.plist",
@@ -132,24 +132,24 @@ TEST_F(LayoutTest, BothPointLayoutsNameTheFileAndTheKeyTheyLack) {
                             "<key>" +
                             std::string(c.group) + "</key><dict/>"));
         c.load();
-        clearLines();
+        trace.clear();
         EXPECT_EQ(c.part("Face").y, 0.0f);  // a coordinate the part lacks reads 0, silently
         EXPECT_EQ(c.part("Nose"), engine::Vec2(0, 0));
         EXPECT_EQ(c.groupSize(), 0);
-        EXPECT_EQ(countTraced(std::string("log ") + c.file +
+        EXPECT_EQ(trace.count(std::string("log ") + c.file +
                               ": no \"Nose\"; it reads as the point (0, 0)"),
                   1);
-        EXPECT_EQ(countTraced(std::string("log ") + c.file + ": \"" + c.group +
+        EXPECT_EQ(trace.count(std::string("log ") + c.file + ": \"" + c.group +
                               "\" has no \"PosX\"; the group has no points"),
                   1);
-        EXPECT_EQ(linesStartingWith("log").size(), 2u);
+        EXPECT_EQ(trace.startingWith("log").size(), 2u);
 
         std::filesystem::remove(assetsDir_ + "/" + c.file);
         c.load();
-        clearLines();
+        trace.clear();
         EXPECT_EQ(c.part("Nose"), engine::Vec2(0, 0));
         EXPECT_EQ(c.groupSize(), 0);
-        EXPECT_TRUE(linesStartingWith("log").empty());
+        EXPECT_TRUE(trace.startingWith("log").empty());
     }
 }
 

@@ -1,6 +1,7 @@
 // The app's lifecycle: leaving and returning to the foreground, and the shell's surface calls.
 #include <memory>
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/NotificationCenter.h"
 #include "frame/AppLifecycle.h"
 #include "jni/NativeEntries.h"
@@ -41,29 +42,26 @@ TEST_F(LifecycleTest, ForegroundGivesBackOnlyWhatTheSoundSwitchesAllow) {
         {0, 1, {"audio effect-volume 1"}},
         {0, 0, {}},
     };
-    const int savedMusic = Sound_Music, savedEffect = Sound_Effect;
     ApplicationHandle app;
     for (const SwitchCase& c : cases) {
         SCOPED_TRACE("music " + std::to_string(c.music) + ", effects " + std::to_string(c.effect));
         Sound_Music = c.music;
         Sound_Effect = c.effect;
         engine::AudioEngine::getInstance().setBackgroundMusicVolume(0.4f);
-        clearLines();
+        trace.clear();
 
         app->applicationDidEnterBackground();
         EXPECT_TRUE(engine::Director::getInstance().isPaused());
         const std::vector<std::string> background = {"audio music-pause", "audio effect-volume 0"};
-        EXPECT_EQ(lines(), background);
+        EXPECT_EQ(trace.lines(), background);
 
-        clearLines();
+        trace.clear();
         app->applicationWillEnterForeground();
         EXPECT_FALSE(engine::Director::getInstance().isPaused());
-        EXPECT_EQ(linesStartingWith("audio "), c.foreground);
+        EXPECT_EQ(trace.startingWith("audio "), c.foreground);
         // The music volume is not touched.
         EXPECT_FLOAT_EQ(engine::AudioEngine::getInstance().getBackgroundMusicVolume(), 0.4f);
     }
-    Sound_Music = savedMusic;
-    Sound_Effect = savedEffect;
 }
 
 TEST_F(LifecycleTest, ALaunchRemovesWhatAKilledCaptureLeftAndKeepsThePictures) {
@@ -74,14 +72,14 @@ TEST_F(LifecycleTest, ALaunchRemovesWhatAKilledCaptureLeftAndKeepsThePictures) {
         {"notes.part", true},      // not a picture save's
     };
     for (const auto& [name, kept] : files) std::ofstream(dataDir_ + "/" + name) << "bytes";
-    clearLines();
+    trace.clear();
     native::setPaths(VELMORA_ASSETS_DIR, dataDir_);
     for (const auto& [name, kept] : files)
         EXPECT_EQ(std::filesystem::exists(dataDir_ + "/" + name), kept) << name;
     EXPECT_EQ(
-        linesStartingWith("log Removed \"Image_Save.png.part\", left by a picture save").size(),
+        trace.startingWith("log Removed \"Image_Save.png.part\", left by a picture save").size(),
         1u);
-    EXPECT_EQ(linesStartingWith("log Removed").size(), 2u);
+    EXPECT_EQ(trace.startingWith("log Removed").size(), 2u);
 }
 
 TEST_F(LifecycleTest, ALaterSurfaceRestoresGraphicsButNotTheGame) {
@@ -96,11 +94,10 @@ TEST_F(LifecycleTest, ALaterSurfaceRestoresGraphicsButNotTheGame) {
     ASSERT_NE(app, nullptr);
     EXPECT_FLOAT_EQ(myscaleX, 1.1f);
     EXPECT_FLOAT_EQ(myscaleY, 0.9f);
-    runFrames(2);
+    testsupport::runFrames(2);
     ASSERT_NE(engine::Director::getInstance().getRunningScene(), nullptr);
 
     // Globals changed by play survive a re-created surface.
-    const int savedMusic = Sound_Music, savedCharacter = Which_Character;
     Sound_Music = 0;
     Which_Character = kMakeUp;
     MakeupIteamDefault[2] = 5;
@@ -110,7 +107,7 @@ TEST_F(LifecycleTest, ALaterSurfaceRestoresGraphicsButNotTheGame) {
                                                               EXPECT_EQ(object, nullptr);
                                                               posted++;
                                                           });
-    clearLines();
+    trace.clear();
 
     native::rendererInit(600, 800);
     EXPECT_EQ(engine::Application::getInstance(), app);
@@ -120,14 +117,9 @@ TEST_F(LifecycleTest, ALaterSurfaceRestoresGraphicsButNotTheGame) {
     EXPECT_EQ(Which_Character, kMakeUp);
     EXPECT_EQ(MakeupIteamDefault[2], 5);
     // No launch step runs again.
-    EXPECT_TRUE(linesStartingWith("store ").empty());
-    EXPECT_TRUE(linesStartingWith("java ").empty());
-    runFrames(2);
-
-    engine::NotificationCenter::getInstance().removeAllObservers(this);
-    Sound_Music = savedMusic;
-    Which_Character = savedCharacter;
-    MakeupIteamDefault[2] = 0;
+    EXPECT_TRUE(trace.startingWith("store ").empty());
+    EXPECT_TRUE(trace.startingWith("java ").empty());
+    testsupport::runFrames(2);
 }
 
 }  // namespace

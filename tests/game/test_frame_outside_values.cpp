@@ -22,23 +22,23 @@ TEST_F(OutsideValuesTest, ASqueezeValueNoBannerCanMeanKeepsTheScale) {
     for (const char* value : {"-2", "-100", "1001", "2147483647", "-2147483648", "99999999999"}) {
         SCOPED_TRACE(value);
         engine::Scene* scene = runScene();
-        clearLines();
+        trace.clear();
         ScaleMyView(value);
-        runFrames(40);
+        testsupport::runFrames(40);
         EXPECT_EQ(scene->getScaleY(), 1.0f);
         EXPECT_EQ(store().getFloatForKey(StoreKey::ScaleRatio), 1.0f);
-        EXPECT_EQ(linesStartingWith("store").size(), 0u);
-        const std::vector<std::string> logged = linesStartingWith("log ");
+        EXPECT_EQ(trace.startingWith("store").size(), 0u);
+        const std::vector<std::string> logged = trace.startingWith("log ");
         ASSERT_EQ(logged.size(), 1u);
         EXPECT_NE(logged[0].find("ScaleMyView: "), std::string::npos) << logged[0];
     }
     // The ends of the range still squeeze: -1 to 1 %, 1000 to ten screens.
     engine::Scene* scene = runScene();
     ScaleMyView("-1");
-    runFrames(40);
+    testsupport::runFrames(40);
     EXPECT_FLOAT_EQ(scene->getScaleY(), 0.01f);
     ScaleMyView("1000");
-    runFrames(40);
+    testsupport::runFrames(40);
     EXPECT_FLOAT_EQ(scene->getScaleY(), 10.02f);
 }
 
@@ -47,10 +47,10 @@ TEST_F(OutsideValuesTest, AStoredRatioThatIsNoScaleGivesNewScenesOne) {
                         std::numeric_limits<float>::infinity(), 1e30f}) {
         SCOPED_TRACE(ratio);
         store().setFloatForKey(StoreKey::ScaleRatio, ratio);
-        clearLines();
+        trace.clear();
         engine::Scene* scene = runScene();
         EXPECT_EQ(scene->getScaleY(), 1.0f);
-        const std::vector<std::string> logged = linesStartingWith("log Scale_Ratio ");
+        const std::vector<std::string> logged = trace.startingWith("log Scale_Ratio ");
         ASSERT_EQ(logged.size(), 1u);
         EXPECT_NE(logged[0].find("is not a usable scale; the scene keeps 1"), std::string::npos);
     }

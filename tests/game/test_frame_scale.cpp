@@ -32,7 +32,7 @@ protected:
         return scene;
     }
 
-    int storeWrites() const { return static_cast<int>(linesStartingWith("store set").size()); }
+    int storeWrites() const { return static_cast<int>(trace.startingWith("store set").size()); }
 };
 
 struct WindowCase {
@@ -89,7 +89,7 @@ TEST_F(ScaleTest, SqueezeBeforeAnySceneOnlyRemembersTheValue) {
     EXPECT_FLOAT_EQ(ScalePixels, 90.0f);
     EXPECT_TRUE(IsScaleWithAnimation);
     EXPECT_EQ(storeWrites(), 0);
-    EXPECT_TRUE(traced("log 89 View Scale"));
+    EXPECT_TRUE(trace.has("log 89 View Scale"));
 
     // The next scene still takes the stored ratio.
     engine::Scene* scene = runScene();
@@ -113,9 +113,9 @@ TEST_F(ScaleTest, SqueezeShrinksTheRunningSceneTowardsItsTopEdge) {
         SCOPED_TRACE(c.value);
         store().setFloatForKey(StoreKey::ScaleRatio, 1.0f);
         engine::Scene* scene = runScene();
-        clearLines();
+        trace.clear();
         ScaleMyView(c.value);
-        runFrames(kSqueezeFrames);
+        testsupport::runFrames(kSqueezeFrames);
 
         const float expected = static_cast<float>((c.n + 1) / 100.0 + 0.01);
         EXPECT_FLOAT_EQ(expected, c.scale);
@@ -125,19 +125,19 @@ TEST_F(ScaleTest, SqueezeShrinksTheRunningSceneTowardsItsTopEdge) {
         EXPECT_EQ(store().getFloatForKey(StoreKey::ScaleRatio), expected);
         char logged[64];
         std::snprintf(logged, sizeof logged, "log Scale : %f", expected);
-        EXPECT_EQ(countTraced(logged), 2);  // s, then the value read back from the store
-        EXPECT_EQ(countTraced("store flush"), 1);
-        EXPECT_TRUE(traced("log " + std::to_string(c.n) + " View Scale"));
+        EXPECT_EQ(trace.count(logged), 2);  // s, then the value read back from the store
+        EXPECT_EQ(trace.count("store flush"), 1);
+        EXPECT_TRUE(trace.has("log " + std::to_string(c.n) + " View Scale"));
     }
 }
 
 TEST_F(ScaleTest, SqueezeWithTheBannerAtTheTopPinsTheBottomEdge) {
     store().setBoolForKey(StoreKey::AdGravityBottom, false);
     engine::Scene* scene = runScene();
-    clearLines();
+    trace.clear();
     ScaleMyView("89");
-    runFrames(kSqueezeFrames);
-    EXPECT_TRUE(traced("log Scale :e 90.000000"));
+    testsupport::runFrames(kSqueezeFrames);
+    EXPECT_TRUE(trace.has("log Scale :e 90.000000"));
     EXPECT_EQ(scene->getAnchorPoint(), engine::Vec2(0.5f, 0.0f));
     EXPECT_EQ(scene->getScaleY(), 0.91f);
 }
@@ -150,8 +150,8 @@ TEST_F(ScaleTest, SameValueTwiceStoresNothingTheSecondTime) {
         const std::string value = std::to_string(n);
         SCOPED_TRACE(value);
         ScaleMyView(value.c_str());
-        runFrames(kSqueezeFrames);
-        clearLines();
+        testsupport::runFrames(kSqueezeFrames);
+        trace.clear();
         ScaleMyView(value.c_str());
         EXPECT_EQ(storeWrites(), 0);
         EXPECT_EQ(scene->getNumberOfRunningActions(), 0);
@@ -161,10 +161,10 @@ TEST_F(ScaleTest, SameValueTwiceStoresNothingTheSecondTime) {
 TEST_F(ScaleTest, ANewValueReplacesASqueezeStillRunning) {
     engine::Scene* scene = runScene();
     ScaleMyView("89");
-    runFrames(10);
+    testsupport::runFrames(10);
     ScaleMyView("49");
     EXPECT_EQ(scene->getNumberOfRunningActions(), 1);
-    runFrames(kSqueezeFrames);
+    testsupport::runFrames(kSqueezeFrames);
     EXPECT_EQ(scene->getScaleY(), 0.51f);
     EXPECT_EQ(store().getFloatForKey(StoreKey::ScaleRatio), 0.51f);
 }
@@ -184,17 +184,17 @@ TEST_F(ScaleTest, EveryNewSceneTakesTheStoredRatioAboutItsCentre) {
     EXPECT_EQ(second->getScaleY(), 0.5f);
     EXPECT_EQ(second->getAnchorPoint(), engine::Vec2(0.5f, 0.5f));
     first->release();
-    runFrames(1);
+    testsupport::runFrames(1);
     EXPECT_EQ(director().getRunningScene(), second);
 }
 
 TEST_F(ScaleTest, SqueezeThenSceneSwitchShowsTheNewSceneSqueezed) {
     runScene();
     ScaleMyView("89");
-    runFrames(kSqueezeFrames);
+    testsupport::runFrames(kSqueezeFrames);
     engine::Scene* next = engine::Scene::create();
     director().replaceScene(next);
-    runFrames(1);
+    testsupport::runFrames(1);
     EXPECT_EQ(next->getScaleY(), 0.91f);
     EXPECT_EQ(next->getAnchorPoint(), engine::Vec2(0.5f, 0.5f));
 }

@@ -52,7 +52,7 @@ protected:
             write(std::string(name) + ".atlas", kAtlasText);
             write(std::string(name) + ".json", kSkeletonText);
         }
-        clearLines();
+        trace.clear();
     }
 
     // What launch stores after the reset (the registry's start values).
@@ -90,7 +90,7 @@ TEST_F(SkeletonCacheTest, FirstConstructionReadsTheFilesAndRegistersTheAtlas) {
         "store set SpineResetData int 1001",
         "store flush",
     };
-    EXPECT_EQ(lines(), expected);
+    EXPECT_EQ(trace.lines(), expected);
     EXPECT_FALSE(node->getOwnsSkeletonData());
     ASSERT_TRUE(mydata);
     EXPECT_EQ(node->getSkeletonData(), mydata[1].data.get());
@@ -102,7 +102,7 @@ TEST_F(SkeletonCacheTest, SecondConstructionTakesTheCachedDataWithoutReadingFile
         SkeletonDataCache::createSkeleton("dot.json", "dot.atlas", 1.0f);
     remove("dot.atlas");
     remove("dot.json");
-    clearLines();
+    trace.clear();
 
     engine::SkeletonAnimation* second =
         SkeletonDataCache::createSkeleton("dot.json", "dot.atlas", 1.0f);
@@ -112,7 +112,7 @@ TEST_F(SkeletonCacheTest, SecondConstructionTakesTheCachedDataWithoutReadingFile
         "log IndexNumber ==> 1",
         "log ownsSkeletonData====0",
     };
-    EXPECT_EQ(lines(), expected);
+    EXPECT_EQ(trace.lines(), expected);
     EXPECT_EQ(second->getSkeletonData(), first->getSkeletonData());
     EXPECT_TRUE(second->setAnimation(1, "Idle", true));
 }
@@ -123,17 +123,17 @@ TEST_F(SkeletonCacheTest, LaunchResetForgetsEveryRegisteredAtlas) {
     EXPECT_EQ(store().getIntegerForKey("SpineDataIndexNumber_other.atlas"), 2);
     EXPECT_EQ(store().getStringForKey("1001"), "other.atlas");
     EXPECT_EQ(store().getIntegerForKey(StoreKey::SpineResetData), 1002);
-    clearLines();
+    trace.clear();
 
     SkeletonDataCache::resetRegistry();
     EXPECT_FALSE(store().getBoolForKey("SpineDataFlag_dot.atlas"));
     EXPECT_FALSE(store().getBoolForKey("SpineDataFlag_other.atlas"));
-    const std::vector<std::string> logged = linesStartingWith("log ");
+    const std::vector<std::string> logged = trace.startingWith("log ");
     ASSERT_GE(logged.size(), 2u);
     EXPECT_EQ(logged[0], "log dot.atlas");
     EXPECT_EQ(logged[1], "log other.atlas");
     // Every write is flushed at once.
-    const std::vector<std::string>& all = lines();
+    const std::vector<std::string>& all = trace.lines();
     for (size_t i = 0; i < all.size(); i++) {
         if (all[i].rfind("store set", 0) == 0) {
             ASSERT_LT(i + 1, all.size());
@@ -143,17 +143,17 @@ TEST_F(SkeletonCacheTest, LaunchResetForgetsEveryRegisteredAtlas) {
 
     // The next run reads the files again, into the first slot.
     storeLaunchValues();
-    clearLines();
+    trace.clear();
     engine::SkeletonAnimation* node =
         SkeletonDataCache::createSkeleton("other.json", "other.atlas", 1.0f);
-    EXPECT_TRUE(traced("log other.atlas Created From File "));
+    EXPECT_TRUE(trace.has("log other.atlas Created From File "));
     EXPECT_EQ(store().getIntegerForKey("SpineDataIndexNumber_other.atlas"), 1);
     EXPECT_EQ(node->getSkeletonData(), mydata[1].data.get());
 }
 
 TEST_F(SkeletonCacheTest, FirstRunResetDoesNothing) {
     SkeletonDataCache::resetRegistry();
-    EXPECT_TRUE(lines().empty());
+    EXPECT_TRUE(trace.lines().empty());
 }
 
 TEST_F(SkeletonCacheTest, TheLastSlotIsUsedAndAnAtlasBeyondItIsNotCached) {
@@ -166,22 +166,22 @@ TEST_F(SkeletonCacheTest, TheLastSlotIsUsedAndAnAtlasBeyondItIsNotCached) {
     EXPECT_EQ(store().getIntegerForKey("SpineDataIndexNumber_other.atlas"), 199);
     EXPECT_EQ(last->getSkeletonData(), mydata[199].data.get());
     EXPECT_EQ(store().getIntegerForKey(StoreKey::SpineIndex), SkeletonDataCache::kSlotCount);
-    clearLines();
+    trace.clear();
 
     engine::SkeletonAnimation* beyond =
         SkeletonDataCache::createSkeleton("third.json", "third.atlas", 1.0f);
     ASSERT_NE(beyond, nullptr);
-    EXPECT_EQ(linesStartingWith("log ").size(), 1u);
-    EXPECT_TRUE(linesStartingWith("store ").empty());
+    EXPECT_EQ(trace.startingWith("log ").size(), 1u);
+    EXPECT_TRUE(trace.startingWith("store ").empty());
     EXPECT_FALSE(store().getBoolForKey("SpineDataFlag_third.atlas"));
     // Read from its files and owned by the node: it draws and animates like any other.
     EXPECT_TRUE(beyond->getOwnsSkeletonData());
     EXPECT_TRUE(beyond->setAnimation(1, "Idle", true));
 
     // Again: the same, never a cache hit on a slot that does not exist.
-    clearLines();
+    trace.clear();
     SkeletonDataCache::createSkeleton("third.json", "third.atlas", 1.0f);
-    EXPECT_EQ(linesStartingWith("log ").size(), 1u);
+    EXPECT_EQ(trace.startingWith("log ").size(), 1u);
 }
 
 TEST_F(SkeletonCacheTest, ADamagedSlotNumberIsNeverUsed) {
@@ -189,11 +189,11 @@ TEST_F(SkeletonCacheTest, ADamagedSlotNumberIsNeverUsed) {
     for (int bad : {0, -7, SkeletonDataCache::kSlotCount, 1 << 30}) {
         SCOPED_TRACE(bad);
         store().setIntegerForKey(StoreKey::SpineIndex, bad);
-        clearLines();
+        trace.clear();
         engine::SkeletonAnimation* node =
             SkeletonDataCache::createSkeleton("other.json", "other.atlas", 1.0f);
         EXPECT_TRUE(node->getOwnsSkeletonData());
-        EXPECT_TRUE(linesStartingWith("store ").empty());
+        EXPECT_TRUE(trace.startingWith("store ").empty());
     }
 }
 
@@ -204,20 +204,20 @@ TEST_F(SkeletonCacheTest, ARegistryThatNamesNoDataInThisProcessReadsTheFilesAgai
     store().setIntegerForKey("SpineDataIndexNumber_ghost.atlas", 150);
     write("ghost.atlas", kAtlasText);
     write("ghost.json", kSkeletonText);
-    clearLines();
+    trace.clear();
 
     engine::SkeletonAnimation* node =
         SkeletonDataCache::createSkeleton("ghost.json", "ghost.atlas", 1.0f);
-    EXPECT_TRUE(traced("log ghost.atlas Created From File "));
+    EXPECT_TRUE(trace.has("log ghost.atlas Created From File "));
     const int slot = store().getIntegerForKey("SpineDataIndexNumber_ghost.atlas");
     EXPECT_EQ(slot, 2);
     EXPECT_EQ(node->getSkeletonData(), mydata[slot].data.get());
 
     // A slot that holds another atlas's data is not taken either.
     store().setIntegerForKey("SpineDataIndexNumber_ghost.atlas", 1);
-    clearLines();
+    trace.clear();
     node = SkeletonDataCache::createSkeleton("ghost.json", "ghost.atlas", 1.0f);
-    EXPECT_TRUE(traced("log ghost.atlas Created From File "));
+    EXPECT_TRUE(trace.has("log ghost.atlas Created From File "));
     EXPECT_NE(node->getSkeletonData(), mydata[1].data.get());
 }
 
@@ -245,12 +245,12 @@ TEST_F(SkeletonCacheTest, UnreadableFilesGiveANodeThatDrawsNothing) {
             write("bad.atlas", c.atlasText);
         if (c.skeletonText)
             write("bad.json", c.skeletonText);
-        clearLines();
+        trace.clear();
 
         engine::SkeletonAnimation* node =
             SkeletonDataCache::createSkeleton("bad.json", "bad.atlas", 1.0f);
         ASSERT_NE(node, nullptr);
-        const std::vector<std::string> logged = linesStartingWith("log ");
+        const std::vector<std::string> logged = trace.startingWith("log ");
         ASSERT_FALSE(logged.empty());
         if (c.logged) {
             EXPECT_EQ(logged.back(), c.logged);
@@ -263,7 +263,7 @@ TEST_F(SkeletonCacheTest, UnreadableFilesGiveANodeThatDrawsNothing) {
         EXPECT_TRUE(node->getOwnsSkeletonData());
         node->setSkin("default");
         node->setAnimation(1, "Idle", true);
-        runFrames(1);
+        testsupport::runFrames(1);
     }
 }
 
@@ -282,9 +282,9 @@ TEST_F(SkeletonCacheTest, ADamagedResetCounterStartsTheRegistryAgain) {
 TEST_F(SkeletonCacheTest, ADamagedResetCounterDoesNotStallTheLaunch) {
     // Read as it stands, the counter would mean two billion store writes and flushes.
     store().setIntegerForKey(StoreKey::SpineResetData, 2000000000);
-    clearLines();
+    trace.clear();
     SkeletonDataCache::resetRegistry();
-    EXPECT_EQ(linesStartingWith("store set").size(),
+    EXPECT_EQ(trace.startingWith("store set").size(),
               static_cast<size_t>(SkeletonDataCache::kSlotCount));
 }
 

@@ -35,7 +35,7 @@ TEST_F(StateTest, ChoiceTablesAreClearedWithinTheirBound) {
     };
     for (const ClearCase& c : cases) {
         SCOPED_TRACE(c.count);
-        clearLines();
+        trace.clear();
         // The table followed by memory that is not the table's.
         int memory[kChoiceTableSize + 10];
         for (int& entry : memory) entry = kSentinel;
@@ -43,7 +43,7 @@ TEST_F(StateTest, ChoiceTablesAreClearedWithinTheirBound) {
         for (int i = 0; i < kChoiceTableSize + 10; i++) {
             EXPECT_EQ(memory[i], i < c.cleared ? 0 : kSentinel) << "entry " << i;
         }
-        EXPECT_EQ(linesStartingWith("log ").size(), c.logged ? 1u : 0u);
+        EXPECT_EQ(trace.startingWith("log ").size(), c.logged ? 1u : 0u);
     }
 }
 
@@ -76,8 +76,6 @@ TEST_F(StateTest, StateJsonNamesEveryGlobal) {
 }
 
 TEST_F(StateTest, StateJsonShowsTheCurrentValues) {
-    const int savedMusic = Sound_Music;
-    const float savedScaleX = myscaleX;
     Sound_Music = 0;
     myscaleX = 1.1f;
     MakeupIteamDefault[3] = 9;
@@ -90,11 +88,6 @@ TEST_F(StateTest, StateJsonShowsTheCurrentValues) {
     EXPECT_EQ(state["MakeupIteamDefault"][3], 9);
     EXPECT_EQ(state["DressupSetting"], true);
     EXPECT_TRUE(state["SpaSetting"].is_null());
-
-    Sound_Music = savedMusic;
-    myscaleX = savedScaleX;
-    MakeupIteamDefault[3] = 0;
-    DressupSetting = nullptr;
 }
 
 TEST_F(StateTest, ResetPutsEveryGlobalBackToItsLaunchValue) {

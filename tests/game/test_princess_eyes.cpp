@@ -107,7 +107,7 @@ TEST_F(PrincessEyesTest, AFingerTurnsBothEyesAtOnceAndHoldsTheGlanceUntilItLifts
 
     eyes->lookBack();
     EXPECT_TRUE(host->isScheduled(PrincessEyes::kGlanceKey));
-    runSeconds(0.6f);
+    testsupport::runSeconds(0.6f);
     EXPECT_EQ(left->getPosition(), engine::Vec2(300, 600));
     EXPECT_EQ(right->getPosition(), engine::Vec2(460, 600));
 }
@@ -120,12 +120,12 @@ TEST_F(PrincessEyesTest, AGlanceGoesAsideFromTheRestAndComesBack) {
     eyes->follow({584, 562});
     eyes->glance();
     // aside in 0.5 s, held 3 s, back in 0.5 s
-    runSeconds(1.0f);
+    testsupport::runSeconds(1.0f);
     EXPECT_FLOAT_EQ(left->getPositionX(), 300.0f + dx);
     EXPECT_FLOAT_EQ(right->getPositionX(), 460.0f + dx);
-    runSeconds(2.0f);
+    testsupport::runSeconds(2.0f);
     EXPECT_FLOAT_EQ(left->getPositionX(), 300.0f + dx);
-    runSeconds(1.1f);
+    testsupport::runSeconds(1.1f);
     EXPECT_EQ(left->getPosition(), engine::Vec2(300, 600));
     EXPECT_EQ(right->getPosition(), engine::Vec2(460, 600));
     EXPECT_EQ(left->getNumberOfRunningActions(), 0);
@@ -133,14 +133,14 @@ TEST_F(PrincessEyesTest, AGlanceGoesAsideFromTheRestAndComesBack) {
 
 TEST_F(PrincessEyesTest, TheGlanceComesEveryTwelveSecondsFromTheLastLift) {
     eyes->startGlancing();
-    runSeconds(6.0f);
+    testsupport::runSeconds(6.0f);
     eyes->follow({484, 562});
     eyes->lookBack();
-    runSeconds(0.6f);
+    testsupport::runSeconds(0.6f);
     // Not at 12 s from the first start, only at 12 s from the lift.
-    runSeconds(6.0f);
+    testsupport::runSeconds(6.0f);
     EXPECT_EQ(left->getNumberOfRunningActions(), 0);
-    runSeconds(5.5f);
+    testsupport::runSeconds(5.5f);
     EXPECT_EQ(left->getNumberOfRunningActions(), 1);
     EXPECT_EQ(right->getNumberOfRunningActions(), 1);
 }

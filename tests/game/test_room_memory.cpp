@@ -57,16 +57,11 @@ protected:
         gameConfigMakeup::Initialize();
         SpaViewConfig::Initialize();
         HairSalonViewConfig::Initialize();
-        Which_Character = kHairSalon;
-    }
-    void TearDown() override {
-        FrameTest::TearDown();
-        Which_Character = kHairSalon;
     }
 
     static void show(engine::Scene* scene) {
         engine::Director::getInstance().replaceScene(scene);
-        runFrames(20);
+        testsupport::runFrames(20);
     }
     static engine::TextureCache& cache() {
         return engine::Director::getInstance().getTextureCache();

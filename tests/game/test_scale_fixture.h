@@ -14,6 +14,6 @@ protected:
         engine::SettingsStore& store = engine::SettingsStore::getInstance();
         store.setFloatForKey(StoreKey::ScaleRatio, 1.0f);
         store.setBoolForKey(StoreKey::AdGravityBottom, true);
-        clearLines();
+        trace.clear();
     }
 };

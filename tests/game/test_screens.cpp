@@ -36,16 +36,6 @@ protected:
     void SetUp() override {
         FrameTest::SetUp();
         ASSERT_TRUE(useHeadlessScreen());
-        Sound_Music = 1;
-        Sound_Effect = 1;
-        Which_Character = kHairSalon;
-    }
-
-    void TearDown() override {
-        FrameTest::TearDown();
-        Sound_Music = 1;
-        Sound_Effect = 1;
-        Which_Character = kHairSalon;
     }
 };
 
@@ -64,7 +54,7 @@ TEST_F(ScreensTest, NextAndBackItemsArePlacedAroundTheAnchorOfEachCorner) {
     };
     for (const CornerCase& c : cases) {
         SCOPED_TRACE(c.mode);
-        clearLines();
+        trace.clear();
         SettingPanel* panel = SettingPanel::create();
         ASSERT_NE(panel, nullptr);
         panel->retain();
@@ -83,7 +73,8 @@ TEST_F(ScreensTest, NextAndBackItemsArePlacedAroundTheAnchorOfEachCorner) {
         const engine::Vec2 back = panel->getBackButton()->getPosition();
         EXPECT_FLOAT_EQ(back.x, p0.x);
         EXPECT_FLOAT_EQ(back.y, p0.y - box.size.height - gap);
-        EXPECT_EQ(linesStartingWith("log SettingPanel: unknown layout").size(), c.logged ? 1u : 0u);
+        EXPECT_EQ(trace.startingWith("log SettingPanel: unknown layout").size(),
+                  c.logged ? 1u : 0u);
         panel->release();
     }
 }
@@ -139,9 +130,9 @@ TEST_F(ScreensTest, NextPulsesBetweenNinetyAndAHundredPercent) {
     engine::MenuItemImage* next = panel->getNextButton();
     panel->NextButtonEffect();
     // The first step of an action uses no time.
-    runFrames(1);
+    testsupport::runFrames(1);
     for (int half = 1; half <= 4; ++half) {
-        runSeconds(0.3f);
+        testsupport::runSeconds(0.3f);
         EXPECT_NEAR(next->getScaleX(), half % 2 ? 0.9f * POSM() : POSM(), 1e-4) << half;
         EXPECT_FLOAT_EQ(next->getScaleX(), next->getScaleY());
     }
@@ -162,14 +153,14 @@ TEST_F(ScreensTest, BackLeavesForThePreviousActivityOnce) {
     activity->setTouchEnabled(true);
     activity->setKeypadEnabled(true);
     Which_Character = kMakeUp;
-    clearLines();
+    trace.clear();
 
     panel->ActionOnSettingPanel(panel->getBackButton());
     panel->ActionOnSettingPanel(panel->getBackButton());
 
-    EXPECT_EQ(countTraced("log TAG NO : 1005"), 2);
-    EXPECT_EQ(countTraced("log PREVIOUS"), 1);
-    EXPECT_EQ(countTraced("audio effect-stop-all"), 1);
+    EXPECT_EQ(trace.count("log TAG NO : 1005"), 2);
+    EXPECT_EQ(trace.count("log PREVIOUS"), 1);
+    EXPECT_EQ(trace.count("audio effect-stop-all"), 1);
     EXPECT_EQ(Which_Character, kSpa);
     EXPECT_FALSE(done->isVisible());
     EXPECT_FALSE(activity->isTouchEnabled());
@@ -177,13 +168,13 @@ TEST_F(ScreensTest, BackLeavesForThePreviousActivityOnce) {
     EXPECT_FALSE(panel->getMenu()->isVisible());
     EXPECT_FALSE(activity->isScheduled("Hint"));
 
-    runSeconds(0.5f);
-    runFrames(1);
+    testsupport::runSeconds(0.5f);
+    testsupport::runFrames(1);
     ASSERT_TRUE(director().getRunningScene()->isTransition());
     auto* fade = static_cast<engine::TransitionRoundFade*>(director().getRunningScene());
     EXPECT_FLOAT_EQ(fade->getDuration(), 0.5f);
     EXPECT_EQ(fade->getIncomingScene()->getTraceName(), "SpaView");
-    EXPECT_FALSE(traced("log hint"));
+    EXPECT_FALSE(trace.has("log hint"));
 }
 
 TEST_F(ScreensTest, ReplaceScreenOutsideTheChainDoesNothing) {
@@ -194,7 +185,7 @@ TEST_F(ScreensTest, ReplaceScreenOutsideTheChainDoesNothing) {
     for (int number : {0, 5, -1}) {
         Which_Character = number;
         panel->replaceScreen();
-        runFrames(2);
+        testsupport::runFrames(2);
         EXPECT_EQ(director().getRunningScene(), scene) << number;
     }
 }
@@ -242,7 +233,7 @@ TEST_F(ScreensTest, AnActivityNumberOutsideTheChainOpensOnTheHairSalon) {
     Which_Character = 7;
     LevelScreen* level = LevelScreen::create();
     ASSERT_NE(level, nullptr);
-    EXPECT_TRUE(traced("log LevelScreen: no activity 7, opening on the hair salon"));
+    EXPECT_TRUE(trace.has("log LevelScreen: no activity 7, opening on the hair salon"));
     EXPECT_EQ(Which_Character, kHairSalon);
     EXPECT_EQ(temp1, 4);
     EXPECT_EQ(temp2, 1);
@@ -267,7 +258,7 @@ TEST_F(ScreensTest, ACaptureThatCannotBeSavedSaysSoAndStillOffersTheShareSheet) 
     MainScreen* screen = MainScreen::create();
     ASSERT_NE(screen, nullptr);
     runScene(screen);
-    clearLines();
+    trace.clear();
     engine::Node* share = nullptr;
     for (engine::Node* child : screen->getChildren()) {
         if (child->getLocalZOrder() == 50)
@@ -276,10 +267,11 @@ TEST_F(ScreensTest, ACaptureThatCannotBeSavedSaysSoAndStillOffersTheShareSheet) 
     ASSERT_NE(share, nullptr);
     screen->ActionOnSettingPanel(share);
 
-    EXPECT_FALSE(traced("log Image Captured Successfully"));
-    EXPECT_EQ(linesStartingWith("log Image Capture Failed").size(), 1u);
-    EXPECT_TRUE(traced("java com/plumvale/jni/AndroidJNI.SaveImageAndroidJNI \"Image_Save.png\""));
-    EXPECT_TRUE(traced("java com/tarnwick/velmora/Velmora.showMore"));
+    EXPECT_FALSE(trace.has("log Image Captured Successfully"));
+    EXPECT_EQ(trace.startingWith("log Image Capture Failed").size(), 1u);
+    EXPECT_TRUE(
+        trace.has("java com/plumvale/jni/AndroidJNI.SaveImageAndroidJNI \"Image_Save.png\""));
+    EXPECT_TRUE(trace.has("java com/tarnwick/velmora/Velmora.showMore"));
 }
 
 }  // namespace

@@ -75,8 +75,8 @@ TEST_F(DressupReaderTest, MissingEntriesGiveTheirSentinels) {
 TEST_F(DressupReaderTest, NoFileAnswersEverythingWithItsMissingValue) {
     gameConfigDressup2::Initialize();
     EXPECT_TRUE(
-        traced("log Assertion failed: dict != nullptr: dictionary must be not nill "
-               "(gameConfigDressup2.cpp, Initialize, line 48)"));
+        trace.has("log Assertion failed: dict != nullptr: dictionary must be not nill "
+                  "(gameConfigDressup2.cpp, Initialize, line 48)"));
     EXPECT_EQ(gameConfigDressup2::getTotalObjectOfSubPanel(0), 0);
     EXPECT_EQ(gameConfigDressup2::getButtonPositionOfSubPanel(0), engine::Vec2(10000, 10000000));
     EXPECT_EQ(gameConfigDressup2::getSubPanelPosition("SubNextButtonPosition"),

@@ -28,19 +28,9 @@ protected:
     void SetUp() override {
         FrameTest::SetUp();
         ASSERT_TRUE(useHeadlessScreen());
-        clearChoiceTable(MakeupIteamDefault, kChoiceTableSize, "MakeupIteamDefault");
-        clearChoiceTable(DressupIteamDefault, kChoiceTableSize, "DressupIteamDefault");
         // the tall layout of every run, as the launch sets it
         isIphone5 = true;
         I5_Height = 88;
-    }
-
-    void TearDown() override {
-        FrameTest::TearDown();
-        isIphone5 = false;
-        I5_Height = 0;
-        clearChoiceTable(MakeupIteamDefault, kChoiceTableSize, "MakeupIteamDefault");
-        clearChoiceTable(DressupIteamDefault, kChoiceTableSize, "DressupIteamDefault");
     }
 
     // A running wardrobe, from the next frame on.
@@ -55,7 +45,7 @@ protected:
     static void choose(DressupView* view, int c, int k) {
         view->MainPanelAction(view->getCategoryButton(c));
         view->subLabelAction(view->getItemPanel().itemButton(k - 1));
-        runSeconds(0.6f);
+        testsupport::runSeconds(0.6f);
     }
 
     static std::string pictureOf(const engine::Node* node) { return node ? node->getName() : ""; }
@@ -68,7 +58,7 @@ protected:
     }
 
     int invitations() const {
-        return static_cast<int>(linesStartingWith("audio effect-play \"particle.mp3\"").size());
+        return static_cast<int>(trace.startingWith("audio effect-play \"particle.mp3\"").size());
     }
 };
 
@@ -97,7 +87,7 @@ TEST_F(DressupSceneTest, ChoicesAreWrittenWhenTheCopyLandsAndReachTheMakeUpTable
     view->subLabelAction(view->getItemPanel().itemButton(4));  // hair 5: on the next page
     view->subLabelAction(view->getItemPanel().itemButton(3));  // hair 4
     EXPECT_EQ(DressupIteamDefault[0], 0);                      // still flying
-    runSeconds(0.6f);
+    testsupport::runSeconds(0.6f);
     EXPECT_EQ(DressupIteamDefault[0], 4);
     EXPECT_EQ(MakeupIteamDefault[0], 4);
     EXPECT_EQ(pictureOf(view->getBigImage(0)), "DV_BigImage_1_Iteam_4.png");
@@ -128,12 +118,12 @@ TEST_F(DressupSceneTest, AnItemTappedDuringAFlightFliesOnceAndAnswersAfterwards)
     const ItemSubPanel& panel = view->getItemPanel();
     view->subLabelAction(panel.itemButton(0));
     view->subLabelAction(panel.itemButton(1));  // refused: the first copy is on its way
-    runSeconds(0.6f);
-    EXPECT_EQ(countTraced("log W_thumb : 1"), 1);
-    EXPECT_EQ(countTraced("log W_thumb : 2"), 0);
+    testsupport::runSeconds(0.6f);
+    EXPECT_EQ(trace.count("log W_thumb : 1"), 1);
+    EXPECT_EQ(trace.count("log W_thumb : 2"), 0);
     view->subLabelAction(panel.itemButton(1));
-    runSeconds(0.6f);
-    EXPECT_EQ(countTraced("log W_thumb : 2"), 1);
+    testsupport::runSeconds(0.6f);
+    EXPECT_EQ(trace.count("log W_thumb : 2"), 1);
     EXPECT_EQ(DressupIteamDefault[3], 2);
 }
 
@@ -152,7 +142,7 @@ TEST_F(DressupSceneTest, TheLastCategorysFirstRealItemInvitesOnce) {
     };
     for (const InvitationCase& c : cases) {
         SCOPED_TRACE(c.name);
-        clearLines();
+        trace.clear();
         clearChoiceTable(MakeupIteamDefault, kChoiceTableSize, "MakeupIteamDefault");
         clearChoiceTable(DressupIteamDefault, kChoiceTableSize, "DressupIteamDefault");
         DressupView* view = open();
@@ -170,11 +160,11 @@ TEST_F(DressupSceneTest, DoneWithNothingChosenTakesThePictureAndBringsShare) {
     DressupView* view = open();
     view->DoneAction();
     EXPECT_FALSE(view->getDoneMenu()->isVisible());
-    runSeconds(1.4f);
-    EXPECT_FALSE(traced("file Image_Save.png JPEG 768x1112"));
+    testsupport::runSeconds(1.4f);
+    EXPECT_FALSE(trace.has("file Image_Save.png JPEG 768x1112"));
     EXPECT_FALSE(view->getShareMenu()->isTouchEnabled());
-    runSeconds(0.2f);
-    EXPECT_TRUE(traced("file Image_Save.png JPEG 768x1112"));
+    testsupport::runSeconds(0.2f);
+    EXPECT_TRUE(trace.has("file Image_Save.png JPEG 768x1112"));
     EXPECT_TRUE(view->getShareMenu()->isTouchEnabled());
     EXPECT_EQ(view->getShareMenu()->getPosition(), engine::Vec2(250, 1082));
     EXPECT_EQ(view->getCategoryButton(4)->getPositionX(), -512);
@@ -187,7 +177,8 @@ TEST_F(DressupSceneTest, DoneWithNothingChosenTakesThePictureAndBringsShare) {
     EXPECT_EQ(magic[2], 0xFF);
 
     view->ShareAction();
-    EXPECT_TRUE(traced("java com/plumvale/jni/AndroidJNI.SaveImageAndroidJNI \"Image_Save.png\""));
+    EXPECT_TRUE(
+        trace.has("java com/plumvale/jni/AndroidJNI.SaveImageAndroidJNI \"Image_Save.png\""));
 }
 
 // The keepsake holds the room and the princess, none of the buttons: the picture is the same
@@ -197,22 +188,22 @@ TEST_F(DressupSceneTest, ThePictureLeavesOutEveryButtonAndTheScreenKeepsThem) {
     for (bool closeFirst : {false, true}) {
         SCOPED_TRACE(closeFirst ? "panel closed before done" : "panel open at done");
         DressupView* view = open();
-        runSeconds(1.0f);
+        testsupport::runSeconds(1.0f);
         auto tap = [](engine::Vec2 p) {
             fingerDown(0, p);
-            runFrames(1);
+            testsupport::runFrames(1);
             fingerUp(0, p);
-            runFrames(1);
+            testsupport::runFrames(1);
         };
         if (closeFirst) {
             tap({738, 762});
-            runSeconds(0.6f);
+            testsupport::runSeconds(0.6f);
             ASSERT_FALSE(view->getItemPanel().isOpen());
         }
         tap({150, 930});  // done
         const std::string path = dataDir_ + "/Image_Save.png";
         std::filesystem::remove(path);
-        for (int i = 0; i < 120 && !std::filesystem::exists(path); ++i) runFrames(1);
+        for (int i = 0; i < 120 && !std::filesystem::exists(path); ++i) testsupport::runFrames(1);
         std::vector<unsigned char> shown, bare;
         int w = 0, h = 0, bw = 0, bh = 0;
         ASSERT_TRUE(engine::loadImageFile(path, shown, w, h));
@@ -243,26 +234,26 @@ TEST_F(DressupSceneTest, APictureThatCannotBeSavedIsNotShared) {
     std::ofstream(dataDir_ + "/blocked") << "a file";
     engine::FileUtils::getInstance().setWritablePath(dataDir_ + "/blocked");
     view->DoneAction();
-    runSeconds(1.6f);
+    testsupport::runSeconds(1.6f);
     EXPECT_FALSE(view->isPictureSaved());
-    EXPECT_TRUE(traced("log Image Capture Failed: Image_Save.png could not be saved"));
+    EXPECT_TRUE(trace.has("log Image Capture Failed: Image_Save.png could not be saved"));
     EXPECT_FALSE(view->getShareMenu()->isTouchEnabled());
     view->ShareAction();
-    runSeconds(1.1f);
-    EXPECT_TRUE(linesStartingWith("java com/plumvale/jni/AndroidJNI.SaveImageAndroidJNI").empty());
+    testsupport::runSeconds(1.1f);
+    EXPECT_TRUE(trace.startingWith("java com/plumvale/jni/AndroidJNI.SaveImageAndroidJNI").empty());
     EXPECT_FALSE(view->getShareMenu()->isTouchEnabled());
 }
 
 TEST_F(DressupSceneTest, ACancelledTouchEndsLikeALiftedFinger) {
     DressupView* view = open();
-    runSeconds(2.6f);  // the layer's touches are armed
+    testsupport::runSeconds(2.6f);  // the layer's touches are armed
     const engine::Vec2 rest = view->getLeftEyeBall()->getPosition();
     director().handleTouchesBegin(0, 700, 100);  // view coordinates: right, high
-    runFrames(1);
+    testsupport::runFrames(1);
     EXPECT_NE(view->getLeftEyeBall()->getPosition(), rest);
     EXPECT_FALSE(view->isScheduled("random_EyeAction"));
     director().handleTouchesCancel(0, 700, 100);
-    runSeconds(0.6f);
+    testsupport::runSeconds(0.6f);
     EXPECT_EQ(view->getLeftEyeBall()->getPosition(), rest);
     EXPECT_TRUE(view->isScheduled("random_EyeAction"));
 }
@@ -292,13 +283,13 @@ TEST_F(DressupSceneTest, ALabelWithoutCategoriesTakesNothingOnAndDoneStillWorks)
     EXPECT_GE(panel.visibleItems(), 1);
     view->subLabelAction(panel.itemButton(0));
     view->subLabelAction(panel.itemButton(0));  // still answering
-    runSeconds(0.6f);
-    EXPECT_EQ(countTraced("log whichThumb ==> 1"), 2);
-    EXPECT_TRUE(linesStartingWith("log W_thumb").empty());
+    testsupport::runSeconds(0.6f);
+    EXPECT_EQ(trace.count("log whichThumb ==> 1"), 2);
+    EXPECT_TRUE(trace.startingWith("log W_thumb").empty());
     EXPECT_EQ(invitations(), 0);
     view->DoneAction();
-    runSeconds(1.6f);
-    EXPECT_TRUE(traced("file Image_Save.png JPEG 768x1112"));
+    testsupport::runSeconds(1.6f);
+    EXPECT_TRUE(trace.has("file Image_Save.png JPEG 768x1112"));
 }
 
 TEST_F(DressupSceneTest, CountsBeyondTheTablesAreClampedWithOneLine) {
@@ -311,7 +302,7 @@ TEST_F(DressupSceneTest, CountsBeyondTheTablesAreClampedWithOneLine) {
                 labels + "</dict></dict>"));
     DressupView* view = open();
     EXPECT_EQ(view->getTotalCategories(), 20);
-    EXPECT_EQ(linesStartingWith("log DressUpConfig: 25 categories").size(), 1u);
+    EXPECT_EQ(trace.startingWith("log DressUpConfig: 25 categories").size(), 1u);
     EXPECT_EQ(view->getItemPanel().itemCount(), 100);
     for (int c = 0; c < 20; c++) choose(view, c, 1);
     EXPECT_EQ(invitations(), 1);

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "../test_frame_fixture.h"
-#include "engine/base/Random.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -49,13 +48,13 @@ protected:
     void SetUp() override {
         FrameTest::SetUp();
         ASSERT_TRUE(useHeadlessScreen());
-        Which_Character = kHairSalon;
-        engine::seedRandom(1);
     }
 
     void TearDown() override {
+        // The shipped layout again, for cases of this binary that read none of their own.
+        engine::FileUtils::getInstance().setAssetsRoot(VELMORA_ASSETS_DIR);
+        HairSalonViewConfig::Initialize();
         FrameTest::TearDown();
-        HairSalonViewConfig::Initialize();  // the shipped layout again for the next test
     }
 
     // The game's pictures and particle files with the test's own layout file (none: no file).
@@ -80,7 +79,7 @@ protected:
         engine::Scene* scene = engine::Scene::create();
         scene->addChild(salon_);
         director().runWithScene(scene);
-        runFrames(1);
+        testsupport::runFrames(1);
         return salon_;
     }
 
@@ -132,7 +131,7 @@ TEST_F(HairSalonTest, GroupsBeyondThreeHundredStrandsAreClampedWithOneLine) {
     open();
     EXPECT_EQ(salon_->frontCount(), 300);
     EXPECT_EQ(salon_->backCount(), 2);
-    EXPECT_EQ(linesStartingWith("log HairSalonConfig.plist: 305 strands in FrontHair").size(), 1u);
+    EXPECT_EQ(trace.startingWith("log HairSalonConfig.plist: 305 strands in FrontHair").size(), 1u);
 }
 
 TEST_F(HairSalonTest, AMissingLayoutBuildsNoStrandsAndTheDryerStillBlows) {
@@ -163,7 +162,7 @@ TEST_F(HairSalonTest, TheFollowersStayForTheWholeVisitEvenWithoutTheirFiles) {
     drag({300, 700}, {420, 700}, 6);
     tap(slotPoint(4));  // the hair oil
     drag({300, 700}, {420, 700}, 6);
-    runFrames(4 * 60);
+    testsupport::runFrames(4 * 60);
     EXPECT_EQ(salon_->dryerAirNode()->getParent(), salon_);
     EXPECT_EQ(salon_->dryerAirNode()->getPosition(), hair::parked::kDryerAir);
 }
@@ -216,11 +215,11 @@ TEST_F(HairSalonTest, ADragNeverSelectsButAWiggleDoes) {
 TEST_F(HairSalonTest, ASecondArrowTapDuringThePulseIsIgnored) {
     open();
     tap(nextArrow());
-    runFrames(6);  // 0.1 s: the arrow still pulses
+    testsupport::runFrames(6);  // 0.1 s: the arrow still pulses
     tap(nextArrow());
     EXPECT_EQ(salon_->page(), 2);
     EXPECT_EQ(salon_->activeTool(), Tool::Dryer);
-    runFrames(20);
+    testsupport::runFrames(20);
     tap(nextArrow());
     EXPECT_EQ(salon_->page(), 3);
     EXPECT_EQ(salon_->activeTool(), Tool::Scissors);
@@ -230,14 +229,14 @@ TEST_F(HairSalonTest, EnteringPageFiveSpraysTheFirstBottlesColour) {
     open();
     for (int page = 2; page <= 5; ++page) {
         tap(nextArrow());
-        runFrames(20);
+        testsupport::runFrames(20);
     }
     EXPECT_EQ(salon_->page(), 5);
     EXPECT_EQ(salon_->activeTool(), Tool::ColorSpray);
     EXPECT_EQ(salon_->currentColour(), (engine::Color3B{26, 159, 202}));
     // a tap on bottle 8 (page 6) colours the touched strands (10, 10, 10)
     tap(nextArrow());
-    runFrames(20);
+    testsupport::runFrames(20);
     tap(salon_->bottleLiquid(8)->getPosition());
     EXPECT_EQ(salon_->currentColour(), (engine::Color3B{10, 10, 10}));
 }
@@ -262,7 +261,7 @@ TEST_F(HairSalonTest, StrandsHangingStraightSwayOffAtAToolTap) {
     salon_->frontStrand(1)->setRotation(170);
     salon_->backStrand(0)->setRotation(180);
     tap(slotPoint(2));
-    runFrames(5 * 60 + 2);
+    testsupport::runFrames(5 * 60 + 2);
     EXPECT_FLOAT_EQ(salon_->frontStrand(0)->getRotation(), 181);
     EXPECT_FLOAT_EQ(salon_->frontStrand(1)->getRotation(), 170);
     EXPECT_FLOAT_EQ(salon_->backStrand(0)->getRotation(), 179);

@@ -84,10 +84,10 @@ TEST_F(MakeupReaderTest, TheControlCharacterMayBeWrittenAsACharacterReference) {
 TEST_F(MakeupReaderTest, AMissingFileIsReportedAndEverythingReadsItsMissingValue) {
     load("<key>MainLabel</key><dict><key>TotalObject</key><integer>7</integer></dict>");
     remove("MakeUpConfig.plist");
-    clearLines();
+    trace.clear();
     gameConfigMakeup::Initialize();
     bool reported = false;
-    for (const std::string& line : lines())
+    for (const std::string& line : trace.lines())
         reported |= line.find("dictionary must be not nill") != std::string::npos;
     EXPECT_TRUE(reported);
     // Loading again replaced the earlier tree.

@@ -23,16 +23,11 @@ protected:
     void SetUp() override {
         FrameTest::SetUp();
         ASSERT_TRUE(useHeadlessScreen());
-        std::fill(std::begin(MakeupIteamDefault), std::end(MakeupIteamDefault), 0);
-        std::fill(std::begin(DressupIteamDefault), std::end(DressupIteamDefault), 0);
     }
 
     void TearDown() override {
         view = nullptr;
         FrameTest::TearDown();
-        std::fill(std::begin(MakeupIteamDefault), std::end(MakeupIteamDefault), 0);
-        std::fill(std::begin(DressupIteamDefault), std::end(DressupIteamDefault), 0);
-        Which_Character = kHairSalon;
     }
 
     // The make-up scene running, `seconds` after it was set up.
@@ -40,8 +35,8 @@ protected:
         view = MakeUpView::create();
         ASSERT_NE(view, nullptr);
         runScene(view, 0);
-        runSeconds(seconds);
-        clearLines();
+        testsupport::runSeconds(seconds);
+        trace.clear();
     }
 
     ItemSubPanel& panel() { return view->getItemPanel(); }
@@ -50,7 +45,7 @@ protected:
     void tapCategory(int c) { view->getCategoryButton(c)->activate(); }
     std::string overlayName(int c) { return view->getBigImage(c)->getName(); }
     int effects(const std::string& file) {
-        return static_cast<int>(linesStartingWith("audio effect-play \"" + file + "\"").size());
+        return static_cast<int>(trace.startingWith("audio effect-play \"" + file + "\"").size());
     }
 
     MakeUpView* view = nullptr;
@@ -59,17 +54,17 @@ protected:
 TEST_F(MakeUpSceneTest, LipsItemThreeGoesOnWithItsVoiceAndComesOffWithATap) {
     open();
     tapCategory(2);
-    runSeconds(0.1f);
-    clearLines();
+    testsupport::runSeconds(0.1f);
+    trace.clear();
     tapItem(3);
     EXPECT_EQ(MakeupIteamDefault[2], 3);
     EXPECT_EQ(overlayName(2), "MV_BigImage_3_Iteam_3.png");
     // Voices are numbered from the category itself.
     EXPECT_EQ(effects("MV_MainPanel_Sound2.mp3"), 1);
-    EXPECT_TRUE(traced("log value of var_done_btn is =1"));
+    EXPECT_TRUE(trace.has("log value of var_done_btn is =1"));
     EXPECT_EQ(view->getDoneCount(), 1);
 
-    clearLines();
+    trace.clear();
     tapItem(3);
     EXPECT_EQ(MakeupIteamDefault[2], 0);
     EXPECT_EQ(overlayName(2), "MV_BigImage_3_Iteam_0.png");
@@ -118,14 +113,14 @@ TEST_F(MakeUpSceneTest, TheSeventhCategoryCompletesOnceOnTheNextFrame) {
         tapCategory(c);
         tapItem(1);
     }
-    runFrames(2);
+    testsupport::runFrames(2);
     EXPECT_EQ(effects("PARTICLE 1.mp3"), 0);
     tapCategory(6);
     tapItem(2);
     EXPECT_EQ(view->getDoneCount(), 7);
     // Not in the same frame: the watcher sees it on the next one.
     EXPECT_EQ(effects("PARTICLE 1.mp3"), 0);
-    runFrames(1);
+    testsupport::runFrames(1);
     EXPECT_EQ(effects("PARTICLE 1.mp3"), 1);
     EXPECT_GT(MakeupSetting->getNextButton()->getNumberOfRunningActions(), 0);
     // More choices and take-backs start no second effect.
@@ -133,7 +128,7 @@ TEST_F(MakeUpSceneTest, TheSeventhCategoryCompletesOnceOnTheNextFrame) {
     tapItem(3);
     tapCategory(0);
     tapItem(5);
-    runFrames(3);
+    testsupport::runFrames(3);
     EXPECT_EQ(effects("PARTICLE 1.mp3"), 1);
 }
 
@@ -160,10 +155,10 @@ TEST_F(MakeUpSceneTest, OneLockCoversTheMainArrowsTheItemArrowsAndClose) {
     EXPECT_EQ(effects("MV_Tap_Button.mp3"), 1);
     EXPECT_EQ(panel().page(), 0);
     EXPECT_TRUE(panel().isOpen());
-    runSeconds(0.55f);
+    testsupport::runSeconds(0.55f);
     panel().SubNextAction();
     EXPECT_EQ(panel().page(), 1);
-    runSeconds(0.55f);
+    testsupport::runSeconds(0.55f);
     panel().SubPanelCloseAction();
     EXPECT_FALSE(panel().isOpen());
     EXPECT_EQ(panel().itemMenu(0), nullptr);
@@ -179,12 +174,12 @@ TEST_F(MakeUpSceneTest, TheItemColumnDimsItsNextArrowOnTheLastPageWithOneNotDone
     EXPECT_EQ(panel().page(), 1);
     EXPECT_EQ(panel().nextMenu()->getOpacity(), 50);
     // ceil(6 / 1), written as a real number.
-    EXPECT_EQ(countTraced("log NotDone 6.000000"), 1);
-    runSeconds(0.55f);
+    EXPECT_EQ(trace.count("log NotDone 6.000000"), 1);
+    testsupport::runSeconds(0.55f);
     // Items of the shown page answer once faded in; the others do not.
     EXPECT_EQ(panel().itemMenu(4)->getOpacity(), 255);
     EXPECT_EQ(panel().itemMenu(0)->getOpacity(), 0);
-    clearLines();
+    trace.clear();
     tapItem(1);
     EXPECT_EQ(MakeupIteamDefault[0], 0);
     EXPECT_EQ(effects("MV_Tap_Button.mp3"), 0);
@@ -199,10 +194,10 @@ TEST_F(MakeUpSceneTest, TheItemColumnDimsItsNextArrowOnTheLastPageWithOneNotDone
 TEST_F(MakeUpSceneTest, ACategoryTapLeavesAPageChangeRunning) {
     open();
     view->NextAction();
-    runSeconds(0.1f);
+    testsupport::runSeconds(0.1f);
     // Mid-change: a button of the first page is leaving, one of the second coming.
     tapCategory(5);
-    runSeconds(0.6f);
+    testsupport::runSeconds(0.6f);
     EXPECT_EQ(view->getCategoryMenu(0)->getOpacity(), 0);
     EXPECT_EQ(view->getCategoryButton(0)->getScaleX(), 0.0f);
     EXPECT_EQ(view->getCategoryMenu(5)->getOpacity(), 255);
@@ -231,19 +226,19 @@ TEST_F(MakeUpSceneTest, TheEyesFollowTheFingerInTheirOwnUnits) {
 TEST_F(MakeUpSceneTest, TheNextGlanceComesAFullTwelveSecondsAfterTheFingerLifts) {
     open(2.6f);
     view->Eye_Rotate({484, 562});
-    runSeconds(5.0f);
+    testsupport::runSeconds(5.0f);
     // A finger the platform cancels is lifted too: the eyes go back in 0.5 s.
     view->onTouchesCancelled({});
     EXPECT_TRUE(view->isScheduled("random_EyeAction"));
-    runSeconds(0.6f);
+    testsupport::runSeconds(0.6f);
     EXPECT_EQ(view->getLeftEyeBall()->getPosition(), view->getLeftEyeRest());
     EXPECT_EQ(view->getLeftEyeBall()->getNumberOfRunningActions(), 0);
     // Not at the old timer's 12 s after set-up, nor before 12 s from the lift.
-    runSeconds(5.0f);
+    testsupport::runSeconds(5.0f);
     EXPECT_EQ(view->getLeftEyeBall()->getNumberOfRunningActions(), 0);
-    runSeconds(6.2f);
+    testsupport::runSeconds(6.2f);
     EXPECT_EQ(view->getLeftEyeBall()->getNumberOfRunningActions(), 0);
-    runSeconds(0.4f);
+    testsupport::runSeconds(0.4f);
     // The glance: 5 points aside and back.
     EXPECT_EQ(view->getLeftEyeBall()->getNumberOfRunningActions(), 1);
     EXPECT_EQ(view->getRightEyeBall()->getNumberOfRunningActions(), 1);
@@ -252,10 +247,10 @@ TEST_F(MakeUpSceneTest, TheNextGlanceComesAFullTwelveSecondsAfterTheFingerLifts)
 TEST_F(MakeUpSceneTest, TheLayerTakesNoTouchBeforeOneAndAHalfSeconds) {
     open(1.4f);
     EXPECT_FALSE(view->isTouchEnabled());
-    runSeconds(0.15f);
+    testsupport::runSeconds(0.15f);
     EXPECT_TRUE(view->isTouchEnabled());
     EXPECT_FALSE(view->isKeypadEnabled());
-    runSeconds(1.0f);
+    testsupport::runSeconds(1.0f);
     EXPECT_TRUE(view->isKeypadEnabled());
 }
 
@@ -293,7 +288,7 @@ TEST_F(MakeUpOddLayoutTest, ANoneItemHidesTheOverlayStoresOneAndNeverCounts) {
         tapItem(2);
     }
     tapCategory(6);
-    clearLines();
+    trace.clear();
     tapItem(1);
     EXPECT_EQ(MakeupIteamDefault[6], 1);
     EXPECT_EQ(DressupIteamDefault[2], 1);
@@ -301,7 +296,7 @@ TEST_F(MakeUpOddLayoutTest, ANoneItemHidesTheOverlayStoresOneAndNeverCounts) {
     EXPECT_EQ(effects("MV_Tap_Button.mp3"), 1);
     EXPECT_EQ(effects("MV_MainPanel_Sound6.mp3"), 0);
     EXPECT_EQ(view->getDoneCount(), 6);
-    runFrames(2);
+    testsupport::runFrames(2);
     EXPECT_EQ(effects("PARTICLE 1.mp3"), 0);
     // Tapped again, the none item is taken back; the overlay stays hidden.
     tapItem(1);
@@ -311,7 +306,7 @@ TEST_F(MakeUpOddLayoutTest, ANoneItemHidesTheOverlayStoresOneAndNeverCounts) {
     // A real item completes.
     tapItem(2);
     EXPECT_TRUE(view->getBigImage(6)->isVisible());
-    runFrames(1);
+    testsupport::runFrames(1);
     EXPECT_EQ(effects("PARTICLE 1.mp3"), 1);
 }
 
@@ -323,7 +318,7 @@ TEST_F(MakeUpOddLayoutTest, NoCategoriesGiveAnEmptyPanelWithParkedArrows) {
     EXPECT_EQ(panel().nextButton()->getPosition(), engine::Vec2(10000, 10000));
     view->NextAction();
     panel().SubNextAction();
-    runSeconds(0.6f);
+    testsupport::runSeconds(0.6f);
     EXPECT_EQ(view->getMainPage(), 0);
     EXPECT_EQ(panel().page(), 0);
 }
@@ -335,7 +330,7 @@ TEST_F(MakeUpOddLayoutTest, APageOfNoButtonsStillHoldsOneAndPagingEnds) {
     EXPECT_EQ(panel().visibleItems(), 1);
     for (int i = 0; i < 4; i++) {
         panel().SubNextAction();
-        runSeconds(0.55f);
+        testsupport::runSeconds(0.55f);
     }
     EXPECT_EQ(panel().page(), 2);
     EXPECT_EQ(panel().nextMenu()->getOpacity(), 50);

@@ -61,7 +61,7 @@ protected:
         engine::Scene* scene = engine::Scene::create();
         scene->addChild(view_);
         engine::Director::getInstance().runWithScene(scene);
-        runSeconds(2.6f);
+        testsupport::runSeconds(2.6f);
         return *view_;
     }
 
@@ -77,12 +77,12 @@ protected:
     // A tool sent home runs its flight and cannot be taken until it lands: a few frames pass.
     void up(int f = 0) {
         lift(f);
-        runFrames(19);
+        testsupport::runFrames(19);
     }
     void lift(int f = 0) { fingerUp(f, at_[f]); }
     void cancel(int f = 0) {
         fingerCancel(f, at_[f]);
-        runFrames(20);
+        testsupport::runFrames(20);
     }
 
     // Takes the panel object at layer point (x, y).
@@ -90,7 +90,7 @@ protected:
     void nextStage() {
         take(712, 80);
         up();
-        runFrames(30);
+        testsupport::runFrames(30);
     }
     // Zigzag rows over the face, the finger where the tool with that offset covers every marker.
     void sweep(float y0, float y1, float ystep, float x0, float x1, float xstep) {
@@ -157,7 +157,7 @@ TEST_F(SpaSceneTest, BubblesThenRinseFinishTheFirstTwoSubtasks) {
     SpaView& spa = open();
     paintBubbles();
     EXPECT_TRUE(spa.isSubtaskDone(1));
-    EXPECT_TRUE(traced("log 165 of 165"));
+    EXPECT_TRUE(trace.has("log 165 of 165"));
     rinse(570);
     EXPECT_TRUE(spa.isSubtaskDone(2));
     EXPECT_EQ(spa.getCurrentTool(), spa::kNoTool);
@@ -167,11 +167,11 @@ TEST_F(SpaSceneTest, TwoNextPressesWithinTheSlideMoveOneStage) {
     SpaView& spa = open();
     take(712, 80);
     lift();
-    runFrames(20);  // 0.33 s
+    testsupport::runFrames(20);  // 0.33 s
     take(712, 80);
     lift();
     EXPECT_EQ(spa.getStage(), 2);
-    runFrames(6);
+    testsupport::runFrames(6);
     take(712, 80);
     lift();
     EXPECT_EQ(spa.getStage(), 3);
@@ -188,14 +188,14 @@ TEST_F(SpaSceneTest, BothCucumbersMustBeWashedInOneShowerMove) {
     take(610, 120);
     move(300, 300);
     up();
-    runFrames(40);
+    testsupport::runFrames(40);
     take(482, 86);
     move(476, 570);
     up();
     take(610, 120);
     move(300, 300);
     up();
-    runFrames(40);
+    testsupport::runFrames(40);
     EXPECT_FALSE(spa.isSubtaskDone(4));
     // both laid, then one shower move washes both
     take(400, 86);
@@ -204,10 +204,10 @@ TEST_F(SpaSceneTest, BothCucumbersMustBeWashedInOneShowerMove) {
     take(482, 86);
     move(476, 570);
     up();
-    clearLines();
+    trace.clear();
     take(610, 120);
     move(300, 300);
-    EXPECT_TRUE(traced("log a==2"));
+    EXPECT_TRUE(trace.has("log a==2"));
     EXPECT_TRUE(spa.isSubtaskDone(4));
     up();
 }
@@ -234,7 +234,7 @@ TEST_F(SpaSceneTest, TheSmootherIgnoresAMarkWhoseHeadIsStillThere) {
     const engine::Vec2 p = SpaViewProbe::pimpleBase(spa, 0)->getPosition();
     take(551, 80);
     move(p.x + 120, p.y - 95);
-    runFrames(12);
+    testsupport::runFrames(12);
     EXPECT_TRUE(SpaViewProbe::pimpleBase(spa, 0)->isVisible());
     up();
 }
@@ -251,7 +251,7 @@ TEST_F(SpaSceneTest, MovesDuringTheCoolDownDoNothing) {
     EXPECT_EQ(SpaViewProbe::tool(spa, PanelTool::pimpleRemover)->getOpacity(), 254);
     move(b.x + 110, b.y - 185);  // still cooling down
     EXPECT_TRUE(SpaViewProbe::pimpleHead(spa, 1)->isVisible());
-    runFrames(12);  // 0.2 s
+    testsupport::runFrames(12);  // 0.2 s
     EXPECT_EQ(SpaViewProbe::tool(spa, PanelTool::pimpleRemover)->getOpacity(), 255);
     move(b.x + 110, b.y - 186);
     EXPECT_FALSE(SpaViewProbe::pimpleHead(spa, 1)->isVisible());
@@ -267,18 +267,18 @@ TEST_F(SpaSceneTest, EveryPluckedHairCountsHoweverQuicklyTheyFollowEachOther) {
         for (int i = 0; i < 3; ++i) nextStage();
         const int count = SpaViewProbe::hairs(spa);
         ASSERT_GT(count, 1);
-        clearLines();
+        trace.clear();
         take(552, 91);
         for (int l = 0; l < count; ++l) {
             const engine::Vec2 p = SpaViewProbe::hair(spa, l)->getPosition();
             move(p.x - 73, p.y - 135);
-            runFrames(framesApart);
+            testsupport::runFrames(framesApart);
         }
         EXPECT_EQ(
-            static_cast<int>(linesStartingWith("audio effect-play \"SV_plucker.mp3\"").size()),
+            static_cast<int>(trace.startingWith("audio effect-play \"SV_plucker.mp3\"").size()),
             count);
         EXPECT_TRUE(spa.isSubtaskDone(8));
-        EXPECT_EQ(linesStartingWith("audio effect-play \"sparkleshort.mp3\"").size(), 1u);
+        EXPECT_EQ(trace.startingWith("audio effect-play \"sparkleshort.mp3\"").size(), 1u);
         up();
         engine::Director::getInstance().getRunningScene()->removeAllChildren();
     }
@@ -304,19 +304,19 @@ TEST_F(SpaSceneTest, TheSteamerAndTheShinerFinishOnThe52ndRubOfATake) {
         auto rub = [this](int times) {
             for (int i = 0; i < times; ++i) {
                 move(384 + (i % 2) * 4, 520);
-                runFrames(1);
+                testsupport::runFrames(1);
             }
         };
         for (int before : {0, 30}) {
             SCOPED_TRACE(before);
             if (before > 0) {
                 take(c.x, c.layerY);
-                runFrames(1);
+                testsupport::runFrames(1);
                 rub(before);
                 up();
             }
             take(c.x, c.layerY);
-            runFrames(1);
+            testsupport::runFrames(1);
             rub(51);
             EXPECT_FALSE(spa.isSubtaskDone(c.subtask));
             rub(1);
@@ -361,17 +361,17 @@ TEST_F(SpaSceneTest, TheCompletionPlaysOnceTheFrameAfterTheLastSubtaskInAnyOrder
     SpaView& spa = open();
     for (int n : {13, 2, 7, 11, 1, 9, 4, 12, 6, 3, 10, 5}) {
         SpaViewProbe::setSubtask(spa, n);
-        runFrames(1);
+        testsupport::runFrames(1);
     }
-    EXPECT_EQ(countTraced("audio effect-play \"PARTICLE 1.mp3\" loop=0 id=1"), 0);
-    EXPECT_TRUE(linesStartingWith("audio effect-play \"PARTICLE 1.mp3\"").empty());
+    EXPECT_EQ(trace.count("audio effect-play \"PARTICLE 1.mp3\" loop=0 id=1"), 0);
+    EXPECT_TRUE(trace.startingWith("audio effect-play \"PARTICLE 1.mp3\"").empty());
     SpaViewProbe::setSubtask(spa, 8);
-    EXPECT_TRUE(linesStartingWith("audio effect-play \"PARTICLE 1.mp3\"").empty());
-    runFrames(1);
-    EXPECT_EQ(linesStartingWith("audio effect-play \"PARTICLE 1.mp3\"").size(), 1u);
+    EXPECT_TRUE(trace.startingWith("audio effect-play \"PARTICLE 1.mp3\"").empty());
+    testsupport::runFrames(1);
+    EXPECT_EQ(trace.startingWith("audio effect-play \"PARTICLE 1.mp3\"").size(), 1u);
     SpaViewProbe::setSubtask(spa, 4);  // washing the cucumbers again finishes nothing more
-    runFrames(10);
-    EXPECT_EQ(linesStartingWith("audio effect-play \"PARTICLE 1.mp3\"").size(), 1u);
+    testsupport::runFrames(10);
+    EXPECT_EQ(trace.startingWith("audio effect-play \"PARTICLE 1.mp3\"").size(), 1u);
 }
 
 TEST_F(SpaSceneTest, AFinishedSnowMaskEndsTheMoveSoNothingStaysUnderTheFinger) {
@@ -412,24 +412,24 @@ TEST_F(SpaSceneTest, ACancelledTouchEndsLikeALiftedFinger) {
     SpaView& spa = open();
     take(570, 120);
     move(300, 300);
-    ASSERT_FALSE(linesStartingWith("audio effect-play \"SV_shower.mp3\" loop=1").empty());
-    clearLines();
+    ASSERT_FALSE(trace.startingWith("audio effect-play \"SV_shower.mp3\" loop=1").empty());
+    trace.clear();
     cancel();
     EXPECT_EQ(spa.getCurrentTool(), spa::kNoTool);
-    EXPECT_FALSE(linesStartingWith("audio effect-stop").empty());
+    EXPECT_FALSE(trace.startingWith("audio effect-stop").empty());
     EXPECT_TRUE(SpaSetting->getMenu()->isVisible());
 }
 
 TEST_F(SpaSceneTest, TheDropDownOpensClosesAndTogglesTheSound) {
     SpaView& spa = open();
     spa.method_setting();
-    runFrames(20);
+    testsupport::runFrames(20);
     engine::Menu* sound = SpaViewProbe::dropDown(spa, 1);
     EXPECT_TRUE(sound->isVisible());
     EXPECT_TRUE(sound->isEnabled());
     EXPECT_EQ(sound->getPosition(), engine::Vec2(170, 870));
     spa.method_setting();
-    runFrames(20);
+    testsupport::runFrames(20);
     for (int i = 0; i < 5; ++i) {
         engine::Menu* menu = SpaViewProbe::dropDown(spa, i);
         EXPECT_TRUE(menu->isVisible());  // tucked under the settings button
@@ -447,15 +447,14 @@ TEST_F(SpaSceneTest, TheDropDownOpensClosesAndTogglesTheSound) {
     };
     for (const SoundCase& c : cases) {
         music = c.before;
-        clearLines();
+        trace.clear();
         spa.play_sound();
         EXPECT_EQ(music, c.after);
         if (c.line)
-            EXPECT_TRUE(traced(c.line)) << c.line;
+            EXPECT_TRUE(trace.has(c.line)) << c.line;
         else
-            EXPECT_TRUE(lines().empty());
+            EXPECT_TRUE(trace.lines().empty());
     }
-    music = 1;
 }
 
 // ---- layout files the scene must survive
@@ -485,10 +484,10 @@ TEST_F(SpaLayoutTest, ExtraPimplesAndHairsAreIgnoredWithOneLineEach) {
     SpaView& spa = open();
     EXPECT_EQ(SpaViewProbe::pimples(spa), 10);
     EXPECT_EQ(SpaViewProbe::hairs(spa), 29);
-    EXPECT_EQ(countTraced("log SpaView: 12 pimples in SpaConfig.plist, only the first 10 are used"),
+    EXPECT_EQ(trace.count("log SpaView: 12 pimples in SpaConfig.plist, only the first 10 are used"),
               1);
     EXPECT_EQ(
-        countTraced("log SpaView: 31 eyebrow hairs in SpaConfig.plist, only the first 29 are used"),
+        trace.count("log SpaView: 31 eyebrow hairs in SpaConfig.plist, only the first 29 are used"),
         1);
 }
 
@@ -517,18 +516,18 @@ TEST_F(SpaTwoPimplesTest, TheLastTwoHeadsTakenInOneMoveStillFinishThePimples) {
     for (int k = 0; k < count - 2; ++k) {
         const engine::Vec2 p = SpaViewProbe::pimpleHead(spa, k)->getPosition();
         move(p.x + 110, p.y - 185);
-        runFrames(12);
+        testsupport::runFrames(12);
     }
     // the last two laid on one spot, under the tip together
     engine::Sprite* last = SpaViewProbe::pimpleHead(spa, count - 1);
     engine::Sprite* other = SpaViewProbe::pimpleHead(spa, count - 2);
     last->setPosition(other->getPosition());
-    clearLines();
+    trace.clear();
     const engine::Vec2 p = other->getPosition();
     move(p.x + 110, p.y - 185);
     EXPECT_FALSE(last->isVisible());
     EXPECT_FALSE(other->isVisible());
-    EXPECT_EQ(linesStartingWith("audio effect-play \"SV_pimple_remove.mp3\"").size(), 1u);
+    EXPECT_EQ(trace.startingWith("audio effect-play \"SV_pimple_remove.mp3\"").size(), 1u);
     EXPECT_TRUE(spa.isSubtaskDone(6));
     up();
 }
