@@ -13,26 +13,8 @@ namespace {
 
 using engine::Scene;
 using scenetest::Journal;
+using scenetest::MortalScene;
 using scenetest::RecordingLayer;
-
-// A scene that says when it is destroyed.
-class MortalScene : public Scene {
-public:
-    static MortalScene* create(bool* destroyed) {
-        auto* scene = new MortalScene();
-        scene->init();
-        scene->destroyed_ = destroyed;
-        scene->autorelease();
-        return scene;
-    }
-    ~MortalScene() override {
-        if (destroyed_)
-            *destroyed_ = true;
-    }
-
-private:
-    bool* destroyed_ = nullptr;
-};
 
 class DirectorTest : public scenetest::EngineTest {
 protected:

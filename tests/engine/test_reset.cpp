@@ -21,6 +21,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/testing/ResetForTests.h"
 #include "support/ScratchFolder.h"
+#include "test_scene_support.h"
 
 namespace {
 
@@ -28,26 +29,15 @@ using engine::Director;
 
 // A scene that says when it is destroyed and, on its way out, uses the services a screen
 // uses when it is left: an observer, a sound, a stored key.
-class WatchedScene : public engine::Scene {
+class WatchedScene : public scenetest::MortalScene {
 public:
-    static WatchedScene* create(bool* destroyed) {
-        auto* scene = new WatchedScene();
-        scene->init();
-        scene->destroyed_ = destroyed;
-        scene->autorelease();
-        return scene;
-    }
-    ~WatchedScene() override { *destroyed_ = true; }
+    static WatchedScene* create(bool* destroyed) { return make<WatchedScene>(destroyed); }
     void onExit() override {
-        engine::NotificationCenter::getInstance().addObserver(destroyed_, "left",
-                                                              [](engine::Ref*) {});
+        engine::NotificationCenter::getInstance().addObserver(this, "left", [](engine::Ref*) {});
         engine::AudioEngine::getInstance().playEffect("left.mp3");
         engine::SettingsStore::getInstance().setBoolForKey("left", true);
-        Scene::onExit();
+        MortalScene::onExit();
     }
-
-private:
-    bool* destroyed_ = nullptr;
 };
 
 class Counted : public engine::Ref {

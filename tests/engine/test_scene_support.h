@@ -122,6 +122,30 @@ private:
     Journal* journal_ = nullptr;
 };
 
+// A scene that says when it is destroyed.
+class MortalScene : public engine::Scene {
+public:
+    static MortalScene* create(bool* destroyed) { return make<MortalScene>(destroyed); }
+    ~MortalScene() override {
+        if (destroyed_)
+            *destroyed_ = true;
+    }
+
+protected:
+    // A new, autoreleased scene of a kind derived from this one.
+    template <typename Kind>
+    static Kind* make(bool* destroyed) {
+        auto* scene = new Kind();
+        scene->init();
+        scene->destroyed_ = destroyed;
+        scene->autorelease();
+        return scene;
+    }
+
+private:
+    bool* destroyed_ = nullptr;
+};
+
 // A scene holding one layer, as every game screen is made.
 inline engine::Scene* sceneWith(engine::Layer* layer) {
     engine::Scene* scene = engine::Scene::create();
