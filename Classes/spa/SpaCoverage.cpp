@@ -4,7 +4,6 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/particle/ParticleSystem.h"
-#include "engine/render/RenderTexture.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
 #include "shared/GameState.h"
@@ -18,9 +17,6 @@ namespace {
 
 constexpr float kHomeSeconds = 0.3f;
 constexpr float kPadSeconds = 0.4f;
-// The face area the finished mask is filled over: 30 x 30 stamps, 15 apart.
-constexpr float kFillLeft = 191, kFillBottom = 301, kFillStep = 15;
-constexpr int kFillSteps = 30;
 constexpr int kStatelessTool = 12;  // never marks: every marker is shown for it
 
 }  // namespace
@@ -117,18 +113,8 @@ void SpaView::method_zoom_in_zoom_out() {
 void SpaView::Mask_Done() {
     // 1. the whole face area of the texture, with the tool's own brush: an erasing tool shows
     //    its mask everywhere, a restoring one takes it away
-    if (isPaintingTool(currentTool)) {
-        revealTexture->begin();
-        revealTexture->setColorMask(false, false, false, true);
-        for (int col = 0; col < kFillSteps; ++col) {
-            for (int row = 0; row < kFillSteps; ++row) {
-                stampBrush->setPosition(kFillLeft + kFillStep * col, kFillBottom + kFillStep * row);
-                revealTexture->visit(stampBrush);
-            }
-        }
-        revealTexture->setColorMask(true, true, true, true);
-        revealTexture->end();
-    }
+    if (isPaintingTool(currentTool))
+        revealMask.fill();
     // 2. the tool goes home
     auto home = [this](PanelTool which) {
         engine::Sprite* sprite = tool(which);
@@ -214,7 +200,7 @@ void SpaView::Check_EyeMarkRemover_Complete2() {
 // ---- the stage reset
 
 void SpaView::Clear_Texture() {
-    revealTexture->clear(0, 0, 0, 0);
+    revealMask.clear();
 }
 
 // The stage has already changed. Progress survives; only the mask layer, the placed items and
@@ -223,23 +209,23 @@ void SpaView::ResetAllTools() {
     // 1-3. no mask layer by default; the nose dirt back among the face parts
     Clear_Texture();
     park(pickBrush, parked::pickBrush);
-    park(revealTexture, parked::revealTexture);
+    revealMask.park();
     noseDirt->setLocalZOrder(3);
     // 4. the stages that paint take a fresh snapshot with their mask
     switch (stage) {
         case 1:
-            revealTexture->setPosition(windowCentre());
+            revealMask.placeAtWindowCentre();
             takeSnapshot(bubbleMask);
             break;
         case 2:
-            revealTexture->setPosition(windowCentre());
+            revealMask.placeAtWindowCentre();
             takeSnapshot(creamSnowMask);
             break;
         case 5:
             // drawn above the texture, so out of the snapshot
             noseDirt->setLocalZOrder(4);
             Reset_Hidden_Points(kStatelessTool);
-            revealTexture->setPosition(windowCentre());
+            revealMask.placeAtWindowCentre();
             takeSnapshot(sprayMask);
             break;
         default:

@@ -4,6 +4,10 @@
 
 #include "engine/base/Geometry.h"
 
+namespace engine {
+class Node;
+}
+
 namespace spa {
 
 // The value of SpaView::currentTool; 0 is an empty hand.
@@ -248,6 +252,9 @@ constexpr ParkedPlace eyeDirt{{6464, 56456}, false};
 constexpr ParkedPlace pimple{{4654564, 64654}, false};
 constexpr ParkedPlace eyebrowHair{{654564, 564564}, false};
 }  // namespace parked
+
+// Puts `node` at its parked place.
+void park(engine::Node* node, ParkedPlace place);
 
 // Fixed slots of the scene.
 constexpr int kMaxPimples = 10;

@@ -4,8 +4,6 @@
 #include "engine/action/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
-#include "engine/base/Random.h"
-#include "engine/render/RenderTexture.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
@@ -24,9 +22,8 @@ constexpr const char* kTapSound = "SV_tap_button.mp3";
 constexpr const char* kShowerPicture = "SV_Panel_Shower_Use.png";
 constexpr float kHomeSeconds = 0.3f;
 constexpr float kMaskSoundInterval = 0.7f;
-constexpr engine::BlendFunc kEraseAlpha = {GL_ZERO, GL_ONE_MINUS_SRC_ALPHA};
-constexpr engine::BlendFunc kRestoreAlpha = {GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
-constexpr engine::BlendFunc kShowPainted = {GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA};
+constexpr float kPaintBrushScale = 0.4f;    // the bubble and snow brushes
+constexpr float kShowerBrushScale = 0.75f;  // the showers
 
 // The bubble stand answers on a box of its own size beside it, to its left.
 engine::Rect bubbleStandArea(const engine::Sprite& stand) {
@@ -172,19 +169,17 @@ void SpaView::takeTool(const TouchTarget& target) {
         case kBubbleBrush:
         case kSnowBrush:
             Reset_Hidden_Points(id);
-            stampBrush->setScale(POSM() * 0.4f);
-            stampBrush->setBlendFunc(kEraseAlpha);
+            revealMask.takeBrush(kPaintBrushScale, RevealMask::kErase);
             break;
         case kShower1:
         case kShower2:
             Reset_Hidden_Points(id);
-            stampBrush->setScale(POSM() * 0.75f);
-            stampBrush->setBlendFunc(kRestoreAlpha);
+            revealMask.takeBrush(kShowerBrushScale, RevealMask::kRestore);
             inHand->setTexture(kShowerPicture);
             break;
         case kSpray:
             // The spray keeps the brush size the last painting tool set.
-            stampBrush->setBlendFunc(kEraseAlpha);
+            revealMask.setStamp(RevealMask::kErase);
             stopSound(machineSoundId);
             machineSoundId = audio.playEffect("SV_spray.mp3", true);
             toolShadows[7]->setVisible(false);
@@ -194,7 +189,7 @@ void SpaView::takeTool(const TouchTarget& target) {
             takePickingTool(id);
             return;
     }
-    revealTexture->getSprite()->setBlendFunc(kShowPainted);
+    revealMask.show();
 }
 
 // ---- moving
@@ -262,8 +257,8 @@ void SpaView::moveBubbleBrush() {
     if (isOverFace(brush->getPosition()))
         playBrushSound("SV_bluemask.mp3", kMaskSoundInterval);
     // painting bubbles undoes rinsing there
-    InterSect_Hidden_Points(stampBrush);
-    InterSect_Hidden_Points2(stampBrush, kShower1);
+    InterSect_Hidden_Points(revealMask.brush());
+    InterSect_Hidden_Points2(revealMask.brush(), kShower1);
     if (Check_Hidden_Points() && !toolDone[kBubbleBrush]) {
         toolDone[kBubbleBrush] = 1;
         ParticleOnScreen(windowCentre());
@@ -286,9 +281,9 @@ void SpaView::moveShower1() {
     }
     // Rinsing before the bubbles are complete undoes them and counts nothing.
     if (toolDone[kBubbleBrush])
-        InterSect_Hidden_Points(stampBrush);
+        InterSect_Hidden_Points(revealMask.brush());
     else
-        InterSect_Hidden_Points2(stampBrush, kBubbleBrush);
+        InterSect_Hidden_Points2(revealMask.brush(), kBubbleBrush);
     if (Check_Hidden_Points() && !toolDone[kShower1]) {
         toolDone[kShower1] = 1;
         Mask_Done();
@@ -304,12 +299,12 @@ void SpaView::moveSnowOrShower2() {
     shutEyes();
     const int id = currentTool;
     if (id == kSnowBrush) {
-        InterSect_Hidden_Points(stampBrush);
-        InterSect_Hidden_Points2(stampBrush, kShower2);
+        InterSect_Hidden_Points(revealMask.brush());
+        InterSect_Hidden_Points2(revealMask.brush(), kShower2);
     } else if (toolDone[kSnowBrush]) {
-        InterSect_Hidden_Points(stampBrush);
+        InterSect_Hidden_Points(revealMask.brush());
     } else {
-        InterSect_Hidden_Points2(stampBrush, kSnowBrush);
+        InterSect_Hidden_Points2(revealMask.brush(), kSnowBrush);
     }
     if (Check_Hidden_Points() && !toolDone[id]) {
         toolDone[id] = 1;
@@ -339,7 +334,7 @@ void SpaView::moveSpray() {
     shutEyes();
     tool(PanelTool::spray)->setPosition(touchPoint);
     sprayParticle->setPosition(touchPoint.x - 20 * POSX(), touchPoint.y + 80 * POSY());
-    InterSect_Hidden_Points(stampBrush);
+    InterSect_Hidden_Points(revealMask.brush());
     if (Check_Hidden_Points() && !toolDone[kSpray]) {
         toolDone[kSpray] = 1;
         ParticleOnScreen(windowCentre());
@@ -351,27 +346,13 @@ void SpaView::moveSpray() {
     stampStroke(*movingTouch);
 }
 
-// One stamp a point from the finger back towards where it was, alpha only, each turned at
-// random. The colour mask is set once around the stamps: the same pixels as setting it per
-// stamp, and the stamps stay one batch.
+// One stamp a point from the finger back towards where it was. The stage 1 shower goes on
+// stamping in the move that finished its mask; its hand is empty by then, so the brush stays
+// where the fill left it and only turns.
 void SpaView::stampStroke(const engine::Touch& touch) {
     const StrokeStamps stamps(touch.getLocation(), touch.getPreviousLocation());
-    revealTexture->begin();
-    if (stamps.count() > 0) {
-        const engine::Vec2 offset = strokeOffset(currentTool);
-        const bool painting = isPaintingTool(currentTool);
-        revealTexture->setColorMask(false, false, false, true);
-        for (int i = 0; i < stamps.count(); ++i) {
-            if (painting) {
-                const engine::Vec2 p = stamps.at(i);
-                stampBrush->setPosition(p.x + offset.x * POSX(), p.y + offset.y * POSY());
-            }
-            stampBrush->setRotation(static_cast<float>(engine::randomInt(360)));
-            revealTexture->visit(stampBrush);
-        }
-        revealTexture->setColorMask(true, true, true, true);
-    }
-    revealTexture->end();
+    const engine::Vec2 offset = strokeOffset(currentTool);
+    revealMask.stampStroke(stamps, isPaintingTool(currentTool) ? &offset : nullptr);
 }
 
 // ---- releasing
@@ -398,7 +379,7 @@ void SpaView::endTouch(const engine::TouchList& touches) {
     if (currentTool != kNoTool)
         releaseTool();
 
-    park(stampBrush, parked::stampBrush);
+    revealMask.parkBrush();
     currentTool = kNoTool;
     toolTouchId = -1;
     SpaSetting->ShowSettingPanel();

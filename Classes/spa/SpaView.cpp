@@ -7,7 +7,6 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/particle/ParticleSystem.h"
-#include "engine/render/RenderTexture.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
@@ -58,10 +57,6 @@ SpaView* SpaView::create() {
 SpaView::SpaView() : ActivityLayer(kSpa) {}
 
 SpaView::~SpaView() = default;
-
-void SpaView::park(engine::Node* node, ParkedPlace place) {
-    node->setPosition(place.scaled ? designPoint(place.point.x, place.point.y) : place.point);
-}
 
 engine::Sprite* SpaView::addFacePart(const char* picture, engine::Vec2 position, int z) {
     engine::Sprite* sprite = engine::Sprite::create(picture);
@@ -180,19 +175,9 @@ bool SpaView::init() {
         subtaskDone[8] = 1;
     }
 
-    // 13. the reveal texture, the size of the window, over the face
-    const engine::Size win = engine::Director::getInstance().getWinSize();
-    revealTexture =
-        engine::RenderTexture::create(static_cast<int>(win.width), static_cast<int>(win.height));
-    revealTexture->setPosition(win.width / 2, win.height / 2);
-    addChild(revealTexture, 3);
-
-    // 14. the brush stamped into it, below the background, never seen on screen
-    stampBrush = engine::Sprite::create("Strock_1.png");
-    park(stampBrush, parked::stampBrushAtStart);
-    stampBrush->setOpacity(255);
-    stampBrush->setScale(POSM() * 0.75f);
-    addChild(stampBrush, -1);
+    // 13-14. the reveal texture, the size of the window, over the face, and the brush stamped
+    //        into it, below the background, never seen on screen
+    revealMask.create(*this, 3, -1);
 
     // 15. the first snapshot, with the bubble mask
     Clear_Texture();
@@ -280,28 +265,23 @@ void SpaView::CreatePanelView() {
     showerParticle->setScale(POSX(), POSY());
 }
 
-// The face as it is now with one mask over it, drawn into the reveal texture. Its display
-// blend keeps it unseen while its alpha is whole; painting erases alpha to show the mask.
+// The face as it is now, with one mask over it, into the reveal mask. The eye state and the
+// eyelashes are never part of it.
 void SpaView::takeSnapshot(engine::Sprite* mask) {
-    revealTexture->getSprite()->setBlendFunc({GL_ONE_MINUS_SRC_ALPHA, GL_ONE});
-    stampBrush->setBlendFunc({GL_ZERO, GL_ONE_MINUS_SRC_ALPHA});
-    mask->setVisible(true);
-    revealTexture->beginWithClear(0, 0, 0, 0);
-    for (engine::Node* part :
-         {background, body, towel, eyeBack, leftEye, rightEye, dotDirt, snowDirt, dotDirt2}) {
-        revealTexture->visit(part);
-    }
-    if (noseDirt->getLocalZOrder() == 3)
-        revealTexture->visit(noseDirt);
-    revealTexture->visit(eyeDirt);
-    for (int k = 0; k < pimpleCount; ++k) {
-        revealTexture->visit(pimpleBases[k]);
-        revealTexture->visit(pimpleHeads[k]);
-    }
-    for (int l = 0; l < eyebrowHairCount; ++l) revealTexture->visit(eyebrowHairs[l]);
-    revealTexture->visit(mask);
-    revealTexture->end();
-    mask->setVisible(false);
+    revealMask.snapshot(*mask, [this](RevealMask& into) {
+        for (engine::Node* part :
+             {background, body, towel, eyeBack, leftEye, rightEye, dotDirt, snowDirt, dotDirt2}) {
+            into.draw(part);
+        }
+        if (noseDirt->getLocalZOrder() == 3)
+            into.draw(noseDirt);
+        into.draw(eyeDirt);
+        for (int k = 0; k < pimpleCount; ++k) {
+            into.draw(pimpleBases[k]);
+            into.draw(pimpleHeads[k]);
+        }
+        for (int l = 0; l < eyebrowHairCount; ++l) into.draw(eyebrowHairs[l]);
+    });
 }
 
 // ---- stage arrows

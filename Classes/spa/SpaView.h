@@ -9,18 +9,20 @@
 //   SpaCoverage.cpp     markers, mask completion, sub-tasks, the stage reset
 //   SpaPlacedItems.cpp  cucumber slices, eye pads, nose strip
 //   SpaPicking.cpp      pimple remover, smoother, plucker, steamer, glow and shiner brushes
+// Its pieces: RevealMask (the reveal texture and the brush stamped into it), HiddenPoints (the
+// coverage marks), StrokeStamps (where a stroke's stamps fall), SpaTools (the tables).
 #pragma once
 
 #include "engine/render/Types.h"
 #include "shared/ActivityLayer.h"
 #include "spa/HiddenPoints.h"
+#include "spa/RevealMask.h"
 #include "spa/SpaTools.h"
 
 namespace engine {
 class Menu;
 class MenuItemImage;
 class Node;
-class RenderTexture;
 class Scene;
 class Sprite;
 }  // namespace engine
@@ -126,7 +128,6 @@ private:
     void coolDown(engine::Sprite* picker);
     void releasePickingTool();
 
-    static void park(engine::Node* node, spa::ParkedPlace place);
     static engine::Vec2 windowCentre();
     // Stops a sound the scene started; 0 (none started yet) is left alone.
     static void stopSound(unsigned int id);
@@ -170,8 +171,8 @@ private:
     engine::Sprite* bubbleMask = nullptr;
     engine::Sprite* creamSnowMask = nullptr;
     engine::Sprite* sprayMask = nullptr;
-    engine::RenderTexture* revealTexture = nullptr;
-    engine::Sprite* stampBrush = nullptr;
+    // The reveal texture and the brush stamped into it.
+    spa::RevealMask revealMask;
     engine::Sprite* cucumberTargets[2] = {};
     engine::Sprite* cucumbers[2] = {};
     engine::Sprite* eyePadTargets[2] = {};
