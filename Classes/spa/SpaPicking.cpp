@@ -17,6 +17,8 @@ using namespace spa;
 namespace {
 
 constexpr float kTurnSeconds = 0.3f;
+constexpr float kHomeSeconds = 0.3f;
+constexpr float kSteamerHomeSeconds = 0.1f;
 constexpr float kCoolDownSeconds = 0.15f;
 constexpr float kFallSeconds = 0.4f;
 constexpr unsigned char kReady = 255;
@@ -222,54 +224,53 @@ void SpaView::moveShinerBrush() {
     rubCounters[kShinerBrush] -= kRubStep;
 }
 
-void SpaView::releasePickingTool() {
+void SpaView::releasePimpleRemover() {
     giveBackPanel();
-    auto home = [this](PanelTool which, float seconds) {
-        engine::Sprite* sprite = tool(which);
-        sendHome(sprite, seconds);
-        return sprite;
-    };
-    switch (currentTool) {
-        case kPimpleRemover: {
-            park(pickBrush, parked::pickBrushPimples);
-            engine::Sprite* remover = home(PanelTool::pimpleRemover, 0.3f);
-            remover->setTexture("SV_Panel_PimpleRemover_Use.png");
-            remover->runAction(engine::RotateTo::create(kTurnSeconds, 20));
-            break;
-        }
-        case kSmoother: {
-            park(pickBrush, parked::pickBrushPimples);
-            engine::Sprite* smoother = home(PanelTool::smoother, 0.3f);
-            smoother->setTexture("SV_PimpleSmoother_Use.png");
-            smoother->runAction(engine::RotateTo::create(kTurnSeconds, 0));
-            break;
-        }
-        case kEyebrowRemover: {
-            park(pickBrush, parked::pickBrush);
-            engine::Sprite* plucker = home(PanelTool::eyebrowRemover, 0.3f);
-            plucker->setTexture("SV_Panel_EyebrowRemover_Use.png");
-            plucker->runAction(engine::RotateTo::create(kTurnSeconds, 0));
-            break;
-        }
-        case kSteamer:
-            tool(PanelTool::steamer)->setTexture("SV_Panel_Steamer.png");
-            home(PanelTool::steamer, 0.1f);
-            park(steamParticle, parked::particleAtStart);
-            stopSound(machineSoundId);
-            break;
-        case kGlowBrush:
-            home(PanelTool::glowBrush, 0.3f);
-            park(glowParticle, parked::rubParticle);
-            stopSound(brushSoundId);
-            brushSoundGate = false;
-            break;
-        case kShinerBrush:
-            home(PanelTool::shinerBrush, 0.3f);
-            park(shineParticle, parked::rubParticle);
-            stopSound(brushSoundId);
-            brushSoundGate = false;
-            break;
-        default:
-            break;
-    }
+    park(pickBrush, parked::pickBrushPimples);
+    engine::Sprite* remover = tool(PanelTool::pimpleRemover);
+    sendHome(remover, kHomeSeconds);
+    remover->setTexture("SV_Panel_PimpleRemover_Use.png");
+    remover->runAction(engine::RotateTo::create(kTurnSeconds, 20));
+}
+
+void SpaView::releaseSmoother() {
+    giveBackPanel();
+    park(pickBrush, parked::pickBrushPimples);
+    engine::Sprite* smoother = tool(PanelTool::smoother);
+    sendHome(smoother, kHomeSeconds);
+    smoother->setTexture("SV_PimpleSmoother_Use.png");
+    smoother->runAction(engine::RotateTo::create(kTurnSeconds, 0));
+}
+
+void SpaView::releasePlucker() {
+    giveBackPanel();
+    park(pickBrush, parked::pickBrush);
+    engine::Sprite* plucker = tool(PanelTool::eyebrowRemover);
+    sendHome(plucker, kHomeSeconds);
+    plucker->setTexture("SV_Panel_EyebrowRemover_Use.png");
+    plucker->runAction(engine::RotateTo::create(kTurnSeconds, 0));
+}
+
+void SpaView::releaseSteamer() {
+    giveBackPanel();
+    tool(PanelTool::steamer)->setTexture("SV_Panel_Steamer.png");
+    sendHome(tool(PanelTool::steamer), kSteamerHomeSeconds);
+    park(steamParticle, parked::particleAtStart);
+    stopSound(machineSoundId);
+}
+
+void SpaView::releaseGlowBrush() {
+    giveBackPanel();
+    sendHome(tool(PanelTool::glowBrush), kHomeSeconds);
+    park(glowParticle, parked::rubParticle);
+    stopSound(brushSoundId);
+    brushSoundGate = false;
+}
+
+void SpaView::releaseShinerBrush() {
+    giveBackPanel();
+    sendHome(tool(PanelTool::shinerBrush), kHomeSeconds);
+    park(shineParticle, parked::rubParticle);
+    stopSound(brushSoundId);
+    brushSoundGate = false;
 }

@@ -21,6 +21,16 @@ bool isFree(const engine::Sprite* target) {
     return target->getRotation() == 0;
 }
 
+// An item let go of flies back onto its icon, which shows again as it lands.
+void flyBack(engine::Sprite* item, engine::Sprite* icon) {
+    item->runAction(
+        engine::Sequence::create({engine::MoveTo::create(kReturnSeconds, icon->getPosition()),
+                                  engine::Place::create(parked::itemReturned.point)}));
+    icon->runAction(engine::Sequence::create(
+        {engine::DelayTime::create(kReturnSeconds), engine::Show::create()}));
+    item->setLocalZOrder(9);
+}
+
 }  // namespace
 
 void SpaView::takePlacedItem(int id, engine::Vec2 point) {
@@ -151,41 +161,27 @@ void SpaView::washCucumbers() {
     }
 }
 
-// Reached only while the item is still in hand, not placed: it flies back to where it came from.
-void SpaView::releasePlacedItem() {
+// A release is reached only while the item is still in hand, not placed: it flies back to
+// where it came from.
+void SpaView::releaseCucumber() {
     giveBackPanel();
-    auto flyBack = [](engine::Sprite* item, engine::Sprite* icon) {
-        item->runAction(
-            engine::Sequence::create({engine::MoveTo::create(kReturnSeconds, icon->getPosition()),
-                                      engine::Place::create(parked::itemReturned.point)}));
-        icon->runAction(engine::Sequence::create(
-            {engine::DelayTime::create(kReturnSeconds), engine::Show::create()}));
-        item->setLocalZOrder(9);
-    };
-    switch (currentTool) {
-        case kCucumberLeft:
-        case kCucumberRight: {
-            const int i = currentTool - kCucumberLeft;
-            flyBack(cucumbers[i],
-                    tool(i == 0 ? PanelTool::cucumberIcon0 : PanelTool::cucumberIcon1));
-            if (isFree(cucumberTargets[0]) && isFree(cucumberTargets[1]))
-                openEyes();
-            break;
-        }
-        case kEyePadLeft:
-        case kEyePadRight: {
-            const int i = currentTool - kEyePadLeft;
-            flyBack(eyePads[i], tool(i == 0 ? PanelTool::eyePadIcon0 : PanelTool::eyePadIcon1));
-            break;
-        }
-        case kNoseRemover:
-            noseStrip->runAction(
-                engine::Sequence::create({engine::MoveTo::create(kReturnSeconds, toolHome),
-                                          engine::Place::create(parked::noseStripReturned.point)}));
-            noseHint->stopAllActions();
-            noseHint->setOpacity(0);
-            break;
-        default:
-            break;
-    }
+    const int i = currentTool - kCucumberLeft;
+    flyBack(cucumbers[i], tool(i == 0 ? PanelTool::cucumberIcon0 : PanelTool::cucumberIcon1));
+    if (isFree(cucumberTargets[0]) && isFree(cucumberTargets[1]))
+        openEyes();
+}
+
+void SpaView::releaseEyePad() {
+    giveBackPanel();
+    const int i = currentTool - kEyePadLeft;
+    flyBack(eyePads[i], tool(i == 0 ? PanelTool::eyePadIcon0 : PanelTool::eyePadIcon1));
+}
+
+void SpaView::releaseNoseStrip() {
+    giveBackPanel();
+    noseStrip->runAction(
+        engine::Sequence::create({engine::MoveTo::create(kReturnSeconds, toolHome),
+                                  engine::Place::create(parked::noseStripReturned.point)}));
+    noseHint->stopAllActions();
+    noseHint->setOpacity(0);
 }

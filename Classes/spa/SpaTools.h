@@ -4,6 +4,8 @@
 
 #include "engine/base/Geometry.h"
 
+class SpaView;
+
 namespace engine {
 class Node;
 }
@@ -160,64 +162,39 @@ constexpr StageTargets kStageTargets[kStageCount] = {
       {PanelTool::shinerBrush, TouchKind::Take, kShinerBrush, PanelTool::count, false}}},
 };
 
-// The panel object that is the tool `id` in the hand (the painting, picking and rubbing tools).
-constexpr PanelTool panelToolOf(int id) {
-    switch (id) {
-        case kBubbleBrush:
-            return PanelTool::bubbleBrush;
-        case kShower1:
-            return PanelTool::shower1;
-        case kSnowBrush:
-            return PanelTool::snowBrush;
-        case kShower2:
-            return PanelTool::shower2;
-        case kCucumberLeft:
-            return PanelTool::cucumberIcon0;
-        case kCucumberRight:
-            return PanelTool::cucumberIcon1;
-        case kPimpleRemover:
-            return PanelTool::pimpleRemover;
-        case kSmoother:
-            return PanelTool::smoother;
-        case kEyePadLeft:
-            return PanelTool::eyePadIcon0;
-        case kEyePadRight:
-            return PanelTool::eyePadIcon1;
-        case kEyebrowRemover:
-            return PanelTool::eyebrowRemover;
-        case kNoseRemover:
-            return PanelTool::noseRemover;
-        case kSteamer:
-            return PanelTool::steamer;
-        case kSpray:
-            return PanelTool::spray;
-        case kGlowBrush:
-            return PanelTool::glowBrush;
-        case kShinerBrush:
-            return PanelTool::shinerBrush;
-        default:
-            return PanelTool::count;
-    }
-}
+// What a tool in hand does, which decides how it is taken.
+enum class ToolKind {
+    Painting,  // stamps the reveal mask: the bubble and snow brushes, the showers, the spray
+    Placed,    // laid on a target: the cucumber slices, the eye pads, the nose strip
+    Picking,   // picks or rubs: pimple remover, smoother, plucker, steamer, glow and shiner brush
+};
 
-// Painting tools stamp the reveal texture; their stroke offset from the finger.
-constexpr bool isPaintingTool(int id) {
-    return id == kBubbleBrush || id == kShower1 || id == kSnowBrush || id == kShower2 ||
-           id == kSpray;
-}
-constexpr engine::Vec2 strokeOffset(int id) {
-    switch (id) {
-        case kBubbleBrush:
-        case kSnowBrush:
-            return {-20, 130};
-        case kShower1:
-        case kShower2:
-            return {-20, 80};
-        case kSpray:
-            return {-30, 70};
-        default:
-            return {0, 0};
-    }
+using ToolStep = void (SpaView::*)();
+
+// One row a tool id: where it lives, what it is, and the scene's steps for it.
+struct ToolRow {
+    ToolId id;
+    int stage;         // its moves are handled in this stage only
+    PanelTool object;  // the panel object taken
+    ToolKind kind;
+    engine::Vec2 strokeOffset;  // a painting tool's stamps from the finger, design points
+    ToolStep move;              // each move of the finger holding it
+    ToolStep release;           // the finger lifted (or the touch cancelled) while it is in hand
+};
+
+constexpr int kToolCount = 16;
+
+// The rows of tools 1 to 16, in id order. The steps are the scene's own, so the table is its
+// friend.
+struct ToolTable {
+    static const ToolRow rows[kToolCount];
+};
+
+// The row of tool `id`; null for an empty hand and for ids outside the table.
+const ToolRow* toolRow(int id);
+inline bool isPaintingTool(int id) {
+    const ToolRow* row = toolRow(id);
+    return row && row->kind == ToolKind::Painting;
 }
 
 // Far outside the window. Retired objects go here instead of being removed; `scaled` places

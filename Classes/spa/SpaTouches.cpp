@@ -153,9 +153,8 @@ void SpaView::takeTool(const TouchTarget& target) {
     hidePanelForTool();
     currentTool = target.id;
     const int id = target.id;
-    const bool placed = id == kCucumberLeft || id == kCucumberRight || id == kEyePadLeft ||
-                        id == kEyePadRight || id == kNoseRemover;
-    if (placed) {
+    const ToolKind kind = toolRow(id)->kind;
+    if (kind == ToolKind::Placed) {
         takePlacedItem(id, touchPoint);
         return;
     }
@@ -164,6 +163,10 @@ void SpaView::takeTool(const TouchTarget& target) {
     inHand->setLocalZOrder(8);
     engine::AudioEngine& audio = engine::AudioEngine::getInstance();
     audio.playEffect(kTapSound, false);
+    if (kind == ToolKind::Picking) {
+        takePickingTool(id);
+        return;
+    }
 
     switch (id) {
         case kBubbleBrush:
@@ -186,14 +189,14 @@ void SpaView::takeTool(const TouchTarget& target) {
             sprayParticle->setPosition(toolHome.x - 20 * POSX(), toolHome.y + 80 * POSY());
             break;
         default:
-            takePickingTool(id);
-            return;
+            break;
     }
     revealMask.show();
 }
 
 // ---- moving
 
+// The tool in hand moves with the finger; only the tools of the stage shown are handled.
 void SpaView::onTouchesMoved(const engine::TouchList& touches) {
     const engine::Touch* touch = touchOfSet(touches);
     if (!touch)
@@ -201,52 +204,10 @@ void SpaView::onTouchesMoved(const engine::TouchList& touches) {
     movingTouch = touch;
     touchPoint = touch->getLocation();
     dummyFace->setPosition(touchPoint);
-    if (currentTool == kNoTool)
+    const ToolRow* row = toolRow(currentTool);
+    if (!row || row->stage != stage)
         return;
-    switch (stage) {
-        case 1:
-            if (currentTool == kBubbleBrush)
-                moveBubbleBrush();
-            else if (currentTool == kShower1)
-                moveShower1();
-            else
-                return;
-            break;
-        case 2:
-            if (currentTool == kSnowBrush || currentTool == kShower2)
-                moveSnowOrShower2();
-            else if (currentTool == kCucumberLeft || currentTool == kCucumberRight)
-                moveCucumber();
-            return;
-        case 3:
-            if (currentTool == kPimpleRemover)
-                movePimpleRemover();
-            else if (currentTool == kSmoother)
-                moveSmoother();
-            return;
-        case 4:
-            if (currentTool == kEyePadLeft || currentTool == kEyePadRight)
-                moveEyePad();
-            else if (currentTool == kEyebrowRemover)
-                movePlucker();
-            return;
-        case 5:
-            if (currentTool == kNoseRemover)
-                moveNoseStrip();
-            else if (currentTool == kSteamer)
-                moveSteamer();
-            else if (currentTool == kSpray)
-                moveSpray();
-            return;
-        case 6:
-            if (currentTool == kGlowBrush)
-                moveGlowBrush();
-            else if (currentTool == kShinerBrush)
-                moveShinerBrush();
-            return;
-        default:
-            return;
-    }
+    (this->*(row->move))();
 }
 
 // The painting tools stamp their stroke as the last step of a move.
@@ -351,8 +312,9 @@ void SpaView::moveSpray() {
 // where the fill left it and only turns.
 void SpaView::stampStroke(const engine::Touch& touch) {
     const StrokeStamps stamps(touch.getLocation(), touch.getPreviousLocation());
-    const engine::Vec2 offset = strokeOffset(currentTool);
-    revealMask.stampStroke(stamps, isPaintingTool(currentTool) ? &offset : nullptr);
+    const ToolRow* row = toolRow(currentTool);
+    const bool painting = row && row->kind == ToolKind::Painting;
+    revealMask.stampStroke(stamps, painting ? &row->strokeOffset : nullptr);
 }
 
 // ---- releasing
@@ -376,8 +338,8 @@ void SpaView::endTouch(const engine::TouchList& touches) {
     ++touchEndCount;
     stopSound(showerSoundId);
     showerSoundArmed = false;
-    if (currentTool != kNoTool)
-        releaseTool();
+    if (const ToolRow* row = toolRow(currentTool))
+        (this->*(row->release))();
 
     revealMask.parkBrush();
     currentTool = kNoTool;
@@ -388,58 +350,51 @@ void SpaView::endTouch(const engine::TouchList& touches) {
     engine::log(" ccp(POSX*%3.0f, POSY*%3.0f)", touchPoint.x / POSX(), touchPoint.y / POSY());
 }
 
-void SpaView::releaseTool() {
+void SpaView::releaseBubbleBrush() {
+    giveBackPanel();
+    sendHome(tool(PanelTool::bubbleBrush), kHomeSeconds);
+    stopSound(brushSoundId);
+    brushSoundGate = false;
+    openEyes();
+}
+
+void SpaView::releaseShower1() {
+    giveBackPanel();
+    openEyes();
+    tool(PanelTool::shower1)->setTexture(kShowerPicture);
+    sendHome(tool(PanelTool::shower1), kHomeSeconds);
+    park(showerParticle, parked::showerParticle);
+    stopSound(machineSoundId);
+}
+
+// A slice on an eye keeps them shut.
+void SpaView::releaseSnowBrush() {
     const bool bothCucumberTargetsFree =
         cucumberTargets[0]->getRotation() == 0 && cucumberTargets[1]->getRotation() == 0;
-    switch (currentTool) {
-        case kBubbleBrush:
-            giveBackPanel();
-            sendHome(tool(PanelTool::bubbleBrush), kHomeSeconds);
-            stopSound(brushSoundId);
-            brushSoundGate = false;
-            openEyes();
-            break;
-        case kShower1:
-            giveBackPanel();
-            openEyes();
-            tool(PanelTool::shower1)->setTexture(kShowerPicture);
-            sendHome(tool(PanelTool::shower1), kHomeSeconds);
-            park(showerParticle, parked::showerParticle);
-            stopSound(machineSoundId);
-            break;
-        case kSnowBrush:
-            giveBackPanel();
-            sendHome(tool(PanelTool::snowBrush), kHomeSeconds);
-            if (bothCucumberTargetsFree)
-                openEyes();
-            stopSound(brushSoundId);
-            brushSoundGate = false;
-            break;
-        case kShower2:
-            giveBackPanel();
-            if (bothCucumberTargetsFree)
-                openEyes();
-            tool(PanelTool::shower2)->setTexture(kShowerPicture);
-            sendHome(tool(PanelTool::shower2), kHomeSeconds);
-            park(showerParticle, parked::showerParticle);
-            stopSound(machineSoundId);
-            break;
-        case kSpray:
-            giveBackPanel();
-            openEyes();
-            sendHome(tool(PanelTool::spray), kHomeSeconds);
-            stopSound(machineSoundId);
-            park(sprayParticle, parked::sprayParticle);
-            break;
-        case kCucumberLeft:
-        case kCucumberRight:
-        case kEyePadLeft:
-        case kEyePadRight:
-        case kNoseRemover:
-            releasePlacedItem();
-            break;
-        default:
-            releasePickingTool();
-            break;
-    }
+    giveBackPanel();
+    sendHome(tool(PanelTool::snowBrush), kHomeSeconds);
+    if (bothCucumberTargetsFree)
+        openEyes();
+    stopSound(brushSoundId);
+    brushSoundGate = false;
+}
+
+void SpaView::releaseShower2() {
+    const bool bothCucumberTargetsFree =
+        cucumberTargets[0]->getRotation() == 0 && cucumberTargets[1]->getRotation() == 0;
+    giveBackPanel();
+    if (bothCucumberTargetsFree)
+        openEyes();
+    tool(PanelTool::shower2)->setTexture(kShowerPicture);
+    sendHome(tool(PanelTool::shower2), kHomeSeconds);
+    park(showerParticle, parked::showerParticle);
+    stopSound(machineSoundId);
+}
+
+void SpaView::releaseSpray() {
+    giveBackPanel();
+    openEyes();
+    sendHome(tool(PanelTool::spray), kHomeSeconds);
+    stopSound(machineSoundId);
+    park(sprayParticle, parked::sprayParticle);
 }

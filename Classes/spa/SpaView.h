@@ -66,7 +66,8 @@ private:
     SpaView();
     template <class T>
     friend T* engine::createNode();
-    friend struct SpaViewProbe;  // the scene's unit tests read its members
+    friend struct SpaViewProbe;    // the scene's unit tests read its members
+    friend struct spa::ToolTable;  // its rows name the tools' moves and releases
 
     // ---- set-up (SpaView.cpp)
     engine::Sprite* addFacePart(const char* picture, engine::Vec2 position, int z);
@@ -78,7 +79,8 @@ private:
     void changeStage(int step);
     engine::Sprite* tool(spa::PanelTool which) const { return panelTools[static_cast<int>(which)]; }
 
-    // ---- touches and painting (SpaTouches.cpp)
+    // ---- touches and painting (SpaTouches.cpp); each tool's move and release is named in its
+    //      row of spa::ToolTable
     const engine::Touch* touchOfSet(const engine::TouchList& touches) const;
     void takeTool(const spa::TouchTarget& target);
     void hopBrush(const spa::TouchTarget& target);
@@ -93,8 +95,12 @@ private:
     void moveSpray();
     void stampStroke(const engine::Touch& touch);
     void sendHome(engine::Sprite* sprite, float seconds);
-    void releaseTool();
     void endTouch(const engine::TouchList& touches);
+    void releaseBubbleBrush();
+    void releaseShower1();
+    void releaseSnowBrush();
+    void releaseShower2();
+    void releaseSpray();
 
     // ---- coverage and completion (SpaCoverage.cpp)
     void Arrange_Hidden_Points();
@@ -114,7 +120,9 @@ private:
     void moveEyePad();
     void moveNoseStrip();
     void washCucumbers();
-    void releasePlacedItem();
+    void releaseCucumber();
+    void releaseEyePad();
+    void releaseNoseStrip();
 
     // ---- picking and rubbing (SpaPicking.cpp)
     void takePickingTool(int id);
@@ -126,7 +134,12 @@ private:
     void moveShinerBrush();
     void poke(engine::Sprite* picker);
     void coolDown(engine::Sprite* picker);
-    void releasePickingTool();
+    void releasePimpleRemover();
+    void releaseSmoother();
+    void releasePlucker();
+    void releaseSteamer();
+    void releaseGlowBrush();
+    void releaseShinerBrush();
 
     static engine::Vec2 windowCentre();
     // Stops a sound the scene started; 0 (none started yet) is left alone.

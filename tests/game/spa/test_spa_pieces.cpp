@@ -1,10 +1,12 @@
-// The spa's pure pieces: where a stroke's stamps fall, and the coverage marks on the markers.
+// The spa's pure pieces: where a stroke's stamps fall, the coverage marks on the markers, and
+// the tables that the touches are dispatched from.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 
 #include "spa/HiddenPoints.h"
+#include "spa/SpaTools.h"
 #include "spa/StrokeStamps.h"
 
 namespace {
@@ -110,6 +112,36 @@ TEST_F(SpaMarks, ToolIdsOutsideTheTableAndMarkersPastItsRoomAreNeverMarked) {
     spa::HiddenPointMarks big;
     big.reset(spa::kMaxHiddenPoints + 50);
     EXPECT_EQ(big.count(), spa::kMaxHiddenPoints);
+}
+
+// A row out of its place would run another tool's move or release, or a tool's steps in a
+// stage whose panel does not show it.
+TEST(SpaToolTable, EachToolsRowIsFoundByItsIdAndTakenFromItsOwnStagesPanel) {
+    for (int id = 1; id <= spa::kToolCount; ++id) {
+        const spa::ToolRow* row = spa::toolRow(id);
+        ASSERT_NE(row, nullptr) << id;
+        EXPECT_EQ(row->id, id);
+        EXPECT_EQ(spa::kPanelTools[static_cast<int>(row->object)].tool, row->object) << id;
+        EXPECT_EQ(spa::kPanelTools[static_cast<int>(row->object)].stage, row->stage) << id;
+        EXPECT_NE(row->move, nullptr) << id;
+        EXPECT_NE(row->release, nullptr) << id;
+    }
+    for (const int none : {int{spa::kNoTool}, -1, spa::kToolCount + 1, spa::kToolIdSlots})
+        EXPECT_EQ(spa::toolRow(none), nullptr) << none;
+
+    // every object a touch takes a tool from is that tool's own, on the stage it is tested in
+    for (int stage = 1; stage <= spa::kStageCount; ++stage) {
+        const spa::StageTargets& targets = spa::kStageTargets[stage - 1];
+        for (int i = 0; i < targets.count; ++i) {
+            const spa::TouchTarget& target = targets.targets[i];
+            if (target.kind != spa::TouchKind::Take)
+                continue;
+            const spa::ToolRow* row = spa::toolRow(target.id);
+            ASSERT_NE(row, nullptr) << stage << ":" << i;
+            EXPECT_EQ(row->object, target.object) << target.id;
+            EXPECT_EQ(row->stage, stage) << target.id;
+        }
+    }
 }
 
 }  // namespace
