@@ -36,7 +36,7 @@ void SpaView::Arrange_Hidden_Points() {
         marker->setPosition(point.x * POSX(), point.y * POSY() + 60 * POSY());
         marker->setScale(POSX(), POSY());
         marker->setOpacity(0);
-        addChild(marker, 20);
+        addChild(marker, z::markers);
         hiddenPointSprites[i] = marker;
         // Markers never move: their boxes are read once.
         hiddenPointMarks.setBox(i, marker->getBoundingBox());
@@ -85,7 +85,7 @@ void SpaView::ParticleOnScreen(engine::Vec2 point) {
     if (engine::ParticleSystem* sparkle = engine::ParticleSystem::create("clean.plist")) {
         sparkle->setPosition(point);
         sparkle->setScale(POSX(), POSY());
-        addChild(sparkle, 50);
+        addChild(sparkle, z::sparkle);
     }
 }
 
@@ -103,7 +103,7 @@ void SpaView::method_zoom_in_zoom_out() {
             engine::ParticleSystem::create("PhaseCompleteParticle.plist")) {
         effect->setScale(POSX(), POSY());
         effect->setPosition(designPoint(384, 512));
-        addChild(effect, 5000);
+        addChild(effect, z::completionEffect);
     }
     for (unsigned char& flag : subtaskDone) flag = 0;
 }
@@ -119,7 +119,7 @@ void SpaView::Mask_Done() {
     auto home = [this](PanelTool which) {
         engine::Sprite* sprite = tool(which);
         sprite->runAction(engine::MoveTo::create(kHomeSeconds, toolHome));
-        sprite->setLocalZOrder(5);
+        sprite->setLocalZOrder(z::toolAtRest);
     };
     if (stage == 1 && currentTool == kBubbleBrush) {
         home(PanelTool::bubbleBrush);
@@ -188,7 +188,7 @@ void SpaView::Check_EyeMarkRemover_Complete() {
         icons[i]->runAction(engine::Sequence::create(
             {engine::DelayTime::create(kPadSeconds), engine::Show::create()}));
         eyePadTargets[i]->setRotation(0);
-        pad->setLocalZOrder(9);
+        pad->setLocalZOrder(z::itemInHand);
     }
 }
 
@@ -210,7 +210,7 @@ void SpaView::ResetAllTools() {
     Clear_Texture();
     park(pickBrush, parked::pickBrush);
     revealMask.park();
-    noseDirt->setLocalZOrder(3);
+    noseDirt->setLocalZOrder(z::face);
     // 4. the stages that paint take a fresh snapshot with their mask
     switch (stage) {
         case 1:
@@ -223,7 +223,7 @@ void SpaView::ResetAllTools() {
             break;
         case 5:
             // drawn above the texture, so out of the snapshot
-            noseDirt->setLocalZOrder(4);
+            noseDirt->setLocalZOrder(z::overFace);
             Reset_Hidden_Points(kStatelessTool);
             revealMask.placeAtWindowCentre();
             takeSnapshot(sprayMask);
@@ -248,7 +248,7 @@ void SpaView::resetPlacedItems() {
         cucumberIcons[i]->setVisible(true);
         park(cucumbers[i], parked::itemAtReset);
         cucumberTargets[i]->setRotation(0);
-        cucumbers[i]->setLocalZOrder(9);
+        cucumbers[i]->setLocalZOrder(z::itemInHand);
     }
     for (int i = 0; i < 2; ++i) {
         eyePadTargets[i]->setVisible(false);
@@ -257,7 +257,7 @@ void SpaView::resetPlacedItems() {
         padIcons[i]->setVisible(true);
         park(eyePads[i], parked::itemAtReset);
         eyePadTargets[i]->setRotation(0);
-        eyePads[i]->setLocalZOrder(9);
+        eyePads[i]->setLocalZOrder(z::itemInHand);
     }
     eyePads[0]->setTexture("SV_Panel_EyeMarkRemover_L_Use.png");
     eyePads[1]->setTexture("SV_Panel_EyeMarkRemover_R_Use.png");

@@ -28,7 +28,7 @@ void flyBack(engine::Sprite* item, engine::Sprite* icon) {
                                   engine::Place::create(parked::itemReturned.point)}));
     icon->runAction(engine::Sequence::create(
         {engine::DelayTime::create(kReturnSeconds), engine::Show::create()}));
-    item->setLocalZOrder(9);
+    item->setLocalZOrder(z::itemInHand);
 }
 
 }  // namespace
@@ -77,7 +77,7 @@ void SpaView::moveCucumber() {
     const int on = box.containsPoint(first) ? 0 : 1;
     slice->setPosition(cucumberTargets[on]->getPosition());
     cucumberTargets[on]->setRotation(1);
-    slice->setLocalZOrder(7);
+    slice->setLocalZOrder(z::placedItem);
     currentTool = kNoTool;  // the slice stays when the finger lifts
 }
 
@@ -102,7 +102,7 @@ void SpaView::moveEyePad() {
         pad->setPosition(designPoint(kEyePadTargets[1].x, kEyePadTargets[1].y));
         eyePadTargets[1]->setRotation(1);
     }
-    pad->setLocalZOrder(7);
+    pad->setLocalZOrder(z::placedItem);
     Check_EyeMarkRemover_Complete();
 }
 
@@ -152,7 +152,7 @@ void SpaView::washCucumbers() {
             {engine::DelayTime::create(kWashSeconds), engine::Show::create()}));
         cucumberTargets[0]->setRotation(0);
         cucumberTargets[1]->setRotation(0);
-        slice->setLocalZOrder(9);
+        slice->setLocalZOrder(z::itemInHand);
         ++washed;
     }
     if (washed == 2) {

@@ -233,6 +233,36 @@ constexpr ParkedPlace eyebrowHair{{654564, 564564}, false};
 // Puts `node` at its parked place.
 void park(engine::Node* node, ParkedPlace place);
 
+// The spa's draw order: the z of each layer of the scene, lowest first (equal z draw in the
+// order they were added). The frame's layers are the activity layer's: the background at 0, the
+// level menu at 1000, the settings panel at 5000.
+namespace z {
+enum Layer : int {
+    stampBrush = -1,  // the brush stamped into the reveal mask, under the background: unseen
+    face = 3,         // the princess, her dirt, the masks, and the reveal texture over them
+    overFace = 4,     // the towel, eyelashes and eye state; the nose dirt while the spray's
+                      // snapshot leaves it out
+    showerWater = 5,
+    props = 6,       // the tray, the placed items' targets, the picking brush, the nose outline,
+                     // the steam, glow and shine
+    placedItem = 7,  // a slice or pad lying on its target
+    panels = 8,      // the six tool panels
+    itemInHand = 9,  // slices, pads and the nose strip while off their targets
+    stageArrows = 12,
+    markers = 20,    // the coverage markers (never seen) and the spray's mist
+    sparkle = 50,    // a finished sub-task
+    dropDown = 200,  // the drop-down's five menus, under its settings button
+    settingButton = 250,
+    completionEffect = 5000,
+};
+// Inside a tool panel: the tools at rest, the one in hand above them, a shadow under its tool.
+enum PanelLayer : int {
+    toolShadow = -1,  // a child of its tool
+    toolAtRest = 5,
+    toolInHand = 8,
+};
+}  // namespace z
+
 // Fixed slots of the scene.
 constexpr int kMaxPimples = 10;
 constexpr int kMaxEyebrowHairs = 29;

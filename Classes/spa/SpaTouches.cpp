@@ -94,7 +94,7 @@ void SpaView::RanderTextureSoundTagSet() {
 
 void SpaView::sendHome(engine::Sprite* sprite, float seconds) {
     sprite->runAction(engine::MoveTo::create(seconds, toolHome));
-    sprite->setLocalZOrder(5);
+    sprite->setLocalZOrder(z::toolAtRest);
 }
 
 // The touch of the set that the handler follows: the finger holding the tool, or any one
@@ -160,7 +160,7 @@ void SpaView::takeTool(const TouchTarget& target) {
     }
     engine::Sprite* inHand = tool(target.object);
     toolHome = inHand->getPosition();
-    inHand->setLocalZOrder(8);
+    inHand->setLocalZOrder(z::toolInHand);
     engine::AudioEngine& audio = engine::AudioEngine::getInstance();
     audio.playEffect(kTapSound, false);
     if (kind == ToolKind::Picking) {

@@ -41,8 +41,6 @@ constexpr DropDownRow kDropDown[5] = {
     {"makeupbtn.png", true, {80, 585}},
 };
 constexpr float kDropDownScale = 0.65f;
-constexpr int kSettingButtonZ = 250;
-constexpr int kDropDownZ = 200;
 
 }  // namespace
 
@@ -58,22 +56,22 @@ SpaView::SpaView() : ActivityLayer(kSpa) {}
 
 SpaView::~SpaView() = default;
 
-engine::Sprite* SpaView::addFacePart(const char* picture, engine::Vec2 position, int z) {
+engine::Sprite* SpaView::addFacePart(const char* picture, engine::Vec2 position, int zOrder) {
     engine::Sprite* sprite = engine::Sprite::create(picture);
     sprite->setPosition(position);
     sprite->setScale(POSX(), POSY());
-    addChild(sprite, z);
+    addChild(sprite, zOrder);
     return sprite;
 }
 
 // A particle file that cannot be read leaves an empty node in its place, so the tools that
 // move the effect still have something to move.
-engine::Node* SpaView::addParticle(const char* file, ParkedPlace place, int z) {
+engine::Node* SpaView::addParticle(const char* file, ParkedPlace place, int zOrder) {
     engine::Node* effect = engine::ParticleSystem::create(file);
     if (!effect)
         effect = engine::Node::create();
     park(effect, place);
-    addChild(effect, z);
+    addChild(effect, zOrder);
     return effect;
 }
 
@@ -107,38 +105,39 @@ bool SpaView::init() {
     background->setPositionY(background->getPositionY() + 120);
 
     // 9. the princess (the face is open at the eyes, which lie behind it)
-    eyeBack = addFacePart("SV_Eye_Back.png", designPoint(378, 554), 3);
-    leftEye = addFacePart("SV_left_eye.png", designPoint(290, 552), 3);
-    rightEye = addFacePart("SV_right_eye.png", designPoint(471, 552), 3);
-    body = addFacePart("Character_Body.png", SpaViewConfig::PositionOfObject("CharacterBody"), 3);
-    towel = addFacePart("SV_Towel.png", designPoint(391, 758), 4);
-    dummyFace = addFacePart("SV_DummyFace.png", designPoint(391, 758), 3);
+    eyeBack = addFacePart("SV_Eye_Back.png", designPoint(378, 554), z::face);
+    leftEye = addFacePart("SV_left_eye.png", designPoint(290, 552), z::face);
+    rightEye = addFacePart("SV_right_eye.png", designPoint(471, 552), z::face);
+    body = addFacePart("Character_Body.png", SpaViewConfig::PositionOfObject("CharacterBody"),
+                       z::face);
+    towel = addFacePart("SV_Towel.png", designPoint(391, 758), z::overFace);
+    dummyFace = addFacePart("SV_DummyFace.png", designPoint(391, 758), z::face);
     dummyFace->setVisible(false);
-    eyelash =
-        addFacePart("SV_Eyelash.png", SpaViewConfig::PositionOfObject("CharacterEyesLash"), 4);
+    eyelash = addFacePart("SV_Eyelash.png", SpaViewConfig::PositionOfObject("CharacterEyesLash"),
+                          z::overFace);
     eyeState = addFacePart("SV_Character_EyeAnimation2.png",
-                           SpaViewConfig::PositionOfObject("CharacterEyesAnimation"), 4);
+                           SpaViewConfig::PositionOfObject("CharacterEyesAnimation"), z::overFace);
 
     // 10. dirt layers, hidden masks, the spray's effect
     const engine::Vec2 facePlace = SpaViewConfig::PositionOfObject("Bubble_FaceMask");
-    dotDirt = addFacePart("SV_Bubble_DotMask.png", facePlace, 3);
-    snowDirt = addFacePart("SV_Snow_DirtyMask.png", facePlace, 3);
+    dotDirt = addFacePart("SV_Bubble_DotMask.png", facePlace, z::face);
+    snowDirt = addFacePart("SV_Snow_DirtyMask.png", facePlace, z::face);
     dotDirt2 = addFacePart("SV_Bubble_DotMask.png",
-                           SpaViewConfig::PositionOfObject("DirtyMask_DotDirt"), 3);
+                           SpaViewConfig::PositionOfObject("DirtyMask_DotDirt"), z::face);
     noseDirt =
-        addFacePart("SV_Mask_Nose.png", SpaViewConfig::PositionOfObject("DirtyMask_Nose"), 3);
-    eyeDirt =
-        addFacePart("SV_Mask_EyeDirt.png", SpaViewConfig::PositionOfObject("DirtyMask_EyeDirt"), 3);
-    bubbleMask = addFacePart("SV_Mask_Bubble.png", facePlace, 3);
+        addFacePart("SV_Mask_Nose.png", SpaViewConfig::PositionOfObject("DirtyMask_Nose"), z::face);
+    eyeDirt = addFacePart("SV_Mask_EyeDirt.png",
+                          SpaViewConfig::PositionOfObject("DirtyMask_EyeDirt"), z::face);
+    bubbleMask = addFacePart("SV_Mask_Bubble.png", facePlace, z::face);
     bubbleMask->setVisible(false);
-    creamSnowMask =
-        addFacePart("SV_Mask_CreamSnow.png", SpaViewConfig::PositionOfObject("Snow_FaceMask"), 3);
+    creamSnowMask = addFacePart("SV_Mask_CreamSnow.png",
+                                SpaViewConfig::PositionOfObject("Snow_FaceMask"), z::face);
     creamSnowMask->setVisible(false);
-    sprayMask =
-        addFacePart("SV_Mask_Spray.png", SpaViewConfig::PositionOfObject("Spray_FaceMask"), 3);
+    sprayMask = addFacePart("SV_Mask_Spray.png", SpaViewConfig::PositionOfObject("Spray_FaceMask"),
+                            z::face);
     sprayMask->setVisible(false);
     sprayMask->setScale(0.95f * POSX(), 0.95f * POSY());
-    sprayParticle = addParticle("SV_SprayParticle.plist", parked::particleAtStart, 20);
+    sprayParticle = addParticle("SV_SprayParticle.plist", parked::particleAtStart, z::markers);
 
     // 11. pimples, each head over its mark; the scene has room for kMaxPimples
     pimpleCount = SpaViewConfig::totalPimple();
@@ -148,8 +147,10 @@ bool SpaView::init() {
         pimpleCount = kMaxPimples;
     }
     for (int k = 1; k <= pimpleCount; ++k) {
-        pimpleBases[k - 1] = addFacePart("SV_Pimple1.png", SpaViewConfig::PositionOfPimple(k), 3);
-        pimpleHeads[k - 1] = addFacePart("SV_Pimple2.png", SpaViewConfig::PositionOfPimple(k), 3);
+        pimpleBases[k - 1] =
+            addFacePart("SV_Pimple1.png", SpaViewConfig::PositionOfPimple(k), z::face);
+        pimpleHeads[k - 1] =
+            addFacePart("SV_Pimple2.png", SpaViewConfig::PositionOfPimple(k), z::face);
     }
 
     // 12. eyebrow hairs: the first half mirrored; pictures 1 to 4 and then on from 1 again
@@ -163,7 +164,7 @@ bool SpaView::init() {
     for (int l = 1; l <= eyebrowHairCount; ++l) {
         char picture[32];
         std::snprintf(picture, sizeof picture, "SV_eyebrow%d.png", l < 5 ? l : l - 4);
-        engine::Sprite* hair = addFacePart(picture, SpaViewConfig::PositionOfEyebrow(l), 3);
+        engine::Sprite* hair = addFacePart(picture, SpaViewConfig::PositionOfEyebrow(l), z::face);
         hair->setFlippedX(l <= configuredHairs / 2);
         eyebrowHairs[l - 1] = hair;
     }
@@ -177,7 +178,7 @@ bool SpaView::init() {
 
     // 13-14. the reveal texture, the size of the window, over the face, and the brush stamped
     //        into it, below the background, never seen on screen
-    revealMask.create(*this, 3, -1);
+    revealMask.create(*this, z::face, z::stampBrush);
 
     // 15. the first snapshot, with the bubble mask
     Clear_Texture();
@@ -185,39 +186,39 @@ bool SpaView::init() {
 
     // 16. the eye-stage props
     for (int i = 0; i < 2; ++i) {
-        cucumberTargets[i] = addFacePart("SV_Panel_SnowMaskCucumberUse.png", {0, 0}, 6);
+        cucumberTargets[i] = addFacePart("SV_Panel_SnowMaskCucumberUse.png", {0, 0}, z::props);
         cucumberTargets[i]->setVisible(false);
-        cucumbers[i] = addFacePart("SV_Panel_SnowMaskCucumberUse.png", {0, 0}, 9);
+        cucumbers[i] = addFacePart("SV_Panel_SnowMaskCucumberUse.png", {0, 0}, z::itemInHand);
         park(cucumbers[i], i == 0 ? parked::leftItemAtStart : parked::rightItemAtStart);
     }
     eyePadTargets[0] = addFacePart("SV_Panel_EyeMarkRemover_L_Use.png",
-                                   designPoint(kEyePadTargets[0].x, kEyePadTargets[0].y), 6);
+                                   designPoint(kEyePadTargets[0].x, kEyePadTargets[0].y), z::props);
     eyePadTargets[1] = addFacePart("SV_Panel_EyeMarkRemover_R_Use.png",
-                                   designPoint(kEyePadTargets[1].x, kEyePadTargets[1].y), 6);
-    eyePads[0] = addFacePart("SV_Panel_EyeMarkRemover_L_Use.png", {0, 0}, 9);
-    eyePads[1] = addFacePart("SV_Panel_EyeMarkRemover_R_Use.png", {0, 0}, 9);
+                                   designPoint(kEyePadTargets[1].x, kEyePadTargets[1].y), z::props);
+    eyePads[0] = addFacePart("SV_Panel_EyeMarkRemover_L_Use.png", {0, 0}, z::itemInHand);
+    eyePads[1] = addFacePart("SV_Panel_EyeMarkRemover_R_Use.png", {0, 0}, z::itemInHand);
     for (int i = 0; i < 2; ++i) {
         eyePadTargets[i]->setVisible(false);
         park(eyePads[i], i == 0 ? parked::leftItemAtStart : parked::rightItemAtStart);
     }
     // Not a free target until the stage reset frees it, before stage 4 can be reached.
     eyePadTargets[0]->setRotation(2);
-    pickBrush = addFacePart("Strock_1.png", {0, 0}, 6);
+    pickBrush = addFacePart("Strock_1.png", {0, 0}, z::props);
     park(pickBrush, parked::pickBrushAtStart);
     pickBrush->setVisible(false);
     pickBrush->setScale(0.1f * POSX(), 0.1f * POSY());
-    noseHint = addFacePart("SV_StaticNoseMask.png", designPoint(378, 466), 6);
+    noseHint = addFacePart("SV_StaticNoseMask.png", designPoint(378, 466), z::props);
     noseHint->setOpacity(0);
-    noseStrip = addFacePart("SV_Panel_NoseMaskRemover_Use.png", {0, 0}, 9);
+    noseStrip = addFacePart("SV_Panel_NoseMaskRemover_Use.png", {0, 0}, z::itemInHand);
     park(noseStrip, parked::noseStripAtStart);
-    steamParticle = addParticle("zhenglianqi_android.plist", parked::particleAtStart, 6);
-    glowParticle = addParticle("fenshua_android.plist", parked::particleAtStart, 6);
-    shineParticle = addParticle("fendi_android.plist", parked::particleAtStart, 6);
+    steamParticle = addParticle("zhenglianqi_android.plist", parked::particleAtStart, z::props);
+    glowParticle = addParticle("fenshua_android.plist", parked::particleAtStart, z::props);
+    shineParticle = addParticle("fendi_android.plist", parked::particleAtStart, z::props);
 
     // 17. the tray and the stage arrows
-    bottomPanel = addFacePart("SV_BottomPanel.png", designPoint(384, 79), 6);
-    nextButton = addFacePart("Button_Next.png", designPoint(712, 80), 12);
-    prevButton = addFacePart("Button_Prev.png", designPoint(55, 80), 12);
+    bottomPanel = addFacePart("SV_BottomPanel.png", designPoint(384, 79), z::props);
+    nextButton = addFacePart("Button_Next.png", designPoint(712, 80), z::stageArrows);
+    prevButton = addFacePart("Button_Prev.png", designPoint(55, 80), z::stageArrows);
     prevButton->setVisible(false);
 
     // 18. the panels, then the coverage markers
@@ -237,7 +238,7 @@ bool SpaView::init() {
 void SpaView::CreatePanelView() {
     for (engine::Node*& panel : panels) {
         panel = engine::Layer::create();
-        addChild(panel, 8);
+        addChild(panel, z::panels);
         panel->setVisible(false);
     }
     panels[0]->setVisible(true);
@@ -251,17 +252,18 @@ void SpaView::CreatePanelView() {
             sprite->setScale(0, 0);
         else
             sprite->setScale(POSX(), POSY());
-        panels[row.stage - 1]->addChild(sprite, 5);
+        panels[row.stage - 1]->addChild(sprite, z::toolAtRest);
         panelTools[static_cast<int>(row.tool)] = sprite;
         if (row.shadow && shadow < kToolShadowCount) {
             engine::Sprite* under = engine::Sprite::create("SV_Panel_Tool_Shadow.png");
             const engine::Size size = sprite->getContentSize();
             under->setPosition(size.width / 2, size.height / 30);
-            sprite->addChild(under, -1);
+            sprite->addChild(under, z::toolShadow);
             toolShadows[shadow++] = under;
         }
     }
-    showerParticle = addParticle("Z_waterShowerHead2.plist", parked::particleAtStart, 5);
+    showerParticle =
+        addParticle("Z_waterShowerHead2.plist", parked::particleAtStart, z::showerWater);
     showerParticle->setScale(POSX(), POSY());
 }
 
@@ -273,7 +275,7 @@ void SpaView::takeSnapshot(engine::Sprite* mask) {
              {background, body, towel, eyeBack, leftEye, rightEye, dotDirt, snowDirt, dotDirt2}) {
             into.draw(part);
         }
-        if (noseDirt->getLocalZOrder() == 3)
+        if (noseDirt->getLocalZOrder() == z::face)
             into.draw(noseDirt);
         into.draw(eyeDirt);
         for (int k = 0; k < pimpleCount; ++k) {
@@ -343,7 +345,7 @@ void SpaView::createDropDown() {
     settingButton->setScale(kDropDownScale * POSX(), kDropDownScale * POSY());
     engine::Menu* settingMenu = engine::Menu::createWithArray({settingButton});
     settingMenu->setPosition(home);
-    addChild(settingMenu, kSettingButtonZ);
+    addChild(settingMenu, z::settingButton);
 
     for (int i = 0; i < 5; ++i) {
         const DropDownRow& row = kDropDown[i];
@@ -372,7 +374,7 @@ void SpaView::createDropDown() {
         menu->setPosition(home);
         menu->setVisible(false);
         menu->setEnabled(false);
-        addChild(menu, kDropDownZ);
+        addChild(menu, z::dropDown);
         dropDownMenus[i] = menu;
     }
 }

@@ -70,8 +70,8 @@ private:
     friend struct spa::ToolTable;  // its rows name the tools' moves and releases
 
     // ---- set-up (SpaView.cpp)
-    engine::Sprite* addFacePart(const char* picture, engine::Vec2 position, int z);
-    engine::Node* addParticle(const char* file, spa::ParkedPlace place, int z);
+    engine::Sprite* addFacePart(const char* picture, engine::Vec2 position, int zOrder);
+    engine::Node* addParticle(const char* file, spa::ParkedPlace place, int zOrder);
     void CreatePanelView();
     void createDropDown();
     void takeSnapshot(engine::Sprite* mask);
