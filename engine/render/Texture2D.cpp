@@ -76,6 +76,8 @@ Texture2D::Texture2D() {
 
 Texture2D::~Texture2D() {
     deleteGLTexture();
+    if (page_ && packedPlace_ >= 0 && static_cast<size_t>(packedPlace_) < page_->packed_.size())
+        page_->packed_[static_cast<size_t>(packedPlace_)].used = false;
     if (page_)
         page_->release();
     auto& live = registry();
@@ -231,7 +233,29 @@ bool Texture2D::upload() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glstate::clearErrors();
-    if (pixels_.empty()) {
+    if (packedPage_) {
+        // Storage first, then each picture it holds from its file: no place is ever sampled
+        // but a picture's own, edge included.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     nullptr);
+        glGeneration_ = currentGLGeneration();
+        for (size_t place = 0; place < packed_.size(); ++place) {
+            const PackedPicture& p = packed_[place];
+            if (!p.used)
+                continue;
+            std::vector<unsigned char> rgba;
+            int width = 0, height = 0;
+            std::string error;
+            if (!loadImageFile(p.file, rgba, width, height, error) || width != p.width ||
+                height != p.height) {
+                log("Cannot read picture \"%s\" again: %s", p.file.c_str(),
+                    error.empty() ? "its size changed" : error.c_str());
+                putPacked(place, nullptr);
+            } else {
+                putPacked(place, rgba.data());
+            }
+        }
+    } else if (pixels_.empty()) {
         const std::vector<unsigned char> blank(static_cast<size_t>(width_) * height_ * 4, 0);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      blank.data());
@@ -249,6 +273,33 @@ bool Texture2D::upload() {
     if (!reloadFile_.empty())
         std::vector<unsigned char>().swap(pixels_);
     return uploaded;
+}
+
+void Texture2D::putPacked(size_t place, const unsigned char* rgba) {
+    const PackedPicture& p = packed_[place];
+    if (!name_ || glGeneration_ != currentGLGeneration() || !glstate::isContextReady())
+        return;  // uploaded whole, files read again, when next drawn
+    constexpr int kEdge = 2;
+    const int w = p.width + 2 * kEdge, h = p.height + 2 * kEdge;
+    std::vector<unsigned char> room(static_cast<size_t>(w) * h * 4, 0);
+    if (rgba) {
+        for (int y = 0; y < h; ++y) {
+            const int sy = std::min(std::max(y - kEdge, 0), p.height - 1);
+            for (int x = 0; x < w; ++x) {
+                const int sx = std::min(std::max(x - kEdge, 0), p.width - 1);
+                const unsigned char* in = &rgba[(static_cast<size_t>(sy) * p.width + sx) * 4];
+                unsigned char* out = &room[(static_cast<size_t>(y) * w + x) * 4];
+                const unsigned a = in[3];
+                for (int c = 0; c < 3; ++c)
+                    out[c] = static_cast<unsigned char>((in[c] * a + 127) / 255);
+                out[3] = in[3];
+            }
+        }
+    }
+    glstate::bindTexture(name_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, p.x - kEdge, p.y - kEdge, w, h, GL_RGBA, GL_UNSIGNED_BYTE,
+                    room.data());
 }
 
 void Texture2D::reloadFrom(const std::string& path, bool premultiplied) {
@@ -376,6 +427,15 @@ bool isRectangle(const nlohmann::json& rect) {
                        [](const nlohmann::json& v) { return v.is_number_integer(); });
 }
 
+// Pictures read from files of their own that are no larger than this a side are packed into
+// pages of kPackedPageSide as they are read, by their group, so that sprites of different
+// pictures still share one texture and draw in one call.
+constexpr int kPackedPictureSide = 256;
+constexpr int kPackedPageSide = 1024;
+// Each picture in a packed page has 2 pixels of its own edge round it, as in the pipeline's
+// pages: linear filtering at its edge never reads a neighbour.
+constexpr int kPackedEdge = 2;
+
 struct TextureCache::Impl {
     std::unordered_map<std::string, Texture2D*> byName;  // each entry holds one reference
     std::unordered_map<std::string, Texture2D*> byPath;  // the same textures by full path
@@ -392,6 +452,21 @@ struct TextureCache::Impl {
     std::unordered_set<std::string> residentPages;  // page files
     // Regions found fully opaque when their page was read (the page keeps no pixels).
     std::unordered_set<std::string> opaqueRegions;
+    // The groups of the pictures that stay files, by picture.
+    std::unordered_map<std::string, std::string> fileGroups;
+
+    // Pages that small pictures read from files are packed into, one set per group (so a room's
+    // go with the room), filled shelf by shelf from the top.
+    struct Shelf {
+        int y, height, filled;
+    };
+    struct PackedPage {
+        Texture2D* page;  // one reference
+        std::string group;
+        std::vector<Shelf> shelves;
+        int top = 0;  // below the last shelf
+    };
+    std::vector<PackedPage> packedPages;
 
     void useFrameListOfTheAssetsFolder() {
         const std::string path = FileUtils::getInstance().fullPathForFilename(kFrameList);
@@ -420,6 +495,7 @@ struct TextureCache::Impl {
         pictureCount.clear();
         residentPictures.clear();
         residentPages.clear();
+        fileGroups.clear();
         std::string text;
         if (!FileUtils::getInstance().isFileExist(path) ||
             !FileUtils::getInstance().readText(path, text))
@@ -455,7 +531,10 @@ struct TextureCache::Impl {
         // "files": the groups of the pictures that stay files of their own.
         if (list.contains("files") && list["files"].is_object()) {
             for (const auto& [name, group] : list["files"].items()) {
-                if (group.is_string() && residentGroups.count(group.get<std::string>()))
+                if (!group.is_string())
+                    continue;
+                fileGroups[name] = group.get<std::string>();
+                if (residentGroups.count(group.get<std::string>()))
                     residentPictures.insert(name);
             }
         }
@@ -544,6 +623,76 @@ struct TextureCache::Impl {
         return texture;
     }
 
+    // A place for a w x h picture in a packed page of `group` (a new page when none has room):
+    // the page and the place's index in it. A place whose picture is gone is taken again
+    // first; the page then shows something else there, so its content stamp changes.
+    std::pair<Texture2D*, size_t> packPlace(const std::string& group, const std::string& file,
+                                            int w, int h) {
+        const int roomW = w + 2 * kPackedEdge, roomH = h + 2 * kPackedEdge;
+        for (PackedPage& packed : packedPages) {
+            if (packed.group != group)
+                continue;
+            std::vector<Texture2D::PackedPicture>& places = packed.page->packed_;
+            for (size_t i = 0; i < places.size(); ++i) {
+                Texture2D::PackedPicture& p = places[i];
+                if (p.used || p.roomWidth < roomW || p.roomHeight < roomH)
+                    continue;
+                p = {file, p.x, p.y, w, h, p.roomWidth, p.roomHeight, true};
+                packed.page->markContentsChanged();
+                return {packed.page, i};
+            }
+        }
+        for (PackedPage& packed : packedPages) {
+            if (packed.group != group)
+                continue;
+            // The lowest shelf it fits on, or a new one.
+            Shelf* best = nullptr;
+            for (Shelf& shelf : packed.shelves) {
+                if (shelf.height >= roomH && kPackedPageSide - shelf.filled >= roomW &&
+                    (!best || shelf.height < best->height))
+                    best = &shelf;
+            }
+            if (!best && kPackedPageSide - packed.top >= roomH) {
+                packed.shelves.push_back({packed.top, roomH, 0});
+                packed.top += roomH;
+                best = &packed.shelves.back();
+            }
+            if (!best)
+                continue;
+            const int x = best->filled, y = best->y;
+            best->filled += roomW;
+            packed.page->packed_.push_back(
+                {file, x + kPackedEdge, y + kPackedEdge, w, h, roomW, roomH, true});
+            return {packed.page, packed.page->packed_.size() - 1};
+        }
+        auto* page = new Texture2D();
+        page->width_ = page->height_ = kPackedPageSide;
+        page->packedPage_ = true;
+        page->upload();  // storage now where there is a context, else when first drawn
+        packedPages.push_back({page, group, {{0, roomH, roomW}}, roomH});
+        page->packed_.push_back({file, kPackedEdge, kPackedEdge, w, h, roomW, roomH, true});
+        return {page, 0};
+    }
+
+    // The picture `rgba` (w x h, straight alpha) read from `path`, as a region of a packed
+    // page; null when it is too large to be packed.
+    Texture2D* packed(const std::string& picture, const std::string& path,
+                      const std::vector<unsigned char>& rgba, int w, int h) {
+        if (w > kPackedPictureSide || h > kPackedPictureSide)
+            return nullptr;
+        auto group = fileGroups.find(picture);
+        const auto [page, place] =
+            packPlace(group == fileGroups.end() ? std::string() : group->second, path, w, h);
+        const Texture2D::PackedPicture& p = page->packed_[place];
+        Texture2D* region = Texture2D::createRegion(page, p.x, p.y, w, h);
+        if (!region)
+            return nullptr;
+        region->packedPlace_ = static_cast<int>(place);
+        region->opaque_ = allOpaque(rgba, w, 0, 0, w, h);
+        page->putPacked(place, rgba.data());
+        return region;
+    }
+
     // Whether the cache's own references are all that hold `texture`.
     static bool onlyCached(const Texture2D* texture,
                            std::unordered_map<const Texture2D*, unsigned int>& cacheRefs) {
@@ -584,6 +733,15 @@ struct TextureCache::Impl {
             if (it->second->getReferenceCount() <= 1 && !keepPage(it->first)) {
                 it->second->release();
                 it = pages.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        // A packed page goes with its last picture.
+        for (auto it = packedPages.begin(); it != packedPages.end();) {
+            if (it->page->getReferenceCount() <= 1) {
+                it->page->release();
+                it = packedPages.erase(it);
             } else {
                 ++it;
             }
@@ -645,6 +803,15 @@ Texture2D* TextureCache::addImage(const std::string& picture) {
         log("Cannot read picture \"%s\": %s", picture.c_str(), error.c_str());
         return nullptr;
     }
+    if (Texture2D* region = impl_->packed(picture, path, rgba, width, height)) {
+        region->sourcePath_ = path;
+        region->pictureName_ = picture;
+        region->retain();
+        region->retain();
+        impl_->byName.emplace(picture, region);
+        impl_->byPath.emplace(path, region);
+        return region;
+    }
     Texture2D* texture = Texture2D::createFromDecoded(std::move(rgba), width, height, false);
     if (!texture) {
         impl_->missing.insert(picture);
@@ -694,9 +861,11 @@ void TextureCache::forgetAllTextures() {
     for (auto& entry : impl_->byName) entry.second->release();
     for (auto& entry : impl_->byPath) entry.second->release();
     for (auto& entry : impl_->pages) entry.second->release();
+    for (auto& packed : impl_->packedPages) packed.page->release();
     impl_->byName.clear();
     impl_->byPath.clear();
     impl_->pages.clear();
+    impl_->packedPages.clear();
 }
 
 void TextureCache::reloadAllTextures() {

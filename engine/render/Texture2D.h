@@ -121,6 +121,21 @@ protected:
         int x0, y0, x1, y1;
     };
     std::vector<PartialChange> partialChanges_;
+    // A page the cache packs small pictures into as it reads their files: each picture's file
+    // and place (its 2 pixels of edge round it included), read again when the page is uploaded
+    // anew. A place whose picture is gone may take another that fits.
+    struct PackedPicture {
+        std::string file;
+        int x, y, width, height;    // where the picture itself lies
+        int roomWidth, roomHeight;  // the place it holds, edge included
+        bool used;
+    };
+    bool packedPage_ = false;
+    std::vector<PackedPicture> packed_;
+    int packedPlace_ = -1;  // a region of a packed page: its place there
+    // Writes the straight-alpha picture `rgba` premultiplied into place `place`, its edge
+    // repeated round it; transparent when `rgba` is null.
+    void putPacked(size_t place, const unsigned char* rgba);
     friend class TextureCache;
     friend class RenderTexture;
 };

@@ -149,7 +149,8 @@ TEST_F(AtlasTest, ADamagedFrameListIsLoggedAndPicturesAreFilesAgain) {
     engine::TextureCache cache;
     engine::Texture2D* texture = cache.addImage("red.png");
     ASSERT_NE(texture, nullptr);
-    EXPECT_EQ(texture->getPage(), nullptr);
+    // Read from its own file (small pictures are packed into a page as they are read).
+    EXPECT_EQ(texture->getSourcePath(), assets_.file("red.png"));
     EXPECT_EQ(texture->getWidth(), 1);
     ASSERT_EQ(trace.logs().size(), 1u);
     EXPECT_EQ(
