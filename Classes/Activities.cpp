@@ -4,6 +4,7 @@
 
 #include "dressup/DressupView.h"
 #include "dressup/gameConfigDressup2.h"
+#include "engine/data/JsonWriter.h"
 #include "frame/LevelScreen.h"
 #include "hair/HairSalon.h"
 #include "hair/HairSalonViewConfig.h"
@@ -34,13 +35,15 @@ void readDressUpLayout() {
 
 const ActivityRow kActivities[] = {
     {kHairSalon, "HairSalon", AnalyticsScreen::HairSalon, &HairSalon::scene,
-     &HairSalonViewConfig::Initialize, &HairSalonSetting},
+     &HairSalonViewConfig::Initialize, &HairSalonSetting, "hair", "Level_HairView.png",
+     HairSalonViewConfig::kFile, "BackHair"},
     {kSpa, "SpaView", AnalyticsScreen::SpaView, &SpaView::scene, &SpaViewConfig::Initialize,
-     &SpaSetting},
+     &SpaSetting, "spa", "Level_SpaView.png", SpaViewConfig::kFile, "Pimple"},
     {kMakeUp, "MakeUpView", AnalyticsScreen::MakeUpView, &MakeUpView::scene, &readMakeUpLayout,
-     &MakeupSetting},
+     &MakeupSetting, "makeup", "Level_MakeUpView.png", gameConfigMakeup::kFile, "SubLabel"},
     {kDressUp, "DressupView", AnalyticsScreen::DressupView, &DressupView::scene, &readDressUpLayout,
-     &DressupSetting},
+     &DressupSetting, "dressup", "Level_DressUp_View.png", gameConfigDressup2::kFile,
+     "CharacterSetup"},
 };
 const int kActivityCount = static_cast<int>(sizeof kActivities / sizeof kActivities[0]);
 
@@ -57,4 +60,25 @@ engine::Scene* activityScene(int number) {
 
 engine::Scene* levelScene() {
     return LevelScreen::scene();
+}
+
+std::string activityJson(const ActivityRow& row) {
+    const auto text = [](std::string& out, const char* key, const char* value) {
+        engine::appendJsonKey(out, key);
+        if (value) {
+            engine::appendJsonString(out, value);
+        } else {
+            out += "null";
+        }
+    };
+    std::string out = "{\"number\":";
+    engine::appendJsonNumber(out, row.number);
+    text(out, "folder", row.folder);
+    text(out, "layer", row.layerName);
+    text(out, "analytics", row.analyticsScreen);
+    text(out, "card", row.cardPicture);
+    text(out, "layout", row.layoutFile);
+    text(out, "layoutNeeds", row.layoutNeeds);
+    out += "}";
+    return out;
 }

@@ -4,7 +4,7 @@
 
 namespace {
 
-CategoryLayout layout({"DressUpConfig.plist", "MainPanel", "SubPanel", "gameConfigDressup2.cpp",
+CategoryLayout layout({gameConfigDressup2::kFile, "MainPanel", "SubPanel", "gameConfigDressup2.cpp",
                        48});
 
 }  // namespace

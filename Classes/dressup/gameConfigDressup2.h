@@ -11,6 +11,7 @@
 
 class gameConfigDressup2 {
 public:
+    static constexpr const char* kFile = "DressUpConfig.plist";
     // Where a position that is not in the file lies: far outside the window.
     static constexpr float kMissing = CategoryLayout::kMissing;
     static constexpr float kMissingFarY = CategoryLayout::kMissingFarY;

@@ -4,7 +4,7 @@
 
 namespace {
 
-PointLayout layout("HairSalonConfig.plist");
+PointLayout layout(HairSalonViewConfig::kFile);
 
 }  // namespace
 

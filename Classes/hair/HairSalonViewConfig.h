@@ -7,6 +7,8 @@
 
 class HairSalonViewConfig {
 public:
+    static constexpr const char* kFile = "HairSalonConfig.plist";
+
     // Loads the file. A missing or malformed file leaves no dictionary (the file loader logs
     // why): every count is then 0 and every point (0, 0).
     static void Initialize();

@@ -4,7 +4,8 @@
 
 namespace {
 
-CategoryLayout layout({"MakeUpConfig.plist", "MainLabel", "SubLabel", "gameConfigMakeup.cpp", 49});
+CategoryLayout layout({gameConfigMakeup::kFile, "MainLabel", "SubLabel", "gameConfigMakeup.cpp",
+                       49});
 
 }  // namespace
 

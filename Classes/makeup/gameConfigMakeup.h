@@ -16,6 +16,7 @@
 
 class gameConfigMakeup {
 public:
+    static constexpr const char* kFile = "MakeUpConfig.plist";
     // Where a position that is not in the file lies: far outside the window. An overlay
     // position that is missing lies further up still.
     static constexpr float kMissing = CategoryLayout::kMissing;

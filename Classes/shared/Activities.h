@@ -1,8 +1,11 @@
 // The activities, in play order, as one table that the level screen, the launch, the settings
-// panel and the activity layer read: adding an activity is one row (Classes/Activities.cpp)
-// and its folders. The table is defined above every activity; this header names only what a
-// row holds, so that what the activities share can read it without including them.
+// panel, the activity layer and the test routes (through the runner's --activities) read:
+// adding an activity is one row (Classes/Activities.cpp) and its folders. The table is defined
+// above every activity; this header names only what a row holds, so that what the activities share
+// can read it without including them.
 #pragma once
+
+#include <string>
 
 namespace engine {
 class Scene;
@@ -18,6 +21,14 @@ struct ActivityRow {
     // each set-up); null for an activity without one.
     void (*readLayoutAtLaunch)();
     SettingPanel** setting;  // the global through which its play reaches its settings panel
+    // Its folder's name in Classes/, content/, tests/game/ and bench/, and the prefix of its
+    // scenario scripts.
+    const char* folder;
+    const char* cardPicture;  // its card on the level screen's carousel
+    // Its layout file in the assets, and a dictionary of it without which the activity has
+    // nothing to play (the damaged-layouts route takes it out); null for an activity without one.
+    const char* layoutFile;
+    const char* layoutNeeds;
 };
 
 // The rows in play order; kActivities[n - 1] has number n.
@@ -30,3 +41,7 @@ const ActivityRow* findActivity(int number);
 engine::Scene* activityScene(int number);
 // A new level screen: where every activity returns.
 engine::Scene* levelScene();
+
+// The row as one JSON object on one line, for the tools outside the game (the runner's
+// --activities): "number", "folder", "layer", "analytics", "card", "layout", "layoutNeeds".
+std::string activityJson(const ActivityRow& row);

@@ -4,7 +4,7 @@
 
 namespace {
 
-PointLayout layout("SpaConfig.plist");
+PointLayout layout(SpaViewConfig::kFile);
 
 }  // namespace
 

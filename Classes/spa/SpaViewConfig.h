@@ -6,6 +6,8 @@
 
 class SpaViewConfig {
 public:
+    static constexpr const char* kFile = "SpaConfig.plist";
+
     // Loads the file; a new load replaces the dictionary held. A missing or malformed file
     // leaves no dictionary (the file loader logs why): every count is then 0 and every point
     // (0, 0).

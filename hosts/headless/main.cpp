@@ -22,6 +22,7 @@
 #include "hosts/shared/CommandLine.h"
 #include "hosts/shared/HostApp.h"
 #include "hosts/shared/Script.h"
+#include "shared/Activities.h"
 
 namespace {
 
@@ -30,7 +31,8 @@ constexpr const char* kUsage =
     "usage: velmora-headless [--script FILE] [--assets DIR] [--data DIR] [--frame WxH]\n"
     "                        [--seed N] [--draw needed|all] [--redraw changed|full]\n"
     "                        [--no-java] [--missing-java CLASS.METHOD]...\n"
-    "                        [--frame-hashes FILE]\n";
+    "                        [--frame-hashes FILE]\n"
+    "       velmora-headless --activities\n";
 
 // An interrupted run stops between frames, so that its temporary data folder is removed.
 volatile std::sig_atomic_t g_stopSignal = 0;
@@ -53,6 +55,8 @@ struct Options {
     std::string frameHashes;
     bool noJava = false;
     std::vector<std::string> missingJava;
+    // Print the activities' table, one JSON object a line, and run nothing.
+    bool listActivities = false;
 };
 
 // False with the reason when the command line cannot be read.
@@ -64,6 +68,10 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error, b
         if (option == "--help" || option == "-h") {
             help = true;
             return true;
+        }
+        if (option == "--activities") {
+            options.listActivities = true;
+            continue;
         }
         if (option == "--no-java") {
             options.noJava = true;
@@ -166,6 +174,11 @@ int main(int argc, char** argv) {
     }
     if (help) {
         std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (options.listActivities) {
+        for (int i = 0; i < kActivityCount; ++i)
+            std::printf("%s\n", activityJson(kActivities[i]).c_str());
         return 0;
     }
     if (!std::filesystem::is_directory(options.assets)) {

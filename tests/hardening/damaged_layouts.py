@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Damaged layout files of the four activities: each activity's property list is damaged in
+"""Damaged layout files of the activities: each activity's property list is damaged in
 one way at a time (numbers that are not numbers, integers beyond an int, reals beyond any
 screen, dictionaries where numbers belong, keys that are not UTF-8, a dictionary the activity
 needs left out, negative counts, pages of no items, a cut file, no file), the game is played
@@ -21,14 +21,6 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import random_play  # noqa: E402
-
-# Layout file, the random-play route that opens its activity.
-LAYOUTS = [
-    ("HairSalonConfig.plist", 1),
-    ("SpaConfig.plist", 2),
-    ("MakeUpConfig.plist", 3),
-    ("DressUpConfig.plist", 4),
-]
 
 
 # The layouts hold keys with raw control characters, which XML parsers other than the game's
@@ -67,18 +59,11 @@ def keys_not_utf8(text):
     return KEY.sub("<key>\udcff", text)
 
 
-# The dictionary each activity cannot do without, by layout file.
-NEEDED = {
-    "HairSalonConfig.plist": "BackHair",
-    "SpaConfig.plist": "Pimple",
-    "MakeUpConfig.plist": "SubLabel",
-    "DressUpConfig.plist": "CharacterSetup",
-}
-
-
-def without_needed_dictionary(text, layout):
-    key = NEEDED[layout]
-    return text.replace(f"<key>{key}</key>", f"<key>{key}Gone</key>", 1)
+def without_needed_dictionary(text, needs):
+    """`needs`: the dictionary the activity cannot do without (its row's "layoutNeeds")."""
+    if not needs:
+        return text
+    return text.replace(f"<key>{needs}</key>", f"<key>{needs}Gone</key>", 1)
 
 
 def negative_counts(text):
@@ -105,7 +90,7 @@ DAMAGES = [
 ]
 
 
-def damaged_assets(assets, work, layout, damage):
+def damaged_assets(assets, work, layout, needs, damage):
     """A folder like `assets` (links to its files) with `layout` damaged."""
     folder = tempfile.mkdtemp(prefix="assets-", dir=work)
     for name in os.listdir(assets):
@@ -122,30 +107,31 @@ def damaged_assets(assets, work, layout, damage):
             f.write(data[: len(data) // 2])
         return folder
     with open(target, "w", encoding="utf-8", errors="surrogateescape") as f:
-        f.write(damaged_text(source, layout, damage))
+        f.write(damaged_text(source, needs, damage))
     return folder
 
 
-def damaged_text(source, layout, damage):
+def damaged_text(source, needs, damage):
     with open(source, encoding="utf-8", errors="surrogateescape") as f:
         text = f.read()
-    return damage(text, layout) if damage.__code__.co_argcount == 2 else damage(text)
+    return damage(text, needs) if damage.__code__.co_argcount == 2 else damage(text)
 
 
-def changes(assets, layout, damage):
+def changes(assets, layout, needs, damage):
     """Whether `damage` finds anything to change in the activity's file."""
     if not callable(damage):
         return True
     source = os.path.join(assets, layout)
     with open(source, encoding="utf-8", errors="surrogateescape") as f:
-        return damaged_text(source, layout, damage) != f.read()
+        return damaged_text(source, needs, damage) != f.read()
 
 
-def run_case(args, layout, route, damage_name, damage, said):
-    folder = damaged_assets(args.assets, args.work, layout, damage)
+def run_case(args, routes, layout, needs, route, damage_name, damage, said):
+    folder = damaged_assets(args.assets, args.work, layout, needs, damage)
     try:
-        _, prefix = random_play.ROUTES[route]
-        events = random_play.events_of(route, args.events, random_play.hotspots(), True, True)
+        _, prefix = routes[route]
+        events = random_play.events_of(route, args.events, random_play.hotspots(), True, True,
+                                       routes)
         runner = [args.runner, "--assets", folder]
         trace = []
         fault = random_play.run(runner, random_play.script_text(prefix, events), args.timeout,
@@ -175,13 +161,18 @@ def main():
     if os.path.isdir(args.work):
         shutil.rmtree(args.work)
     os.makedirs(args.work)
-    cases = [(layout, route, name, damage, said) for layout, route in LAYOUTS
+    # Each activity's layout file, played on the random-play route that opens the activity
+    # (route n is activity n; route 0 is the frame's screens).
+    table = random_play.activities(args.runner)
+    routes = random_play.routes(table)
+    cases = [(row["layout"], row["layoutNeeds"], row["number"], name, damage, said)
+             for row in table if row["layout"]
              for name, damage, said in DAMAGES
-             if os.path.exists(os.path.join(args.assets, layout))
-             and changes(args.assets, layout, damage)]
+             if os.path.exists(os.path.join(args.assets, row["layout"]))
+             and changes(args.assets, row["layout"], row["layoutNeeds"], damage)]
     failures = []
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
-        for result in pool.map(lambda case: run_case(args, *case), cases):
+        for result in pool.map(lambda case: run_case(args, routes, *case), cases):
             if result:
                 failures.append(result)
                 print(f"FAIL {result}", flush=True)

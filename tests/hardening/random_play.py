@@ -14,7 +14,8 @@ With --redraw-proof each script is played twice with every frame rasterised, dra
 differ between the two (by `--frame-hashes`), or a trace that differs, is a fault too.
 
 Each seed plays one route: the frame's screens (splash, main screen, level screen) or one of
-the activities, reached through the level screen's carousel, then random events. Taps favour
+the activities (the runner's table, `--activities`), reached through the level screen's
+carousel, then random events. Taps favour
 the places the scenario scripts touch (tests/scenarios/*.script: buttons, tools, the panels'
 next buttons), so random play reaches what a child would press. Same seed, same script.
 """
@@ -33,23 +34,33 @@ import tempfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 SCENARIOS = os.path.join(HERE, "..", "scenarios")
 
-# The routes: how to get from launch to where the random events begin. The carousel turns
-# once per arrow tap (the hair salon in front at first); the front card opens its activity.
+# The routes: how to get from launch to where the random events begin. The carousel opens on
+# the first activity and turns once per arrow tap; the front card opens its activity.
 SPLASH_PLAY = "tap 398 177"
 MAIN_PLAY = "tap 499 416"
 LEVEL_ARROW = "tap 688 160"
 FRONT_CARD = "tap 384 550"
-ROUTES = [
-    ("frame", ["wait 0.5", SPLASH_PLAY, "wait 1.5"]),
-    ("hair", ["wait 0.5", SPLASH_PLAY, "wait 1.5", MAIN_PLAY, "wait 2", FRONT_CARD, "wait 3"]),
-    ("spa", ["wait 0.5", SPLASH_PLAY, "wait 1.5", MAIN_PLAY, "wait 2", LEVEL_ARROW, "wait 0.4",
-             FRONT_CARD, "wait 3"]),
-    ("makeup", ["wait 0.5", SPLASH_PLAY, "wait 1.5", MAIN_PLAY, "wait 2", LEVEL_ARROW, "wait 0.4",
-                LEVEL_ARROW, "wait 0.4", FRONT_CARD, "wait 3"]),
-    ("dressup", ["wait 0.5", SPLASH_PLAY, "wait 1.5", MAIN_PLAY, "wait 2", LEVEL_ARROW,
-                 "wait 0.4", LEVEL_ARROW, "wait 0.4", LEVEL_ARROW, "wait 0.4", FRONT_CARD,
-                 "wait 3"]),
-]
+TO_LEVEL = ["wait 0.5", SPLASH_PLAY, "wait 1.5", MAIN_PLAY, "wait 2"]
+
+
+def activities(runner):
+    """The runner's table of the activities, in play order: one dict a row ("number",
+    "folder", "layout", ...; `velmora-headless --activities`)."""
+    done = subprocess.run([runner, "--activities"], capture_output=True, text=True, timeout=60)
+    if done.returncode != 0:
+        raise SystemExit(f"{runner} --activities failed ({done.returncode}): "
+                         f"{done.stderr.strip()}")
+    return [json.loads(line) for line in done.stdout.splitlines() if line.strip()]
+
+
+def routes(table):
+    """(name, script lines to where the events begin): the frame's screens, then each activity
+    of `table` (from `activities`) by its folder's name, its number in the table's order."""
+    found = [("frame", ["wait 0.5", SPLASH_PLAY, "wait 1.5"])]
+    for row in table:
+        turns = [LEVEL_ARROW, "wait 0.4"] * (row["number"] - 1)
+        found.append((row["folder"], TO_LEVEL + turns + [FRONT_CARD, "wait 3"]))
+    return found
 SURFACES = [(768, 1024), (384, 512), (600, 1000), (540, 960), (1024, 768), (320, 320)]
 SQUEEZES = ["89", "0", "-1", "100", "49", "abc", "", "-2", "5000", "2147483647"]
 FAR = ["1e38", "-1e38", "3e38", "1e7", "-99999"]
@@ -285,8 +296,8 @@ REENTER = ["wait 1.6", FRONT_CARD, "wait 2.6"]
 REENTER_EVERY = 10
 
 
-def events_of(seed, count, spots, two_fingers, cancel):
-    name, _ = ROUTES[seed % len(ROUTES)]
+def events_of(seed, count, spots, two_fingers, cancel, all_routes):
+    name, _ = all_routes[seed % len(all_routes)]
     generator = Generator(seed, spots, two_fingers, cancel)
     events = []
     for i in range(count):
@@ -297,9 +308,9 @@ def events_of(seed, count, spots, two_fingers, cancel):
     return events
 
 
-def play(args, seed, spots, two_fingers, cancel):
-    name, prefix = ROUTES[seed % len(ROUTES)]
-    events = events_of(seed, args.events, spots, two_fingers, cancel)
+def play(args, seed, spots, two_fingers, cancel, all_routes):
+    name, prefix = all_routes[seed % len(all_routes)]
+    events = events_of(seed, args.events, spots, two_fingers, cancel, all_routes)
     check = run_proof if args.redraw_proof else run
     runner = args.runner
     if args.frame:
@@ -338,6 +349,7 @@ def main():
     os.makedirs(args.work, exist_ok=True)
 
     spots = hotspots()
+    all_routes = routes(activities(args.runner))
     two_fingers = supported(args.runner, "down2 1 1")
     cancel = supported(args.runner, "cancel 1 1")
     print(f"random play: {len(seeds)} seeds, {args.events} events each, {len(spots)} places to "
@@ -345,7 +357,8 @@ def main():
           f"cancels {'on' if cancel else 'off (the runner has no cancel)'}", flush=True)
     failures = 0
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
-        futures = [pool.submit(play, args, seed, spots, two_fingers, cancel) for seed in seeds]
+        futures = [pool.submit(play, args, seed, spots, two_fingers, cancel, all_routes)
+                   for seed in seeds]
         for future in concurrent.futures.as_completed(futures):
             seed, name, fault, path = future.result()
             if not fault:

@@ -19,6 +19,9 @@ import subprocess
 import sys
 from concurrent.futures import ThreadPoolExecutor
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "hardening"))
+from random_play import activities  # noqa: E402
+
 TO_MAIN = "wait 0.5\ntap 398 177\nwait 2\n"
 TO_LEVEL = TO_MAIN + "tap 524 416\nwait 2.5\n"
 
@@ -27,18 +30,22 @@ def to_activity(turns):
     return TO_LEVEL + "tap 688 160\nwait 0.7\n" * turns + "tap 384 550\nwait 3.2\n"
 
 
-# Each screen as a player reaches it. In the spa the bubble brush has painted a stroke, so its
-# reveal texture is in use and must come back with its picture every time.
-SCREENS = {
-    "splash": "wait 0.5\n",
-    "main screen": TO_MAIN,
-    "level screen": TO_LEVEL,
-    "hair salon": to_activity(0),
-    "spa": to_activity(1) + "down 261 141.2\nframes 1\nmove 300 400\nframes 1\nmove 400 420\n"
-           "frames 1\nup 400 420\nwait 0.5\n",
-    "make-up table": to_activity(2),
-    "wardrobe": to_activity(3),
+# What a player does in a room, once in, before the surfaces come and go, by the room's folder.
+# In the spa the bubble brush has painted a stroke, so its reveal texture is in use and must
+# come back with its picture every time.
+IN_ROOM = {
+    "spa": "down 261 141.2\nframes 1\nmove 300 400\nframes 1\nmove 400 420\nframes 1\n"
+           "up 400 420\nwait 0.5\n",
 }
+
+
+def screens(runner):
+    """Each screen as a player reaches it: the frame's, then every room of the runner's table
+    of the activities."""
+    found = {"splash": "wait 0.5\n", "main screen": TO_MAIN, "level screen": TO_LEVEL}
+    for row in activities(runner):
+        found[row["folder"]] = to_activity(row["number"] - 1) + IN_ROOM.get(row["folder"], "")
+    return found
 
 
 def rounds(count):
@@ -73,7 +80,8 @@ def main():
     args = parser.parse_args()
 
     counts = (1, 30, args.rounds)
-    jobs = [(name, reach + rounds(count)) for name, reach in SCREENS.items() for count in counts]
+    jobs = [(name, reach + rounds(count)) for name, reach in screens(args.runner).items()
+            for count in counts]
     with ThreadPoolExecutor(max_workers=2) as pool:
         runs = list(pool.map(lambda script: run(args.runner, script),
                              [script for _, script in jobs for _ in range(args.repeats)]))
