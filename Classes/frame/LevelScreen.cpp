@@ -1,6 +1,7 @@
 #include "frame/LevelScreen.h"
 
 #include <cstdlib>
+#include <vector>
 
 #include "engine/action/Actions.h"
 #include "engine/audio/AudioEngine.h"
@@ -10,6 +11,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Transition.h"
+#include "frame/Carousel.h"
 #include "frame/MainScreen.h"
 #include "shared/Activities.h"
 #include "shared/GameState.h"
@@ -30,57 +32,10 @@ constexpr float kOpenDelay = 0.2f;
 constexpr float kOpenFade = 0.2f;
 constexpr float kBackFade = 0.5f;
 constexpr int kMoving = 100;
-constexpr int kFrontZ = 10;
-constexpr unsigned char kArrowLit = 255;
-constexpr unsigned char kArrowDimmed = 150;
 constexpr unsigned char kArrowActive = 200;  // an arrow answers only above this opacity
-constexpr int kUnchanged = -1;
-
-const char* const kCardPictures[4] = {"Level_HairView.png", "Level_SpaView.png",
-                                      "Level_MakeUpView.png", "Level_DressUp_View.png"};
 
 // The carousel's four spots, in design points.
-enum Spot { kFront, kLeft, kRight, kBack };
 const engine::Vec2 kSpots[4] = {{384, 550}, {150, 550}, {618, 550}, {384, 550}};
-
-// How the carousel opens for each Which_Character. z lists hair, spa, make-up, dress-up.
-struct OpeningLayout {
-    int cardAt[4];  // card number on the front, left, right and back spots
-    int z[4];
-    unsigned char previousOpacity, nextOpacity;
-};
-const OpeningLayout kOpenings[4] = {
-    {{kHairSalon, kSpa, kDressUp, kMakeUp}, {10, 9, 8, 7}, kArrowDimmed, kArrowLit},
-    {{kSpa, kHairSalon, kMakeUp, kDressUp}, {7, 10, 9, 8}, kArrowLit, kArrowLit},
-    {{kMakeUp, kDressUp, kSpa, kHairSalon}, {7, 8, 10, 9}, kArrowLit, kArrowLit},
-    {{kDressUp, kHairSalon, kMakeUp, kSpa}, {7, 8, 9, 10}, kArrowLit, kArrowDimmed},
-};
-
-// What one turn leaves behind. z lists hair, spa, make-up, dress-up. The first forward turn
-// keeps the rear cards' per-axis scale; every other turn gives them a uniform one.
-struct CarouselTurn {
-    int from, to;
-    int z[4];
-    bool uniformRearScale;
-    int previousOpacity, nextOpacity;  // kUnchanged leaves the arrow as it is
-};
-const CarouselTurn kTurns[] = {
-    {1, 2, {7, 10, 9, 8}, false, kArrowLit, kUnchanged},
-    {2, 3, {8, 7, 10, 9}, true, kArrowLit, kArrowLit},
-    {3, 4, {9, 8, 7, 10}, true, kArrowLit, kArrowDimmed},
-    {4, 3, {7, 8, 10, 9}, true, kArrowLit, kArrowLit},
-    {3, 2, {8, 10, 9, 7}, true, kArrowLit, kArrowLit},
-    {2, 1, {10, 9, 7, 8}, true, kArrowDimmed, kArrowLit},
-};
-
-const CarouselTurn* findTurn(int from, int to) {
-    for (const CarouselTurn& turn : kTurns) {
-        if (turn.from == from && turn.to == to) {
-            return &turn;
-        }
-    }
-    return nullptr;
-}
 
 void setFrontScale(engine::Sprite* card) {
     card->setScale(myscaleX * 1.05f, myscaleY * 0.9f);
@@ -129,16 +84,21 @@ bool LevelScreen::init() {
     background->setScale(POSX(), POSY());
     addChild(background);
 
-    // 5. Created as for the hair salon in front; arrangeCarousel places them for the visit.
-    const int creationOrder[4] = {kMakeUp, kSpa, kDressUp, kHairSalon};
-    const engine::Vec2 creationSpots[4] = {kSpots[kBack], kSpots[kLeft], kSpots[kRight],
-                                           kSpots[kFront]};
-    for (int i = 0; i < 4; ++i) {
-        engine::Sprite*& sprite = card(creationOrder[i]);
-        sprite = engine::Sprite::create(kCardPictures[creationOrder[i] - 1]);
-        sprite->setPosition(designPoint(creationSpots[i].x, creationSpots[i].y));
-        sprite->setScale(myscaleX, myscaleY);
-        addChild(sprite);
+    // 5. one card an activity, created from the back spot to the front as for the first
+    // activity in front; arrangeCarousel places them for the visit
+    cards.assign(kActivityCount, nullptr);
+    const carousel::Opening first = carousel::opening(kActivityCount, 1);
+    for (carousel::Spot spot :
+         {carousel::kBack, carousel::kLeft, carousel::kRight, carousel::kFront}) {
+        for (int number = 1; number <= kActivityCount; ++number) {
+            if (first.spotOf[number - 1] != spot)
+                continue;
+            engine::Sprite*& sprite = card(number);
+            sprite = engine::Sprite::create(findActivity(number)->cardPicture);
+            sprite->setPosition(designPoint(kSpots[spot].x, kSpots[spot].y));
+            sprite->setScale(myscaleX, myscaleY);
+            addChild(sprite);
+        }
     }
 
     // 6. the back button and the two arrows
@@ -163,24 +123,25 @@ bool LevelScreen::init() {
 }
 
 void LevelScreen::arrangeCarousel() {
-    if (Which_Character < kHairSalon || Which_Character > kDressUp) {
+    if (!findActivity(Which_Character)) {
         engine::log("LevelScreen: no activity %d, opening on the hair salon", Which_Character);
-        Which_Character = kHairSalon;
+        Which_Character = 1;
     }
-    const OpeningLayout& layout = kOpenings[Which_Character - 1];
-    for (int spot = kFront; spot <= kBack; ++spot) {
-        engine::Sprite* sprite = card(layout.cardAt[spot]);
+    const carousel::Opening layout = carousel::opening(kActivityCount, Which_Character);
+    for (int number = 1; number <= kActivityCount; ++number) {
+        engine::Sprite* sprite = card(number);
+        const carousel::Spot spot = layout.spotOf[number - 1];
         sprite->setPosition(designPoint(kSpots[spot].x, kSpots[spot].y));
-        if (spot == kFront) {
+        if (spot == carousel::kFront) {
             setFrontScale(sprite);
         } else {
             sprite->setScale(myscaleX * 0.7f, myscaleY * 0.7f);
         }
     }
-    for (int number = kHairSalon; number <= kDressUp; ++number) {
+    for (int number = 1; number <= kActivityCount; ++number) {
         reorderChild(card(number), layout.z[number - 1]);
     }
-    temp1 = 5 - Which_Character;
+    temp1 = kActivityCount + 1 - Which_Character;
     temp2 = Which_Character;
     previousButton->setOpacity(layout.previousOpacity);
     nextButton->setOpacity(layout.nextOpacity);
@@ -215,8 +176,8 @@ void LevelScreen::stopAction() {
 }
 
 void LevelScreen::turnCarousel(int step) {
-    const CarouselTurn* turn = findTurn(Which_Character, Which_Character + step);
-    if (!turn) {
+    carousel::Turn turn;
+    if (!carousel::turn(kActivityCount, Which_Character, Which_Character + step, turn)) {
         return;
     }
     engine::AudioEngine::getInstance().playEffect(kClickSound, false);
@@ -224,17 +185,17 @@ void LevelScreen::turnCarousel(int step) {
     stopAction();
 
     // Every card takes the spot its neighbour holds now: forward, the card numbered one lower
-    // (the hair salon's goes to the dress-up's); back, the one numbered one higher.
-    engine::Vec2 spotOf[4];
-    for (int number = kHairSalon; number <= kDressUp; ++number) {
+    // (the first card goes to the last one's); back, the one numbered one higher.
+    std::vector<engine::Vec2> spotOf(kActivityCount);
+    for (int number = 1; number <= kActivityCount; ++number) {
         spotOf[number - 1] = card(number)->getPosition();
     }
-    Which_Character = turn->to;
-    for (int number = kHairSalon; number <= kDressUp; ++number) {
-        const int neighbour = step > 0 ? (number == kHairSalon ? kDressUp : number - 1)
-                                       : (number == kDressUp ? kHairSalon : number + 1);
+    Which_Character += step;
+    for (int number = 1; number <= kActivityCount; ++number) {
+        const int neighbour = step > 0 ? (number == 1 ? kActivityCount : number - 1)
+                                       : (number == kActivityCount ? 1 : number + 1);
         engine::FiniteTimeAction* move = engine::MoveTo::create(kTurnTime, spotOf[neighbour - 1]);
-        if (number == kHairSalon) {
+        if (number == 1) {
             // All four moves end together; one of them tells the carousel it rests again.
             card(number)->runAction(engine::Sequence::create({
                 move,
@@ -246,24 +207,24 @@ void LevelScreen::turnCarousel(int step) {
     }
 
     const float rearUniform = 0.7f * (winFactorX + winFactorY) / 2;
-    for (int number = kHairSalon; number <= kDressUp; ++number) {
+    for (int number = 1; number <= kActivityCount; ++number) {
         engine::Sprite* sprite = card(number);
-        reorderChild(sprite, turn->z[number - 1]);
-        if (number == turn->to) {
+        reorderChild(sprite, turn.z[number - 1]);
+        if (number == Which_Character) {
             setFrontScale(sprite);
-        } else if (turn->uniformRearScale) {
+        } else if (turn.uniformRearScale) {
             sprite->setScale(rearUniform);
         } else {
             sprite->setScale(0.7f * myscaleX, 0.7f * myscaleY);
         }
     }
-    temp1 = 5 - Which_Character;
+    temp1 = kActivityCount + 1 - Which_Character;
     temp2 = Which_Character;
-    if (turn->previousOpacity != kUnchanged) {
-        previousButton->setOpacity(static_cast<unsigned char>(turn->previousOpacity));
+    if (turn.previousOpacity != carousel::kUnchanged) {
+        previousButton->setOpacity(static_cast<unsigned char>(turn.previousOpacity));
     }
-    if (turn->nextOpacity != kUnchanged) {
-        nextButton->setOpacity(static_cast<unsigned char>(turn->nextOpacity));
+    if (turn.nextOpacity != carousel::kUnchanged) {
+        nextButton->setOpacity(static_cast<unsigned char>(turn.nextOpacity));
     }
 }
 
@@ -319,10 +280,10 @@ void LevelScreen::onTouchesBegan(const engine::TouchList& touches) {
         turnCarousel(-1);
     }
     // 4. Only the front card opens, also while the carousel turns.
-    for (int number = kHairSalon; number <= kDressUp; ++number) {
+    for (int number = 1; number <= kActivityCount; ++number) {
         engine::Sprite* sprite = card(number);
         if (sprite->getBoundingBox().containsPoint(touchPoint) &&
-            sprite->getLocalZOrder() == kFrontZ) {
+            sprite->getLocalZOrder() == carousel::kFrontZ) {
             chooseCard(number);
             break;
         }

@@ -1,7 +1,10 @@
-// The activity chooser: four picture cards on a carousel, one large card in front, one on each
-// side and one hidden behind the front card. The arrows turn the carousel one step; the front
+// The activity chooser: one picture card an activity (the activities' table) on a carousel, one
+// large card in front, one on each side and the others hidden behind the front card
+// (frame/Carousel.h places them). The arrows turn the carousel one step; the front
 // card opens its activity; the back button and the back key return to the main screen.
 #pragma once
+
+#include <vector>
 
 #include "engine/scene/Layer.h"
 
@@ -51,7 +54,7 @@ private:
     engine::Sprite* backButton = nullptr;
     engine::Sprite* nextButton = nullptr;
     engine::Sprite* previousButton = nullptr;
-    // Indexed by activity number - 1: hair salon, spa, make-up, dress-up.
-    engine::Sprite* cards[4] = {};
+    // Indexed by activity number - 1.
+    std::vector<engine::Sprite*> cards;
     engine::Sprite* background = nullptr;
 };
