@@ -48,7 +48,7 @@ int overlayZ(int category);
 
 // The eyes follow a finger at half the make-up table's rate and glance 2 points aside, the
 // side drawn from the same full range as the wardrobe's other draws (freshDraw).
-constexpr PrincessEyes::Look kEyeLook{0.004f, 2.0f, INT_MAX};
+constexpr PrincessEyes::Look kEyeLook{0.004f, 2.0f, INT_MAX, false};
 
 // "FORMAT" with one or two numbers, into a buffer of the caller's.
 const char* formatName(char* buffer, int size, const char* format, int a);

@@ -12,7 +12,6 @@
 #include "shared/LayerFactory.h"
 #include "shared/ScreenScale.h"
 #include "shared/SettingPanel.h"
-#include "shared/TouchPoint.h"
 
 using namespace dressup;
 
@@ -243,20 +242,17 @@ void DressupView::random_EyeAction() {
     eyes.glance();
 }
 
+// The layer's touches only move the eyes.
 void DressupView::onTouchesBegan(const engine::TouchList& touches) {
-    storeTouchPoint(*this, touches, touchPoint);
-    Eye_Rotate(touchPoint);
+    eyes.touchesBegan(touches);
 }
 
 void DressupView::onTouchesMoved(const engine::TouchList& touches) {
-    storeTouchPoint(*this, touches, touchPoint);
-    Eye_Rotate(touchPoint);
+    eyes.touchesMoved(touches);
 }
 
 void DressupView::onTouchesEnded(const engine::TouchList& touches) {
-    storeTouchPoint(*this, touches, touchPoint);
-    engine::log(" ccp(POSX*%3.0f, POSY*%3.0f)", touchPoint.x, touchPoint.y);
-    eyes.lookBack();
+    eyes.touchesEnded(touches);
 }
 
 // A finger the platform takes away ends like a lifted one: the eyes come back and glance again.

@@ -98,7 +98,6 @@ private:
     engine::Sprite* lips = nullptr;
     engine::Sprite* blush = nullptr;
     PrincessEyes eyes;
-    engine::Vec2 touchPoint;
 
     // the categories
     int totalCategories = 0;

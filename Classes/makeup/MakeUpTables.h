@@ -58,8 +58,8 @@ constexpr int kOverlayBuildZ = 2;
 int overlayZ(int category);
 
 // The eyes follow a finger at 0.008 of its distance from the face's centre and glance 5 points
-// aside, the side drawn as 0 or 1.
-constexpr PrincessEyes::Look kEyeLook{0.008f, 5.0f, 2};
+// aside, the side drawn as 0 or 1; a moving finger's point is logged.
+constexpr PrincessEyes::Look kEyeLook{0.008f, 5.0f, 2, true};
 
 // "FORMAT" with one or two numbers, into a buffer of the caller's.
 const char* formatName(char* buffer, int size, const char* format, int a);

@@ -15,7 +15,6 @@
 #include "shared/LayerFactory.h"
 #include "shared/ScreenScale.h"
 #include "shared/SettingPanel.h"
-#include "shared/TouchPoint.h"
 
 using namespace makeup;
 
@@ -202,21 +201,17 @@ void MakeUpView::random_EyeAction() {
     eyes.glance();
 }
 
+// The layer's touches only move the eyes.
 void MakeUpView::onTouchesBegan(const engine::TouchList& touches) {
-    storeTouchPoint(*this, touches, touchPoint);
-    Eye_Rotate(touchPoint);
+    eyes.touchesBegan(touches);
 }
 
 void MakeUpView::onTouchesMoved(const engine::TouchList& touches) {
-    storeTouchPoint(*this, touches, touchPoint);
-    Eye_Rotate(touchPoint);
-    engine::log(" ccp(POSX*%3.0f, POSY*%3.0f)", touchPoint.x, touchPoint.y);
+    eyes.touchesMoved(touches);
 }
 
 void MakeUpView::onTouchesEnded(const engine::TouchList& touches) {
-    storeTouchPoint(*this, touches, touchPoint);
-    engine::log(" ccp(POSX*%3.0f, POSY*%3.0f)", touchPoint.x, touchPoint.y);
-    eyes.lookBack();
+    eyes.touchesEnded(touches);
 }
 
 // A finger the platform takes away ends like a lifted one: the eyes come back and glance again.

@@ -93,7 +93,6 @@ private:
     engine::Sprite* rightEyeBall = nullptr;
     engine::Sprite* character = nullptr;
     PrincessEyes eyes;
-    engine::Vec2 touchPoint;
     engine::Sprite* bigImages[makeup::kMaxCategories] = {};
 
     // the category panel

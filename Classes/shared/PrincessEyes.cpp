@@ -3,10 +3,12 @@
 #include <utility>
 
 #include "engine/action/Actions.h"
+#include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
 #include "shared/ScreenScale.h"
+#include "shared/TouchPoint.h"
 
 namespace {
 
@@ -60,6 +62,24 @@ void PrincessEyes::lookBack() {
     left_->runAction(engine::MoveTo::create(kEyeReturn, leftRest_));
     right_->runAction(engine::MoveTo::create(kEyeReturn, rightRest_));
     startGlancing();
+}
+
+void PrincessEyes::touchesBegan(const engine::TouchList& touches) {
+    storeTouchPoint(host_, touches, touchPoint_);
+    follow(touchPoint_);
+}
+
+void PrincessEyes::touchesMoved(const engine::TouchList& touches) {
+    storeTouchPoint(host_, touches, touchPoint_);
+    follow(touchPoint_);
+    if (look_.logsMoves)
+        engine::log(" ccp(POSX*%3.0f, POSY*%3.0f)", touchPoint_.x, touchPoint_.y);
+}
+
+void PrincessEyes::touchesEnded(const engine::TouchList& touches) {
+    storeTouchPoint(host_, touches, touchPoint_);
+    engine::log(" ccp(POSX*%3.0f, POSY*%3.0f)", touchPoint_.x, touchPoint_.y);
+    lookBack();
 }
 
 engine::Vec2 eyeFollowOffset(const PrincessEyes::Look& look, engine::Vec2 p, engine::Size win,

@@ -3,8 +3,8 @@
 // is down the glance waits, and the next one comes a full 12 s after the finger lifts.
 //
 // What differs between the two rooms is their look (PrincessEyes::Look), written in each
-// room's tables: how far the eyes follow the finger, how far a glance goes, and how its side is
-// drawn. Timings are the same everywhere.
+// room's tables: how far the eyes follow the finger, how far a glance goes, how its side is
+// drawn, and whether a moving finger's point is logged. Timings are the same everywhere.
 //
 // How a scene uses it:
 //
@@ -15,17 +15,19 @@
 //     eyes.attach(leftEyeBall, rightEyeBall);
 //     eyes.startGlancing();
 //
-//     // in the touch handlers, with the touch in the eye balls' parent's space
-//     eyes.follow(touchPoint);     // began, moved
-//     eyes.lookBack();             // ended, cancelled
+//     // the host's touch handlers, when its touches only move the eyes
+//     void MyScene::onTouchesBegan(const engine::TouchList& t) { eyes.touchesBegan(t); }
+//     ... moved, ended; a cancelled touch ends like a lifted one
 //
 // The glance is the host's timer "random_EyeAction". The eyes hold plain references to the eye
-// balls, which are the scene's; the object must be a member of its host.
+// balls, which are the scene's, and sit in the host's space; the object must be a member of its
+// host.
 #pragma once
 
 #include <string>
 
 #include "engine/base/Geometry.h"
+#include "engine/scene/Touch.h"
 
 namespace engine {
 class Node;
@@ -43,6 +45,8 @@ public:
         // A glance goes left on an even draw in [0, glanceDrawBound) and right on an odd one.
         // Each room keeps its own bound, so that a seed replays its glances as before.
         int glanceDrawBound;
+        // Whether a moving finger's point is logged too, not only a lifted one's.
+        bool logsMoves;
     };
 
     // The host's timer that runs the glance.
@@ -62,6 +66,13 @@ public:
     // The eye balls back to rest in 0.5 s, and the glance every 12 s from now.
     void lookBack();
 
+    // The host's touches: a finger down or moving turns the eyes to its point (one touch of the
+    // set, in the host's space); a lifted one logs its point " ccp(POSX*%3.0f, POSY*%3.0f)" and
+    // the eyes look back.
+    void touchesBegan(const engine::TouchList& touches);
+    void touchesMoved(const engine::TouchList& touches);
+    void touchesEnded(const engine::TouchList& touches);
+
     engine::Vec2 leftRest() const { return leftRest_; }
     engine::Vec2 rightRest() const { return rightRest_; }
 
@@ -72,6 +83,7 @@ private:
     engine::Sprite* right_ = nullptr;
     engine::Vec2 leftRest_;
     engine::Vec2 rightRest_;
+    engine::Vec2 touchPoint_;
 };
 
 // How far the eye balls follow a finger at `p`: around the face's centre, the window's centre

@@ -65,7 +65,7 @@ TEST(PrincessEyesRules, AGlanceGoesLeftOnAnEvenDrawAndRightOnAnOddOne) {
 
 class PrincessEyesTest : public FrameTest {
 protected:
-    static constexpr PrincessEyes::Look kLook{0.01f, 4.0f, 2};
+    static constexpr PrincessEyes::Look kLook{0.01f, 4.0f, 2, false};
 
     void SetUp() override {
         FrameTest::SetUp();
@@ -143,6 +143,32 @@ TEST_F(PrincessEyesTest, TheGlanceComesEveryTwelveSecondsFromTheLastLift) {
     testsupport::runSeconds(5.5f);
     EXPECT_EQ(left->getNumberOfRunningActions(), 1);
     EXPECT_EQ(right->getNumberOfRunningActions(), 1);
+}
+
+// A finger in the host's space: the host here is moved, so a point that skips the conversion
+// turns the eyes the wrong way.
+TEST_F(PrincessEyesTest, TheHostsTouchesTurnTheEyesAndOnlyTheMakeUpTableLogsEveryMove) {
+    host->setPosition(100, 0);
+    for (bool logsMoves : {true, false}) {
+        SCOPED_TRACE(logsMoves ? "moves logged" : "lifts logged");
+        PrincessEyes room(*host, {0.01f, 4.0f, 2, logsMoves});
+        room.attach(left, right);
+        engine::Touch finger;
+        finger.locationInView = viewPoint({584, 462});  // (484, 462) in the host: 100 right
+        const engine::TouchList touches{&finger};
+        trace.clear();
+        room.touchesBegan(touches);
+        EXPECT_FLOAT_EQ(left->getPositionX(), 301.0f);
+        EXPECT_FLOAT_EQ(left->getPositionY(), 599.0f);
+        room.touchesMoved(touches);
+        EXPECT_EQ(trace.has("log  ccp(POSX*484, POSY*462)"), logsMoves);
+        trace.clear();
+        room.touchesEnded(touches);
+        EXPECT_TRUE(trace.has("log  ccp(POSX*484, POSY*462)"));
+        EXPECT_TRUE(host->isScheduled(PrincessEyes::kGlanceKey));
+        testsupport::runSeconds(0.6f);
+        EXPECT_EQ(left->getPosition(), engine::Vec2(300, 600));
+    }
 }
 
 }  // namespace
