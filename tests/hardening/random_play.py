@@ -205,7 +205,8 @@ def run(runner, text, timeout, work, trace=None):
     fd, path = tempfile.mkstemp(suffix=".script", dir=work)
     with os.fdopen(fd, "w") as f:
         f.write(text)
-    env = dict(os.environ, ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "detect_leaks=0"),
+    # Leaks are faults too: memory a run leaves unfreed at its end fails it.
+    env = dict(os.environ, ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "detect_leaks=1"),
                UBSAN_OPTIONS="print_stacktrace=1")
     try:
         done = subprocess.run(command + ["--script", path], capture_output=True,
