@@ -15,7 +15,6 @@ using namespace spa;
 
 namespace {
 
-constexpr float kHomeSeconds = 0.3f;
 constexpr float kPadSeconds = 0.4f;
 constexpr int kStatelessTool = 12;  // never marks: every marker is shown for it
 
@@ -115,41 +114,31 @@ void SpaView::Mask_Done() {
     //    its mask everywhere, a restoring one takes it away
     if (isPaintingTool(currentTool))
         revealMask.fill();
-    // 2. the tool goes home
-    auto home = [this](PanelTool which) {
-        engine::Sprite* sprite = tool(which);
-        sprite->runAction(engine::MoveTo::create(kHomeSeconds, toolHome));
-        sprite->setLocalZOrder(z::toolAtRest);
-    };
-    if (stage == 1 && currentTool == kBubbleBrush) {
-        home(PanelTool::bubbleBrush);
-        openEyes();
-        stopSound(brushSoundId);
-        brushSoundGate = false;
-    } else if (stage == 1 && currentTool == kShower1) {
-        tool(PanelTool::shower1)->setTexture("SV_Panel_Shower_Use.png");
-        home(PanelTool::shower1);
-        park(showerParticle, parked::showerParticle);
-        stopSound(machineSoundId);
-        openEyes();
-    } else if (stage == 2 && currentTool == kSnowBrush) {
-        home(PanelTool::snowBrush);
-        stopSound(brushSoundId);
-        brushSoundGate = false;
-        // a slice on an eye keeps them shut
-        if (cucumberTargets[0]->getRotation() == 0 && cucumberTargets[1]->getRotation() == 0)
+    // 2. the tool goes home; the stage 2 shower opens the eyes even with a slice on one
+    switch (currentTool) {
+        case kBubbleBrush:
+            putBrushBack(PanelTool::bubbleBrush);
             openEyes();
-    } else if (stage == 2 && currentTool == kShower2) {
-        openEyes();
-        tool(PanelTool::shower2)->setTexture("SV_Panel_Shower_Use.png");
-        home(PanelTool::shower2);
-        park(showerParticle, parked::showerParticle);
-        stopSound(machineSoundId);
-    } else if (stage == 5 && currentTool == kSpray) {
-        openEyes();
-        home(PanelTool::spray);
-        stopSound(machineSoundId);
-        park(sprayParticle, parked::sprayParticle);
+            break;
+        case kShower1:
+            putShowerBack(PanelTool::shower1);
+            openEyes();
+            break;
+        case kSnowBrush:
+            putBrushBack(PanelTool::snowBrush);
+            if (cucumbersOffTheEyes())
+                openEyes();
+            break;
+        case kShower2:
+            openEyes();
+            putShowerBack(PanelTool::shower2);
+            break;
+        case kSpray:
+            openEyes();
+            putSprayBack();
+            break;
+        default:
+            break;
     }
     // 3. the hand is empty
     currentTool = kNoTool;

@@ -17,7 +17,6 @@ using namespace spa;
 namespace {
 
 constexpr float kTurnSeconds = 0.3f;
-constexpr float kHomeSeconds = 0.3f;
 constexpr float kSteamerHomeSeconds = 0.1f;
 constexpr float kCoolDownSeconds = 0.15f;
 constexpr float kFallSeconds = 0.4f;
@@ -224,31 +223,32 @@ void SpaView::moveShinerBrush() {
     rubCounters[kShinerBrush] -= kRubStep;
 }
 
+// A picking tool back on its panel in `picture`, turned back to `angle`; the brush at its tip
+// parked at `brushPlace`.
+void SpaView::putPickerBack(PanelTool picker, const char* picture, float angle,
+                            ParkedPlace brushPlace) {
+    park(pickBrush, brushPlace);
+    engine::Sprite* sprite = tool(picker);
+    sendHome(sprite, kHomeSeconds);
+    sprite->setTexture(picture);
+    sprite->runAction(engine::RotateTo::create(kTurnSeconds, angle));
+}
+
 void SpaView::releasePimpleRemover() {
     giveBackPanel();
-    park(pickBrush, parked::pickBrushPimples);
-    engine::Sprite* remover = tool(PanelTool::pimpleRemover);
-    sendHome(remover, kHomeSeconds);
-    remover->setTexture("SV_Panel_PimpleRemover_Use.png");
-    remover->runAction(engine::RotateTo::create(kTurnSeconds, 20));
+    putPickerBack(PanelTool::pimpleRemover, "SV_Panel_PimpleRemover_Use.png", 20,
+                  parked::pickBrushPimples);
 }
 
 void SpaView::releaseSmoother() {
     giveBackPanel();
-    park(pickBrush, parked::pickBrushPimples);
-    engine::Sprite* smoother = tool(PanelTool::smoother);
-    sendHome(smoother, kHomeSeconds);
-    smoother->setTexture("SV_PimpleSmoother_Use.png");
-    smoother->runAction(engine::RotateTo::create(kTurnSeconds, 0));
+    putPickerBack(PanelTool::smoother, "SV_PimpleSmoother_Use.png", 0, parked::pickBrushPimples);
 }
 
 void SpaView::releasePlucker() {
     giveBackPanel();
-    park(pickBrush, parked::pickBrush);
-    engine::Sprite* plucker = tool(PanelTool::eyebrowRemover);
-    sendHome(plucker, kHomeSeconds);
-    plucker->setTexture("SV_Panel_EyebrowRemover_Use.png");
-    plucker->runAction(engine::RotateTo::create(kTurnSeconds, 0));
+    putPickerBack(PanelTool::eyebrowRemover, "SV_Panel_EyebrowRemover_Use.png", 0,
+                  parked::pickBrush);
 }
 
 void SpaView::releaseSteamer() {
@@ -261,16 +261,12 @@ void SpaView::releaseSteamer() {
 
 void SpaView::releaseGlowBrush() {
     giveBackPanel();
-    sendHome(tool(PanelTool::glowBrush), kHomeSeconds);
+    putBrushBack(PanelTool::glowBrush);
     park(glowParticle, parked::rubParticle);
-    stopSound(brushSoundId);
-    brushSoundGate = false;
 }
 
 void SpaView::releaseShinerBrush() {
     giveBackPanel();
-    sendHome(tool(PanelTool::shinerBrush), kHomeSeconds);
+    putBrushBack(PanelTool::shinerBrush);
     park(shineParticle, parked::rubParticle);
-    stopSound(brushSoundId);
-    brushSoundGate = false;
 }

@@ -263,6 +263,9 @@ enum PanelLayer : int {
 };
 }  // namespace z
 
+// A tool let go of, or done, flies back to its place on the panel in this time.
+constexpr float kHomeSeconds = 0.3f;
+
 // Fixed slots of the scene.
 constexpr int kMaxPimples = 10;
 constexpr int kMaxEyebrowHairs = 29;

@@ -20,7 +20,6 @@ namespace {
 
 constexpr const char* kTapSound = "SV_tap_button.mp3";
 constexpr const char* kShowerPicture = "SV_Panel_Shower_Use.png";
-constexpr float kHomeSeconds = 0.3f;
 constexpr float kMaskSoundInterval = 0.7f;
 constexpr float kPaintBrushScale = 0.4f;    // the bubble and snow brushes
 constexpr float kShowerBrushScale = 0.75f;  // the showers
@@ -95,6 +94,32 @@ void SpaView::RanderTextureSoundTagSet() {
 void SpaView::sendHome(engine::Sprite* sprite, float seconds) {
     sprite->runAction(engine::MoveTo::create(seconds, toolHome));
     sprite->setLocalZOrder(z::toolAtRest);
+}
+
+// A mask brush or a rubbing brush back on its panel, its sound stopped and the gate open.
+void SpaView::putBrushBack(PanelTool brush) {
+    sendHome(tool(brush), kHomeSeconds);
+    stopSound(brushSoundId);
+    brushSoundGate = false;
+}
+
+// A shower back on its panel, in its own picture, its water parked and its loop stopped.
+void SpaView::putShowerBack(PanelTool shower) {
+    tool(shower)->setTexture(kShowerPicture);
+    sendHome(tool(shower), kHomeSeconds);
+    park(showerParticle, parked::showerParticle);
+    stopSound(machineSoundId);
+}
+
+void SpaView::putSprayBack() {
+    sendHome(tool(PanelTool::spray), kHomeSeconds);
+    stopSound(machineSoundId);
+    park(sprayParticle, parked::sprayParticle);
+}
+
+// A slice on an eye keeps them shut.
+bool SpaView::cucumbersOffTheEyes() const {
+    return cucumberTargets[0]->getRotation() == 0 && cucumberTargets[1]->getRotation() == 0;
 }
 
 // The touch of the set that the handler follows: the finger holding the tool, or any one
@@ -352,49 +377,32 @@ void SpaView::endTouch(const engine::TouchList& touches) {
 
 void SpaView::releaseBubbleBrush() {
     giveBackPanel();
-    sendHome(tool(PanelTool::bubbleBrush), kHomeSeconds);
-    stopSound(brushSoundId);
-    brushSoundGate = false;
+    putBrushBack(PanelTool::bubbleBrush);
     openEyes();
 }
 
 void SpaView::releaseShower1() {
     giveBackPanel();
     openEyes();
-    tool(PanelTool::shower1)->setTexture(kShowerPicture);
-    sendHome(tool(PanelTool::shower1), kHomeSeconds);
-    park(showerParticle, parked::showerParticle);
-    stopSound(machineSoundId);
+    putShowerBack(PanelTool::shower1);
 }
 
-// A slice on an eye keeps them shut.
 void SpaView::releaseSnowBrush() {
-    const bool bothCucumberTargetsFree =
-        cucumberTargets[0]->getRotation() == 0 && cucumberTargets[1]->getRotation() == 0;
     giveBackPanel();
-    sendHome(tool(PanelTool::snowBrush), kHomeSeconds);
-    if (bothCucumberTargetsFree)
+    putBrushBack(PanelTool::snowBrush);
+    if (cucumbersOffTheEyes())
         openEyes();
-    stopSound(brushSoundId);
-    brushSoundGate = false;
 }
 
 void SpaView::releaseShower2() {
-    const bool bothCucumberTargetsFree =
-        cucumberTargets[0]->getRotation() == 0 && cucumberTargets[1]->getRotation() == 0;
     giveBackPanel();
-    if (bothCucumberTargetsFree)
+    if (cucumbersOffTheEyes())
         openEyes();
-    tool(PanelTool::shower2)->setTexture(kShowerPicture);
-    sendHome(tool(PanelTool::shower2), kHomeSeconds);
-    park(showerParticle, parked::showerParticle);
-    stopSound(machineSoundId);
+    putShowerBack(PanelTool::shower2);
 }
 
 void SpaView::releaseSpray() {
     giveBackPanel();
     openEyes();
-    sendHome(tool(PanelTool::spray), kHomeSeconds);
-    stopSound(machineSoundId);
-    park(sprayParticle, parked::sprayParticle);
+    putSprayBack();
 }

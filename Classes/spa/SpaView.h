@@ -95,6 +95,10 @@ private:
     void moveSpray();
     void stampStroke(const engine::Touch& touch);
     void sendHome(engine::Sprite* sprite, float seconds);
+    void putBrushBack(spa::PanelTool brush);
+    void putShowerBack(spa::PanelTool shower);
+    void putSprayBack();
+    bool cucumbersOffTheEyes() const;
     void endTouch(const engine::TouchList& touches);
     void releaseBubbleBrush();
     void releaseShower1();
@@ -134,6 +138,8 @@ private:
     void moveShinerBrush();
     void poke(engine::Sprite* picker);
     void coolDown(engine::Sprite* picker);
+    void putPickerBack(spa::PanelTool picker, const char* picture, float angle,
+                       spa::ParkedPlace brushPlace);
     void releasePimpleRemover();
     void releaseSmoother();
     void releasePlucker();
