@@ -184,8 +184,8 @@ struct ToolRow {
 
 constexpr int kToolCount = 16;
 
-// The rows of tools 1 to 16, in id order. The steps are the scene's own, so the table is its
-// friend.
+// The rows of tools 1 to 16, in id order (SpaToolTable.cpp). The steps are the scene's own,
+// private ones, so the table is its friend.
 struct ToolTable {
     static const ToolRow rows[kToolCount];
 };

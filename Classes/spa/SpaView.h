@@ -10,7 +10,8 @@
 //   SpaPlacedItems.cpp  cucumber slices, eye pads, nose strip
 //   SpaPicking.cpp      pimple remover, smoother, plucker, steamer, glow and shiner brushes
 // Its pieces: RevealMask (the reveal texture and the brush stamped into it), HiddenPoints (the
-// coverage marks), StrokeStamps (where a stroke's stamps fall), SpaTools (the tables).
+// coverage marks), StrokeStamps (where a stroke's stamps fall), SpaTools (the tables) and
+// SpaToolTable.cpp (each tool's row, naming its move and release).
 #pragma once
 
 #include "engine/render/Types.h"
