@@ -7,6 +7,7 @@
 // clang-format on
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstring>
 #include <string>
@@ -41,7 +42,28 @@ void pngError(png_structp png, png_const_charp message) {
 
 void pngWarning(png_structp, png_const_charp) {}
 
-bool readPng(FILE* file, std::vector<unsigned char>& rgba, int& width, int& height,
+// The rows handed over at a time: a band small enough to be carved from the heap and used
+// again, so that reading a page never holds a whole decoded copy of it.
+constexpr size_t kBandBytes = 128 * 1024;
+
+int rowsPerBand(size_t rowBytes) {
+    return static_cast<int>(std::max<size_t>(1, kBandBytes / std::max<size_t>(1, rowBytes)));
+}
+
+// Hands `rgba` (w x h, whole) over in bands, as a reader that cannot go row by row must.
+void handOverInBands(unsigned char* rgba, int w, int h, const PictureBand& band) {
+    const int rows = rowsPerBand(static_cast<size_t>(w) * 4);
+    for (int y = 0; y < h; y += rows)
+        band(y, std::min(rows, h - y), rgba + static_cast<size_t>(y) * w * 4);
+}
+
+// The buffers live in the caller, out of reach of the jump's register restore.
+struct PngBuffers {
+    std::vector<unsigned char> pixels;
+    std::vector<png_bytep> rows;
+};
+
+bool readPng(FILE* file, const PictureSize& size, const PictureBand& band, PngBuffers& buffers,
              std::string& error) {
     PngErrorState state{};
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, pngError, pngWarning);
@@ -50,12 +72,9 @@ bool readPng(FILE* file, std::vector<unsigned char>& rgba, int& width, int& heig
         return false;
     }
     png_infop info = png_create_info_struct(png);
-    // Locals that live across the jump are set before it.
-    std::vector<png_bytep> rows;
     if (!info || setjmp(state.jump)) {
         error = std::string("damaged PNG data (") + state.message + ")";
         png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
-        rgba.clear();
         return false;
     }
     png_init_io(png, file);
@@ -82,21 +101,40 @@ bool readPng(FILE* file, std::vector<unsigned char>& rgba, int& width, int& heig
         png_set_gray_to_rgb(png);
     if (!(colorType & PNG_COLOR_MASK_ALPHA))
         png_set_filler(png, 0xff, PNG_FILLER_AFTER);
-    png_set_interlace_handling(png);
+    const int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
-    if (png_get_rowbytes(png, info) != static_cast<size_t>(w) * 4) {
+    const size_t rowBytes = static_cast<size_t>(w) * 4;
+    if (png_get_rowbytes(png, info) != rowBytes) {
         error = "unsupported PNG layout";
         png_destroy_read_struct(&png, &info, nullptr);
         return false;
     }
-    rgba.assign(static_cast<size_t>(w) * h * 4, 0);
-    rows.resize(h);
-    for (png_uint_32 y = 0; y < h; ++y) rows[y] = &rgba[static_cast<size_t>(y) * w * 4];
-    png_read_image(png, rows.data());
+    if (!size(static_cast<int>(w), static_cast<int>(h))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    if (passes > 1) {
+        // Interlaced: every pass touches every band, so the whole picture is decoded first.
+        buffers.pixels.assign(rowBytes * h, 0);
+        buffers.rows.resize(h);
+        for (png_uint_32 y = 0; y < h; ++y) buffers.rows[y] = &buffers.pixels[y * rowBytes];
+        png_read_image(png, buffers.rows.data());
+        png_read_end(png, nullptr);
+        png_destroy_read_struct(&png, &info, nullptr);
+        handOverInBands(buffers.pixels.data(), static_cast<int>(w), static_cast<int>(h), band);
+        return true;
+    }
+    const int perBand = rowsPerBand(rowBytes);
+    buffers.pixels.assign(rowBytes * static_cast<size_t>(perBand), 0);
+    buffers.rows.resize(static_cast<size_t>(perBand));
+    for (int r = 0; r < perBand; ++r) buffers.rows[r] = &buffers.pixels[r * rowBytes];
+    for (png_uint_32 y = 0; y < h; y += static_cast<png_uint_32>(perBand)) {
+        const png_uint_32 rows = std::min<png_uint_32>(static_cast<png_uint_32>(perBand), h - y);
+        png_read_rows(png, buffers.rows.data(), nullptr, rows);
+        band(static_cast<int>(y), static_cast<int>(rows), buffers.pixels.data());
+    }
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
-    width = static_cast<int>(w);
-    height = static_cast<int>(h);
     return true;
 }
 
@@ -116,18 +154,21 @@ void jpegErrorExit(j_common_ptr info) {
 
 void jpegQuiet(j_common_ptr, int) {}
 
-bool readJpeg(FILE* file, std::vector<unsigned char>& rgba, int& width, int& height,
+struct JpegBuffers {
+    std::vector<unsigned char> row;   // one decoded RGB row
+    std::vector<unsigned char> band;  // RGBA rows
+};
+
+bool readJpeg(FILE* file, const PictureSize& size, const PictureBand& band, JpegBuffers& buffers,
               std::string& error) {
     jpeg_decompress_struct info;
     JpegError err{};
     info.err = jpeg_std_error(&err.base);
     err.base.error_exit = jpegErrorExit;
     err.base.emit_message = jpegQuiet;
-    std::vector<unsigned char> row;
     if (setjmp(err.jump)) {
         error = std::string("damaged JPEG data (") + err.message + ")";
         jpeg_destroy_decompress(&info);
-        rgba.clear();
         return false;
     }
     jpeg_create_decompress(&info);
@@ -140,19 +181,30 @@ bool readJpeg(FILE* file, std::vector<unsigned char>& rgba, int& width, int& hei
     info.out_color_space = JCS_RGB;
     jpeg_start_decompress(&info);
     const JDIMENSION w = info.output_width, h = info.output_height;
-    rgba.assign(static_cast<size_t>(w) * h * 4, 255);
-    row.resize(static_cast<size_t>(w) * 3);
+    if (!size(static_cast<int>(w), static_cast<int>(h))) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    const size_t rowBytes = static_cast<size_t>(w) * 4;
+    const int perBand = rowsPerBand(rowBytes);
+    buffers.band.assign(rowBytes * static_cast<size_t>(perBand), 255);
+    buffers.row.resize(static_cast<size_t>(w) * 3);
     while (info.output_scanline < h) {
-        JSAMPROW rowPointer = row.data();
-        const JDIMENSION y = info.output_scanline;
-        jpeg_read_scanlines(&info, &rowPointer, 1);
-        unsigned char* dst = &rgba[static_cast<size_t>(y) * w * 4];
-        for (JDIMENSION x = 0; x < w; ++x) std::memcpy(dst + x * 4, &row[x * 3], 3);
+        const JDIMENSION first = info.output_scanline;
+        const JDIMENSION rows = std::min<JDIMENSION>(static_cast<JDIMENSION>(perBand), h - first);
+        for (JDIMENSION r = 0; r < rows; ++r) {
+            JSAMPROW rowPointer = buffers.row.data();
+            jpeg_read_scanlines(&info, &rowPointer, 1);
+            unsigned char* dst = &buffers.band[r * rowBytes];
+            for (JDIMENSION x = 0; x < w; ++x) {
+                std::memcpy(dst + x * 4, &buffers.row[x * 3], 3);
+                dst[x * 4 + 3] = 255;
+            }
+        }
+        band(static_cast<int>(first), static_cast<int>(rows), buffers.band.data());
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
-    width = static_cast<int>(w);
-    height = static_cast<int>(h);
     return true;
 }
 
@@ -189,8 +241,8 @@ private:
 
 }  // namespace
 
-bool loadImageFile(const std::string& path, std::vector<unsigned char>& rgba, int& width,
-                   int& height, std::string& error) {
+bool readImageFileInBands(const std::string& path, const PictureSize& size, const PictureBand& band,
+                          std::string& error) {
     FileCloser file{std::fopen(path.c_str(), "rb")};
     if (!file.f) {
         error = "file not found";
@@ -199,10 +251,14 @@ bool loadImageFile(const std::string& path, std::vector<unsigned char>& rgba, in
     unsigned char magic[8] = {};
     const size_t got = std::fread(magic, 1, sizeof(magic), file.f);
     std::rewind(file.f);
-    if (got == 8 && png_sig_cmp(magic, 0, 8) == 0)
-        return readPng(file.f, rgba, width, height, error);
-    if (got >= 3 && magic[0] == 0xFF && magic[1] == 0xD8 && magic[2] == 0xFF)
-        return readJpeg(file.f, rgba, width, height, error);
+    if (got == 8 && png_sig_cmp(magic, 0, 8) == 0) {
+        PngBuffers buffers;
+        return readPng(file.f, size, band, buffers, error);
+    }
+    if (got >= 3 && magic[0] == 0xFF && magic[1] == 0xD8 && magic[2] == 0xFF) {
+        JpegBuffers buffers;
+        return readJpeg(file.f, size, band, buffers, error);
+    }
     error = "not a PNG or JPEG picture";
     return false;
 }

@@ -18,25 +18,45 @@
 namespace engine {
 namespace {
 
-// Whether every pixel of the w x h rectangle at (x, y) of a `stride`-pixel-wide RGBA picture is
-// fully opaque.
-bool allOpaque(const std::vector<unsigned char>& rgba, int stride, int x, int y, int w, int h) {
-    for (int row = y; row < y + h; ++row) {
-        const size_t start = (static_cast<size_t>(row) * stride + x) * 4 + 3;
-        for (size_t i = start; i < start + static_cast<size_t>(w) * 4; i += 4) {
-            if (rgba[i] != 255)
-                return false;
-        }
+// Whether each of `count` RGBA pixels from `rgba` on is fully opaque.
+bool opaqueRun(const unsigned char* rgba, size_t count) {
+    for (size_t i = 3; i < count * 4; i += 4) {
+        if (rgba[i] != 255)
+            return false;
     }
     return true;
 }
 
-void premultiply(std::vector<unsigned char>& rgba) {
-    for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
+// Whether every pixel of the w x h rectangle at (x, y) of a `stride`-pixel-wide RGBA picture is
+// fully opaque.
+bool allOpaque(const std::vector<unsigned char>& rgba, int stride, int x, int y, int w, int h) {
+    for (int row = y; row < y + h; ++row) {
+        if (!opaqueRun(&rgba[(static_cast<size_t>(row) * stride + x) * 4], static_cast<size_t>(w)))
+            return false;
+    }
+    return true;
+}
+
+void premultiply(unsigned char* rgba, size_t bytes) {
+    for (size_t i = 0; i + 3 < bytes; i += 4) {
         const unsigned a = rgba[i + 3];
+        if (a == 255)
+            continue;
         for (size_t c = 0; c < 3; ++c)
             rgba[i + c] = static_cast<unsigned char>((rgba[i + c] * a + 127) / 255);
     }
+}
+
+void premultiply(std::vector<unsigned char>& rgba) {
+    premultiply(rgba.data(), rgba.size());
+}
+
+void setSamplingParameters() {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    // Pictures of any size: GL ES 2.0 repeats only powers of two.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
 // Pictures let go (a room left) and pictures read again (a re-created surface) free many
@@ -213,24 +233,15 @@ bool Texture2D::upload() {
         return false;
     if (pixels_.empty() && !reloadFile_.empty() && !renderTarget_) {
         // Nothing kept: the file is read again, as it was read the first time.
-        int width = 0, height = 0;
         std::string error;
-        if (!loadImageFile(reloadFile_, pixels_, width, height, error) || width != width_ ||
-            height != height_) {
-            log("Cannot read picture \"%s\" again: %s", reloadFile_.c_str(),
-                error.empty() ? "its size changed" : error.c_str());
-            std::vector<unsigned char>().swap(pixels_);
-        } else if (!reloadFilePremultiplied_) {
-            premultiply(pixels_);
-        }
+        bool accepted = false;
+        if (streamFromFile(reloadFile_, reloadFilePremultiplied_, nullptr, error, accepted))
+            return accepted;
+        log("Cannot read picture \"%s\" again: %s", reloadFile_.c_str(), error.c_str());
     }
     glGenTextures(1, &name_);
     glstate::bindTexture(name_);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    // Pictures of any size: GL ES 2.0 repeats only powers of two.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    setSamplingParameters();
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glstate::clearErrors();
     if (packedPage_) {
@@ -308,6 +319,94 @@ void Texture2D::reloadFrom(const std::string& path, bool premultiplied) {
     // Uploaded already (a context was there when it was made): the copy has done its work.
     if (name_ && glGeneration_ == currentGLGeneration())
         std::vector<unsigned char>().swap(pixels_);
+}
+
+bool Texture2D::streamFromFile(const std::string& path, bool premultiplied, const BandSeen& seen,
+                               std::string& error, bool& accepted) {
+    accepted = false;
+    markContentsChanged();
+    bool opaque = true;
+    bool begun = false;
+    const bool read = readImageFileInBands(
+        path,
+        [&](int width, int height) {
+            if (width <= 0 || height <= 0) {
+                error = "it has no pixels";
+                return false;
+            }
+            if (width_ > 0 && (width != width_ || height != height_)) {
+                error = "its size changed";
+                return false;
+            }
+            width_ = width;
+            height_ = height;
+            deleteGLTexture();
+            glGenTextures(1, &name_);
+            glGeneration_ = currentGLGeneration();
+            glstate::bindTexture(name_);
+            setSamplingParameters();
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glstate::clearErrors();
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         nullptr);
+            begun = true;
+            return true;
+        },
+        [&](int y, int rows, unsigned char* rgba) {
+            const size_t pixels = static_cast<size_t>(rows) * static_cast<size_t>(width_);
+            if (!premultiplied)
+                premultiply(rgba, pixels * 4);
+            opaque = opaque && opaqueRun(rgba, pixels);
+            if (seen)
+                seen(width_, y, rows, rgba);
+            glstate::bindTexture(name_);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, width_, rows, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        },
+        error);
+    if (!read) {
+        if (begun)
+            deleteGLTexture();
+        glstate::clearErrors();
+        return false;
+    }
+    // Refused (beyond the texture limit, out of memory): the caller is told, and no error is
+    // left behind for the next step that reads GL's errors.
+    accepted = glGetError() == GL_NO_ERROR;
+    if (!accepted)
+        glstate::clearErrors();
+    opaque_ = opaque;
+    return true;
+}
+
+Texture2D* Texture2D::createFromFile(const std::string& path, bool premultiplied,
+                                     const BandSeen& seen, std::string& error) {
+    if (glstate::isContextReady()) {
+        auto* texture = new Texture2D();
+        bool accepted = false;
+        if (!texture->streamFromFile(path, premultiplied, seen, error, accepted)) {
+            texture->release();
+            return nullptr;
+        }
+        texture->reloadFrom(path, premultiplied);
+        texture->autorelease();
+        return texture;
+    }
+    // No GL yet: the pixels wait for the first upload, and go once GL holds them.
+    std::vector<unsigned char> rgba;
+    int width = 0, height = 0;
+    if (!loadImageFile(path, rgba, width, height, error))
+        return nullptr;
+    if (!premultiplied)
+        premultiply(rgba);
+    if (seen && width > 0 && height > 0)
+        seen(width, 0, height, rgba.data());
+    Texture2D* texture = createFromDecoded(std::move(rgba), width, height, true);
+    if (!texture) {
+        error = "it has no pixels";
+        return nullptr;
+    }
+    texture->reloadFrom(path, premultiplied);
+    return texture;
 }
 
 void Texture2D::reload() {
@@ -589,24 +688,44 @@ struct TextureCache::Impl {
             return found->second;
         if (failedPages.count(path))
             return nullptr;
-        std::vector<unsigned char> rgba;
-        int width = 0, height = 0;
-        std::string error;
-        Texture2D* texture = nullptr;
-        if (loadImageFile(path, rgba, width, height, error)) {
-            // Whether each of its pictures is opaque is known only now: the page keeps no
-            // pixels.
-            for (const auto& [name, region] : regions) {
-                if (region.page == file && region.x >= 0 && region.y >= 0 && region.width > 0 &&
-                    region.height > 0 && region.x <= width - region.width &&
-                    region.y <= height - region.height &&
-                    allOpaque(rgba, width, region.x, region.y, region.width, region.height))
-                    opaqueRegions.insert(name);
+        // Whether each of its pictures is opaque is known only while its bands go by: the page
+        // keeps no pixels.
+        struct Seen {
+            const std::string* name;
+            const AtlasRegion* region;
+            bool opaque;
+        };
+        std::vector<Seen> held;
+        for (const auto& [name, region] : regions) {
+            if (region.page == file)
+                held.push_back({&name, &region, region.width > 0 && region.height > 0});
+        }
+        auto seen = [&held](int width, int y, int rows, const unsigned char* rgba) {
+            for (Seen& picture : held) {
+                const AtlasRegion& r = *picture.region;
+                if (!picture.opaque)
+                    continue;
+                if (r.x < 0 || r.x > width - r.width) {
+                    picture.opaque = false;
+                    continue;
+                }
+                const int top = std::max(y, r.y), bottom = std::min(y + rows, r.y + r.height);
+                for (int row = top; row < bottom && picture.opaque; ++row) {
+                    picture.opaque =
+                        opaqueRun(rgba + (static_cast<size_t>(row - y) * width + r.x) * 4, r.width);
+                }
             }
-            // The pipeline stores pages premultiplied.
-            texture = Texture2D::createFromDecoded(std::move(rgba), width, height, true);
-            if (!texture)
-                error = "it has no pixels";
+        };
+        std::string error;
+        // The pipeline stores pages premultiplied.
+        Texture2D* texture = Texture2D::createFromFile(path, true, seen, error);
+        if (texture) {
+            const int height = texture->getHeight();
+            for (const Seen& picture : held) {
+                if (picture.opaque && picture.region->y >= 0 &&
+                    picture.region->y <= height - picture.region->height)
+                    opaqueRegions.insert(*picture.name);
+            }
         }
         if (!texture) {
             failedPages.insert(path);
@@ -795,33 +914,42 @@ Texture2D* TextureCache::addImage(const std::string& picture) {
         return samePath->second;
     }
 
-    std::vector<unsigned char> rgba;
+    // The size first (the file's header alone): a small picture is packed into a page of its
+    // group; a larger one is read straight into GL a band at a time.
     int width = 0, height = 0;
     std::string error;
-    if (!loadImageFile(path, rgba, width, height, error)) {
+    readImageFileInBands(
+        path,
+        [&](int w, int h) {
+            width = w;
+            height = h;
+            return false;
+        },
+        [](int, int, unsigned char*) {}, error);
+    if (width > 0 && height > 0 && width <= kPackedPictureSide && height <= kPackedPictureSide) {
+        std::vector<unsigned char> rgba;
+        if (loadImageFile(path, rgba, width, height, error)) {
+            if (Texture2D* region = impl_->packed(picture, path, rgba, width, height)) {
+                region->sourcePath_ = path;
+                region->pictureName_ = picture;
+                region->retain();
+                region->retain();
+                impl_->byName.emplace(picture, region);
+                impl_->byPath.emplace(path, region);
+                return region;
+            }
+        }
+    }
+    error.clear();
+    Texture2D* texture = Texture2D::createFromFile(path, false, nullptr, error);
+    if (!texture) {
         impl_->missing.insert(picture);
         log("Cannot read picture \"%s\": %s", picture.c_str(), error.c_str());
         return nullptr;
     }
-    if (Texture2D* region = impl_->packed(picture, path, rgba, width, height)) {
-        region->sourcePath_ = path;
-        region->pictureName_ = picture;
-        region->retain();
-        region->retain();
-        impl_->byName.emplace(picture, region);
-        impl_->byPath.emplace(path, region);
-        return region;
-    }
-    Texture2D* texture = Texture2D::createFromDecoded(std::move(rgba), width, height, false);
-    if (!texture) {
-        impl_->missing.insert(picture);
-        log("Cannot read picture \"%s\": it has no pixels", picture.c_str());
-        return nullptr;
-    }
     texture->sourcePath_ = path;
-    texture->reloadFrom(path, false);
     texture->pictureName_ = picture;
-    warnIfBeyondTextureLimit(picture, width, height);
+    warnIfBeyondTextureLimit(picture, texture->getWidth(), texture->getHeight());
     // One reference for each map.
     texture->retain();
     texture->retain();

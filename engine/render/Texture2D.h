@@ -10,6 +10,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,19 @@ protected:
     // Made from decoded pixels (moved in, premultiplied here unless `premultiplied`).
     static Texture2D* createFromDecoded(std::vector<unsigned char>&& rgba, int width, int height,
                                         bool premultiplied);
+    // Shown each band of a picture being read: `width` pixels a row, premultiplied.
+    using BandSeen = std::function<void(int width, int y, int rows, const unsigned char* rgba)>;
+    // Read from `path` (stored premultiplied or not), band by band straight into GL when a
+    // context is there, so that no decoded copy of the whole picture is held; `seen` (may be
+    // empty) sees each band. Null, with the reason in `error`, when it cannot be read. It keeps
+    // no pixels once GL holds them, and reads its file again for a new upload.
+    static Texture2D* createFromFile(const std::string& path, bool premultiplied,
+                                     const BandSeen& seen, std::string& error);
+    // Reads `path` into a new GL texture of this texture's size (any size when it has none yet)
+    // and works out whether it is opaque; false, with the reason, when it cannot be read.
+    // `accepted` says whether GL took the pixels.
+    bool streamFromFile(const std::string& path, bool premultiplied, const BandSeen& seen,
+                        std::string& error, bool& accepted);
     // Makes GL storage for the kept pixels, for the file's pixels read again, or blank storage;
     // false without a GL context.
     bool upload();
@@ -175,6 +189,18 @@ private:
 
 // Picture files: PNG and JPEG in; PNG (with alpha) and JPEG out. Pixels are straight RGBA,
 // top row first.
+
+// Told a picture's size before any pixel is decoded; false stops the read there.
+using PictureSize = std::function<bool(int width, int height)>;
+// Handed `rows` rows from row `y` (straight RGBA, `width` pixels a row), bands in order from the
+// top; the pixels may be changed in place and are gone after the call.
+using PictureBand = std::function<void(int y, int rows, unsigned char* rgba)>;
+// Reads a picture a band of rows at a time, so that no decoded copy of the whole picture is held
+// (an interlaced PNG, and the web page's reader, decode it whole first). False, with the reason
+// in `error`, when the file cannot be read, or `size` refused it (its reason then is whatever
+// `size` left in `error`).
+bool readImageFileInBands(const std::string& path, const PictureSize& size, const PictureBand& band,
+                          std::string& error);
 bool loadImageFile(const std::string& path, std::vector<unsigned char>& rgba, int& width,
                    int& height);
 // The same with the reason of a failure in `error`.

@@ -216,6 +216,33 @@ TEST_F(AtlasTest, APageWhoseFileIsGoneAtReloadIsNamedAndComesBackBlank) {
               1);
 }
 
+// A page taller than one band of the reader: each picture's opacity is gathered over the bands
+// it spans, and a clear pixel counts only for the picture it lies in.
+TEST_F(AtlasTest, EachPicturesOpacityIsGatheredOverTheBandsOfItsPage) {
+    const int w = 1024, h = 96;  // 4 KB rows: three bands
+    std::vector<unsigned char> page(static_cast<size_t>(w) * h * 4, 255);
+    auto clear = [&](int x, int y) { page[(static_cast<size_t>(y) * w + x) * 4 + 3] = 0; };
+    clear(40, 85);    // in "late.png"
+    clear(1000, 10);  // in no picture
+    ASSERT_TRUE(engine::savePng(assets_.file("wide.png"), page.data(), w, h));
+    assets_.write("atlases.json", R"({"pages": [{"file": "wide.png", "pictures": {
+        "top.png": [0, 0, 16, 16], "across.png": [16, 20, 16, 60], "late.png": [32, 70, 16, 16],
+        "tail.png": [48, 80, 16, 16]}}]})");
+    engine::TextureCache cache;
+    struct Case {
+        const char* picture;
+        bool opaque;
+    };
+    for (const Case& c : {Case{"top.png", true}, Case{"across.png", true}, Case{"late.png", false},
+                          Case{"tail.png", true}}) {
+        SCOPED_TRACE(c.picture);
+        engine::Texture2D* texture = cache.addImage(c.picture);
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(texture->isOpaque(), c.opaque);
+    }
+    EXPECT_TRUE(cache.addImage("top.png")->getPage()->getKeptPixels().empty());
+}
+
 // Pictures of a group the frame list keeps resident stay cached unused; the others go.
 TEST_F(AtlasTest, UnusedPicturesGoExceptThoseOfTheResidentGroups) {
     const unsigned char white[] = {255, 255, 255, 255};

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 #include <vector>
@@ -143,6 +144,120 @@ TEST(ImageFile, SavedJpegReadsBackWithItsSizeAndColoursOverBlack) {
     EXPECT_EQ(at(5, 12, 3), 255);
     EXPECT_LE(at(35, 12, 0), 6);
     EXPECT_LE(at(35, 12, 1), 6);
+}
+
+// A w x h RGBA picture whose every row differs from the next, as a PNG (interlaced or not).
+std::vector<unsigned char> stripedPicture(int w, int h) {
+    std::vector<unsigned char> rgba;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            rgba.insert(rgba.end(), {static_cast<unsigned char>(y), static_cast<unsigned char>(x),
+                                     static_cast<unsigned char>(y * 7 + x), 255});
+    return rgba;
+}
+
+void writeRgbaPng(const std::string& path, const std::vector<unsigned char>& rgba, int w, int h,
+                  bool interlaced) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_init_io(png, f);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8,
+                 PNG_COLOR_TYPE_RGBA, interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<png_bytep> rows(static_cast<size_t>(h));
+    for (int y = 0; y < h; ++y)
+        rows[y] = const_cast<png_bytep>(&rgba[static_cast<size_t>(y) * w * 4]);
+    png_write_image(png, rows.data());
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(f);
+}
+
+// Pictures are handed over in bands, top first, that add up to the whole picture, each band
+// far smaller than the picture: that is what keeps a page's decoded copy out of memory.
+TEST(ImageFile, APictureComesInOrderedBandsThatMakeUpTheWholePicture) {
+    const int w = 300, h = 400;  // 1,200-byte rows: several bands
+    const std::vector<unsigned char> source = stripedPicture(w, h);
+    ScratchFolder folder;
+    writeRgbaPng(folder.file("plain.png"), source, w, h, false);
+    writeRgbaPng(folder.file("interlaced.png"), source, w, h, true);
+    ASSERT_TRUE(engine::saveJpeg(folder.file("photo.jpg"), source.data(), w, h));
+    struct Case {
+        const char* file;
+        bool exact;  // JPEG is lossy: it is compared with the whole read instead
+    };
+    for (const Case& c :
+         {Case{"plain.png", true}, Case{"interlaced.png", true}, Case{"photo.jpg", false}}) {
+        SCOPED_TRACE(c.file);
+        std::vector<unsigned char> assembled;
+        int nextRow = 0, bands = 0, widest = 0;
+        std::string error;
+        ASSERT_TRUE(engine::readImageFileInBands(
+            folder.file(c.file),
+            [&](int pw, int ph) {
+                EXPECT_EQ(pw, w);
+                EXPECT_EQ(ph, h);
+                return true;
+            },
+            [&](int y, int rows, unsigned char* rgba) {
+                EXPECT_EQ(y, nextRow);
+                EXPECT_GT(rows, 0);
+                nextRow = y + rows;
+                ++bands;
+                widest = std::max(widest, rows);
+                assembled.insert(assembled.end(), rgba, rgba + static_cast<size_t>(rows) * w * 4);
+            },
+            error))
+            << error;
+        EXPECT_EQ(nextRow, h);
+        EXPECT_GE(bands, 3);
+        EXPECT_LE(widest * w * 4, 128 * 1024);
+        std::vector<unsigned char> whole;
+        int ww = 0, wh = 0;
+        ASSERT_TRUE(engine::loadImageFile(folder.file(c.file), whole, ww, wh));
+        EXPECT_TRUE(assembled == whole);
+        if (c.exact) {
+            EXPECT_TRUE(assembled == source);
+        }
+    }
+}
+
+TEST(ImageFile, ARefusedSizeStopsTheReadBeforeAnyPixelAndACutFileFailsPartWay) {
+    const int w = 256, h = 256;
+    const std::vector<unsigned char> source = stripedPicture(w, h);
+    ScratchFolder folder;
+    writeRgbaPng(folder.file("p.png"), source, w, h, false);
+    std::string error;
+    int bands = 0;
+    EXPECT_FALSE(engine::readImageFileInBands(
+        folder.file("p.png"),
+        [&](int, int) {
+            error = "too wide for the test";
+            return false;
+        },
+        [&](int, int, unsigned char*) { ++bands; }, error));
+    EXPECT_EQ(error, "too wide for the test");
+    EXPECT_EQ(bands, 0);
+
+    // The file cut short in its pixel data: the first bands come, then the reason.
+    std::FILE* in = std::fopen(folder.file("p.png").c_str(), "rb");
+    ASSERT_NE(in, nullptr);
+    std::string bytes;
+    char buffer[4096];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0) bytes.append(buffer, got);
+    std::fclose(in);
+    folder.write("cut.png", bytes.substr(0, bytes.size() * 2 / 3));
+    error.clear();
+    int rowsSeen = 0;
+    EXPECT_FALSE(engine::readImageFileInBands(
+        folder.file("cut.png"), [](int, int) { return true; },
+        [&](int, int rows, unsigned char*) { rowsSeen += rows; }, error));
+    EXPECT_EQ(error.rfind("damaged PNG data", 0), 0u) << error;
+    EXPECT_LT(rowsSeen, h);
 }
 
 TEST(ImageFile, UnreadableFilesFailWithTheirReason) {

@@ -8,6 +8,7 @@
 #include "GLTestContext.h"
 #include "engine/base/Ref.h"
 #include "engine/data/FileUtils.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Sprite.h"
 #include "support/ScratchFolder.h"
@@ -116,6 +117,103 @@ TEST_F(TextureTest, EmptyingTheCacheForgetsOnlyTexturesNothingUses) {
     engine::Texture2D* again = cache.addImage("a.png");
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->getWidth(), 2);
+}
+
+// What GL holds of a texture, top row first, read through a framebuffer of its own.
+std::vector<unsigned char> readBack(const engine::Texture2D* texture) {
+    const int w = texture->getWidth(), h = texture->getHeight();
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    GLuint reader = 0;
+    glGenFramebuffers(1, &reader);
+    glBindFramebuffer(GL_FRAMEBUFFER, reader);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture->getName(),
+                           0);
+    std::vector<unsigned char> rgba(static_cast<size_t>(w) * h * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    glDeleteFramebuffers(1, &reader);
+    engine::forgetGLState();
+    return rgba;
+}
+
+// A picture far taller than one band of the reader: every band reaches GL in its place,
+// premultiplied, and a pixel short of opaque in the last band makes the picture not opaque.
+TEST_F(TextureTest, APictureReadInBandsReachesGLWholePremultipliedWithItsOpacityKnown) {
+    const int w = 1024, h = 100;  // 4 KB rows: four bands
+    struct Case {
+        const char* name;
+        int clearX, clearY;  // one pixel at half alpha, or none (-1)
+        bool opaque;
+    };
+    for (const Case& c : {Case{"solid.png", -1, -1, true}, Case{"late-clear.png", 700, 97, false},
+                          Case{"early-clear.png", 3, 0, false}}) {
+        SCOPED_TRACE(c.name);
+        std::vector<unsigned char> straight, premultiplied;
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const unsigned char a = (x == c.clearX && y == c.clearY) ? 128 : 255;
+                const unsigned char px[4] = {static_cast<unsigned char>(y * 2),
+                                             static_cast<unsigned char>(x & 255), 200, a};
+                straight.insert(straight.end(), px, px + 4);
+                for (int k = 0; k < 3; ++k)
+                    premultiplied.push_back(static_cast<unsigned char>((px[k] * a + 127) / 255));
+                premultiplied.push_back(a);
+            }
+        }
+        ASSERT_TRUE(engine::savePng(assets_.file(c.name), straight.data(), w, h));
+        engine::TextureCache cache;
+        engine::Texture2D* texture = cache.addImage(c.name);
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(texture->getWidth(), w);
+        EXPECT_EQ(texture->getHeight(), h);
+        EXPECT_EQ(texture->isOpaque(), c.opaque);
+        EXPECT_TRUE(texture->getKeptPixels().empty());
+        EXPECT_TRUE(readBack(texture) == premultiplied);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
+}
+
+// A file cut short is refused whole, as a damaged one always was: no texture, one line, and no
+// GL error or half-made texture left behind. A file that changed its size by the time it is read
+// again after a lost context is named, and its texture comes back blank at its old size.
+TEST_F(TextureTest, ACutPictureIsRefusedWholeAndOneThatChangedSizeComesBackBlank) {
+    const int w = 512, h = 200;
+    std::vector<unsigned char> rgba;
+    for (int i = 0; i < w * h; ++i)
+        rgba.insert(rgba.end(), {static_cast<unsigned char>(i * 13), static_cast<unsigned char>(i),
+                                 static_cast<unsigned char>(i >> 3), 255});
+    ASSERT_TRUE(engine::savePng(assets_.file("whole.png"), rgba.data(), w, h));
+    std::string bytes;
+    ASSERT_TRUE(engine::FileUtils::getInstance().readText(assets_.file("whole.png"), bytes));
+    assets_.write("cut.png", bytes.substr(0, bytes.size() / 2));
+
+    const size_t liveBefore = engine::Texture2D::liveTextures().size();
+    TraceRecorder trace;
+    engine::TextureCache cache;
+    EXPECT_EQ(cache.addImage("cut.png"), nullptr);
+    engine::AutoreleasePool::drain();
+    EXPECT_EQ(engine::Texture2D::liveTextures().size(), liveBefore);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    ASSERT_EQ(trace.logs().size(), 1u);
+    EXPECT_EQ(trace.logs()[0].rfind("Cannot read picture \"cut.png\": damaged PNG data", 0), 0u)
+        << trace.logs()[0];
+
+    engine::Texture2D* texture = cache.addImage("whole.png");
+    ASSERT_NE(texture, nullptr);
+    writePicture("whole.png", 2, 2, 9, 9, 9, 255);
+    engine::notifyGLContextLost();
+    gltest::renderer().initGL();
+    cache.reloadAllTextures();
+    const std::string said =
+        "Cannot read picture \"" + assets_.file("whole.png") + "\" again: its size changed";
+    const std::vector<std::string> logs = trace.logs();
+    EXPECT_NE(std::find(logs.begin(), logs.end(), said), logs.end());
+    EXPECT_NE(texture->getName(), 0u);
+    EXPECT_EQ(texture->getWidth(), w);
+    const std::vector<unsigned char> blank(static_cast<size_t>(w) * h * 4, 0);
+    EXPECT_TRUE(readBack(texture) == blank);
 }
 
 TEST_F(TextureTest, LiveTexturesComeBackAfterALostContext) {

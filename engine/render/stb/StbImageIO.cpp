@@ -1,5 +1,6 @@
 // Picture files for builds without libpng and libjpeg (the web page): stb's header-only PNG and
 // JPEG codecs, with the same interface, limits and messages as engine/render/ImageIO.cpp.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -74,8 +75,8 @@ bool writeAtomically(const std::string& path, const std::vector<unsigned char>& 
 
 }  // namespace
 
-bool loadImageFile(const std::string& path, std::vector<unsigned char>& rgba, int& width,
-                   int& height, std::string& error) {
+bool readImageFileInBands(const std::string& path, const PictureSize& size, const PictureBand& band,
+                          std::string& error) {
     std::vector<unsigned char> bytes;
     if (!readWhole(path, bytes)) {
         error = "file not found";
@@ -87,26 +88,29 @@ bool loadImageFile(const std::string& path, std::vector<unsigned char>& rgba, in
         return false;
     }
     const char* kind = png ? "PNG" : "JPEG";
-    const int size = static_cast<int>(bytes.size());
+    const int length = static_cast<int>(bytes.size());
     int w = 0, h = 0, channels = 0;
-    if (!stbi_info_from_memory(bytes.data(), size, &w, &h, &channels)) {
+    if (!stbi_info_from_memory(bytes.data(), length, &w, &h, &channels)) {
         error = std::string("damaged ") + kind + " data (" + stbi_failure_reason() + ")";
         return false;
     }
     if (pictureTooLarge(static_cast<unsigned>(w), static_cast<unsigned>(h), error))
         return false;
-    // Every colour type and depth ends as 8-bit RGBA.
-    unsigned char* pixels = stbi_load_from_memory(bytes.data(), size, &w, &h, &channels, 4);
+    // Every colour type and depth ends as 8-bit RGBA; stb decodes whole pictures only.
+    unsigned char* pixels = stbi_load_from_memory(bytes.data(), length, &w, &h, &channels, 4);
     if (!pixels) {
         error = std::string("damaged ") + kind + " data (" + stbi_failure_reason() + ")";
-        rgba.clear();
         return false;
     }
-    rgba.assign(pixels, pixels + static_cast<size_t>(w) * h * 4);
+    std::vector<unsigned char>().swap(bytes);
+    const bool wanted = size(w, h);
+    if (wanted) {
+        const int perBand = std::max(1, 128 * 1024 / (w * 4));
+        for (int y = 0; y < h; y += perBand)
+            band(y, std::min(perBand, h - y), pixels + static_cast<size_t>(y) * w * 4);
+    }
     stbi_image_free(pixels);
-    width = w;
-    height = h;
-    return true;
+    return wanted;
 }
 
 bool savePng(const std::string& path, const unsigned char* rgba, int width, int height) {
