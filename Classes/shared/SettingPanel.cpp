@@ -236,12 +236,14 @@ void SettingPanel::leaveActivity(bool forward) {
 }
 
 void SettingPanel::replaceScreen() {
-    engine::Scene* next = activityScene(Which_Character);
+    const ActivityRow* next = findActivity(Which_Character);
     if (!next) {
         return;
     }
+    // The next room is built once the fade is black and this one has gone with its pictures,
+    // so two rooms' pictures are never held at once.
     engine::Director::getInstance().replaceScene(
-        engine::TransitionRoundFade::create(kLeaveFade, next));
+        engine::TransitionRoundFade::createMakingIncoming(kLeaveFade, next->scene));
 }
 
 void SettingPanel::storeTouchPoint(const engine::TouchList& touches) {

@@ -145,7 +145,7 @@ private:
     bool cleanupOutgoing_ = true;  // false when the pending scene was pushed
     // A scene was left for good: once its nodes are gone (the frame's autorelease pool is
     // drained), the pictures nothing shows any more leave the texture cache.
-    bool releasePictures_ = false;
+    bool releasePictures_ = false;  // also set by a transition whose outgoing scene left
     // Fingers down now, by slot. A touch whose beginning was dropped (pause, transition)
     // stays undispatched to its end, so no handler sees a move without a beginning.
     static constexpr int kMaxTouches = 10;

@@ -47,6 +47,20 @@ TransitionRoundFade* TransitionRoundFade::create(float duration, Scene* incoming
     return transition;
 }
 
+TransitionRoundFade* TransitionRoundFade::createMakingIncoming(
+    float duration, std::function<Scene*()> makeIncoming) {
+    if (!makeIncoming) {
+        log("TransitionRoundFade: no scene to go to");
+        return nullptr;
+    }
+    auto* transition = new TransitionRoundFade();
+    transition->init();
+    transition->duration_ = std::max(0.0f, duration);
+    transition->makeIncoming_ = std::move(makeIncoming);
+    transition->autorelease();
+    return transition;
+}
+
 TransitionRoundFade::~TransitionRoundFade() {
     if (incoming_)
         incoming_->release();
@@ -93,14 +107,40 @@ void TransitionRoundFade::update(float dt) {
     if (finished_)
         return;
     elapsed_ += dt;
+    if (makeIncoming_) {
+        if (outgoingLeftAtHalf_) {
+            // A frame after the outgoing scene left: its pictures have gone by now.
+            makeIncoming();
+        } else if (elapsed_ >= duration_ * 0.5 - kActionTimeEpsilon) {
+            releaseOutgoing();
+            outgoingLeftAtHalf_ = true;
+            Director::getInstance().releasePictures_ = true;
+        }
+    }
     if (elapsed_ >= duration_ - kActionTimeEpsilon)
         finish();
+}
+
+void TransitionRoundFade::makeIncoming() {
+    std::function<Scene*()> make = std::move(makeIncoming_);
+    makeIncoming_ = nullptr;
+    Scene* incoming = make();
+    if (!incoming) {
+        log("TransitionRoundFade: no scene to go to");
+        return;
+    }
+    incoming->retain();
+    incoming_ = incoming;
+    if (isRunning() && !incoming->isRunning())
+        incoming->onEnter();
 }
 
 void TransitionRoundFade::finish() {
     if (finished_)
         return;
     stopAndReleaseOutgoing();
+    if (makeIncoming_)
+        makeIncoming();
     // The normal replacement path, so the game's scene rule sees (transition, incoming).
     Director::getInstance().finishTransition(incoming_);
 }
@@ -115,14 +155,18 @@ Scene* TransitionRoundFade::handOver() {
 void TransitionRoundFade::stopAndReleaseOutgoing() {
     finished_ = true;
     unscheduleUpdate();
-    if (outgoing_) {
-        Scene* outgoing = outgoing_;
-        outgoing_ = nullptr;
-        if (outgoing->isRunning())
-            outgoing->onExit();
-        outgoing->cleanup();
-        outgoing->release();
-    }
+    releaseOutgoing();
+}
+
+void TransitionRoundFade::releaseOutgoing() {
+    if (!outgoing_)
+        return;
+    Scene* outgoing = outgoing_;
+    outgoing_ = nullptr;
+    if (outgoing->isRunning())
+        outgoing->onExit();
+    outgoing->cleanup();
+    outgoing->release();
 }
 
 void TransitionRoundFade::visit(Renderer& renderer, const AffineTransform& /*parentToWorld*/,

@@ -2,6 +2,8 @@
 // half and opens over the incoming scene for the second half.
 #pragma once
 
+#include <functional>
+
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -9,6 +11,12 @@ namespace engine {
 class TransitionRoundFade : public Scene {
 public:
     static TransitionRoundFade* create(float duration, Scene* incoming);
+    // The incoming scene is made only once the screen is black: at the half, the outgoing
+    // scene leaves and the pictures it alone showed go, and the next frame `makeIncoming`
+    // makes the scene that opens, so two large scenes' pictures are never held at once. Until
+    // then getIncomingScene() is null.
+    static TransitionRoundFade* createMakingIncoming(float duration,
+                                                     std::function<Scene*()> makeIncoming);
     ~TransitionRoundFade() override;
     const char* getTypeName() const override { return "Transition"; }
     bool isTransition() const override { return true; }
@@ -38,13 +46,20 @@ private:
     // The end of both ways out: the clock stops and the outgoing scene leaves (unless it
     // already has), is cleaned up and released.
     void stopAndReleaseOutgoing();
+    // The outgoing scene leaves, is cleaned up and released (the clock runs on).
+    void releaseOutgoing();
+    // The deferred incoming scene, made and entered now (it opens at once when the transition
+    // is already running).
+    void makeIncoming();
     void setOutgoing(Scene* outgoing);
     void drawOverlay(Renderer& renderer, float holeRadius) const;
     float duration_ = 0;
     double elapsed_ = 0;
     bool finished_ = false;
-    Scene* incoming_ = nullptr;  // retained
-    Scene* outgoing_ = nullptr;  // retained
+    Scene* incoming_ = nullptr;             // retained
+    Scene* outgoing_ = nullptr;             // retained
+    std::function<Scene*()> makeIncoming_;  // until the deferred incoming scene is made
+    bool outgoingLeftAtHalf_ = false;
     friend class Director;
 };
 

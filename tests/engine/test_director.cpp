@@ -144,6 +144,83 @@ TEST_F(DirectorTest, ARoundFadeEntersTheIncomingAtOnceAndLetsTheOutgoingGoAtItsE
     EXPECT_FLOAT_EQ(mover->getPositionX(), 60);
 }
 
+// A fade that makes its incoming scene once the screen is black: the outgoing scene runs the
+// first half, leaves at the half (destroyed, so what it alone showed can go), and the incoming
+// scene is made the frame after, runs the second half and stays.
+TEST_F(DirectorTest, ARoundFadeMakingItsIncomingLetsTheOutgoingGoFirst) {
+    bool outgoingDestroyed = false;
+    MortalScene* first = MortalScene::create(&outgoingDestroyed);
+    first->addChild(RecordingLayer::create("First", &journal));
+    run(first);
+    const std::string firstName = nameOf(first);
+    installRule();
+    journal.events.clear();
+    int made = 0;
+    bool outgoingGoneWhenMade = false;
+    Scene* second = nullptr;
+    auto* fade = engine::TransitionRoundFade::createMakingIncoming(0.5f, [&]() {
+        ++made;
+        outgoingGoneWhenMade = outgoingDestroyed;
+        second = screen("Second");
+        return second;
+    });
+    ASSERT_NE(fade, nullptr);
+    director().replaceScene(fade);
+    frames(1);
+    EXPECT_TRUE(director().isInTransition());
+    EXPECT_EQ(fade->getOutgoingScene(), first);
+    EXPECT_EQ(fade->getIncomingScene(), nullptr);
+    frames(13);  // 14 of the fade's 30 frames: still the first half
+    EXPECT_EQ(made, 0);
+    EXPECT_FALSE(outgoingDestroyed);
+    frames(2);  // the half: the outgoing scene leaves, and the incoming is made a frame later
+    EXPECT_TRUE(outgoingDestroyed);
+    EXPECT_EQ(fade->getOutgoingScene(), nullptr);
+    frames(1);
+    EXPECT_EQ(made, 1);
+    EXPECT_TRUE(outgoingGoneWhenMade);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(fade->getIncomingScene(), second);
+    EXPECT_TRUE(second->isRunning());
+    frames(20);
+    EXPECT_FALSE(director().isInTransition());
+    EXPECT_EQ(director().getRunningScene(), second);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(journal.events, (std::vector<std::string>{"exit First", "enter Second"}));
+    EXPECT_EQ(rule,
+              (std::vector<std::string>{firstName + " -> Transition", "Transition -> Second"}));
+    EXPECT_EQ(engine::TransitionRoundFade::createMakingIncoming(0.5f, nullptr), nullptr);
+}
+
+// Taken off before its half, it never makes its incoming scene; one whose half and end come
+// in one long frame makes it at its end.
+TEST_F(DirectorTest, ARoundFadeMakingItsIncomingTakenOffEarlyMakesNothing) {
+    run(screen("First"));
+    int made = 0;
+    director().replaceScene(engine::TransitionRoundFade::createMakingIncoming(0.5f, [&]() {
+        ++made;
+        return screen("Never");
+    }));
+    frames(5);
+    Scene* third = screen("Third");
+    director().replaceScene(third);
+    frames(60);
+    EXPECT_EQ(director().getRunningScene(), third);
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(journal.count("exit First"), 1);
+
+    director().replaceScene(engine::TransitionRoundFade::createMakingIncoming(0.5f, [&]() {
+        ++made;
+        return screen("Fourth");
+    }));
+    frames(1);
+    director().mainLoop(1.0f);
+    frames(1);
+    EXPECT_EQ(made, 1);
+    EXPECT_FALSE(director().isInTransition());
+    EXPECT_EQ(director().getRunningScene()->getTraceName(), "Fourth");
+}
+
 TEST_F(DirectorTest, ASceneReplacedDuringATransitionLeavesNothingRunning) {
     run(screen("First"));
     Scene* second = screen("Second");

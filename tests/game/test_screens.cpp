@@ -173,6 +173,12 @@ TEST_F(ScreensTest, BackLeavesForThePreviousActivityOnce) {
     ASSERT_TRUE(director().getRunningScene()->isTransition());
     auto* fade = static_cast<engine::TransitionRoundFade*>(director().getRunningScene());
     EXPECT_FLOAT_EQ(fade->getDuration(), 0.5f);
+    // The spa is built once the fade is black and this activity has gone with its pictures.
+    EXPECT_EQ(fade->getIncomingScene(), nullptr);
+    testsupport::runSeconds(0.3f);
+    ASSERT_EQ(director().getRunningScene(), fade);
+    EXPECT_EQ(fade->getOutgoingScene(), nullptr);
+    ASSERT_NE(fade->getIncomingScene(), nullptr);
     EXPECT_EQ(fade->getIncomingScene()->getTraceName(), "SpaView");
     EXPECT_FALSE(trace.has("log hint"));
 }
