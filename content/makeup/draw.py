@@ -136,13 +136,6 @@ def side_arrow_svg(left):
   <path d="{d}" transform="translate(0 -2)" fill="#ffffff" stroke="#ffffff" stroke-width="6" stroke-linejoin="round"/>""")
 
 
-def close_svg():
-    return W.plain_svg(56, 56, """  <circle cx="29" cy="30" r="25" fill="#5b2d6e" opacity="0.25"/>
-  <circle cx="28" cy="28" r="25" fill="#ffffff"/>
-  <circle cx="28" cy="28" r="21" fill="#ff6fa0"/>
-  <path d="M19 19 L37 37 M37 19 L19 37" stroke="#ffffff" stroke-width="7" stroke-linecap="round"/>""")
-
-
 def config():
     def pos(point):
         return {"PositionX": point[0], "PositionY": point[1]}
@@ -225,7 +218,6 @@ def main():
     add("MV_SubPanel.png", W.panel_svg(), (W.PANEL_W, W.PANEL_H), "the item column")
     add("MV_SubPanel_PrevButton.png", W.arrow_svg(True), (W.ARROW_W, W.ARROW_H), "previous items, above it")
     add("MV_SubPanel_NextButton.png", W.arrow_svg(False), (W.ARROW_W, W.ARROW_H), "next items, below it")
-    add("SubPanelClose.png", close_svg(), (56, 56), "closes the item column (make-up and wardrobe)")
 
     with open(os.path.join(HERE, "pictures.tsv"), "w", encoding="utf-8") as f:
         f.write("# The make-up table's pictures, written by draw.py (edit it, not this table).\n"
