@@ -81,6 +81,12 @@ protected:
         for (const Room& room : kRooms) {
             show(room.scene());
             EXPECT_TRUE(holdsPage(room.page)) << room.name;
+            // A picture two rooms show lives with the frame's, never in one room's page.
+            for (const Room& other : kRooms) {
+                if (&other != &room) {
+                    EXPECT_FALSE(holdsPage(other.page)) << room.name << " holds " << other.page;
+                }
+            }
             show(LevelScreen::scene());
             EXPECT_FALSE(holdsPage(room.page)) << room.name << " left its page behind";
         }
