@@ -149,7 +149,10 @@ RunnerRun runRunner(const std::string& script, bool drawAll = false) {
 }
 
 // The whole chain as a child plays it (dressup_chain: every room through next, the wardrobe's
-// picture and share) and 10 and 1,000 visits to the rooms; counters in MB.
+// picture and share) and 10 and 1,000 visits to the rooms: the peak resident memory in MB, and
+// the run's process CPU. A visit's frames are not drawn (the runner draws only what a shot
+// reads), so a visit costs what entering the room costs: building it and reading its pictures
+// again, which is what letting them go on leaving asks for.
 void BM_RunnerPeakMemory(benchmark::State& state) {
     const int visits = static_cast<int>(state.range(0));
     std::string script;
@@ -166,6 +169,9 @@ void BM_RunnerPeakMemory(benchmark::State& state) {
         return;
     }
     state.counters["peak_mb"] = run.peakMB;
+    state.counters["process_cpu_s"] = run.cpuMs / 1e3;
+    if (visits > 0)
+        state.counters["cpu_ms_per_visit"] = run.cpuMs / visits;
     state.SetLabel(visits == 0 ? "the whole chain" : std::to_string(visits) + " visits");
 }
 BENCHMARK(BM_RunnerPeakMemory)
