@@ -19,16 +19,24 @@ namespace {
 
 // The two activities with item categories start with no item chosen: their choice tables are
 // cleared as far as their layouts have categories.
-void readMakeUpLayout() {
-    gameConfigMakeup::Initialize();
+void clearMakeUpChoices() {
     clearChoiceTable(MakeupIteamDefault, gameConfigMakeup::getTotalObjectOfMainPanel(),
                      "MakeupIteamDefault");
 }
 
-void readDressUpLayout() {
-    gameConfigDressup2::Initialize();
+void clearDressUpChoices() {
     clearChoiceTable(DressupIteamDefault, gameConfigDressup2::getTotalObjectOfMainPanel(),
                      "DressupIteamDefault");
+}
+
+void readMakeUpLayout() {
+    gameConfigMakeup::Initialize();
+    clearMakeUpChoices();
+}
+
+void readDressUpLayout() {
+    gameConfigDressup2::Initialize();
+    clearDressUpChoices();
 }
 
 }  // namespace
@@ -36,14 +44,15 @@ void readDressUpLayout() {
 const ActivityRow kActivities[] = {
     {kHairSalon, "HairSalon", AnalyticsScreen::HairSalon, &HairSalon::scene,
      &HairSalonViewConfig::Initialize, &HairSalonSetting, "hair", "Level_HairView.png",
-     HairSalonViewConfig::kFile, "BackHair"},
+     HairSalonViewConfig::kFile, "BackHair", nullptr},
     {kSpa, "SpaView", AnalyticsScreen::SpaView, &SpaView::scene, &SpaViewConfig::Initialize,
-     &SpaSetting, "spa", "Level_SpaView.png", SpaViewConfig::kFile, "Pimple"},
+     &SpaSetting, "spa", "Level_SpaView.png", SpaViewConfig::kFile, "Pimple", nullptr},
     {kMakeUp, "MakeUpView", AnalyticsScreen::MakeUpView, &MakeUpView::scene, &readMakeUpLayout,
-     &MakeupSetting, "makeup", "Level_MakeUpView.png", gameConfigMakeup::kFile, "SubLabel"},
+     &MakeupSetting, "makeup", "Level_MakeUpView.png", gameConfigMakeup::kFile, "SubLabel",
+     &clearMakeUpChoices},
     {kDressUp, "DressupView", AnalyticsScreen::DressupView, &DressupView::scene, &readDressUpLayout,
      &DressupSetting, "dressup", "Level_DressUp_View.png", gameConfigDressup2::kFile,
-     "CharacterSetup"},
+     "CharacterSetup", &clearDressUpChoices},
 };
 const int kActivityCount = static_cast<int>(sizeof kActivities / sizeof kActivities[0]);
 
@@ -56,6 +65,13 @@ const ActivityRow* findActivity(int number) {
 engine::Scene* activityScene(int number) {
     const ActivityRow* row = findActivity(number);
     return row ? row->scene() : nullptr;
+}
+
+void clearActivityChoices() {
+    for (const ActivityRow& row : kActivities) {
+        if (row.clearChoices)
+            row.clearChoices();
+    }
 }
 
 engine::Scene* levelScene() {

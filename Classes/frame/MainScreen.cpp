@@ -1,6 +1,5 @@
 #include "frame/MainScreen.h"
 
-#include "dressup/gameConfigDressup2.h"
 #include "engine/action/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
@@ -15,7 +14,7 @@
 #include "engine/scene/Transition.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "frame/LevelScreen.h"
-#include "makeup/gameConfigMakeup.h"
+#include "shared/Activities.h"
 #include "shared/GameState.h"
 #include "shared/GoogleAnalytics.h"
 #include "shared/LayerFactory.h"
@@ -70,12 +69,9 @@ bool MainScreen::init() {
         "EnableTitleFlag", [this](float) { EnableTitleFlag(); }, kTitleUnlockDelay);
 
     // 4. A new round of play: the level screen's page state and the choices start afresh.
-    temp1 = 4;
+    temp1 = kActivityCount;
     temp2 = 1;
-    clearChoiceTable(DressupIteamDefault, gameConfigDressup2::getTotalObjectOfMainPanel(),
-                     "DressupIteamDefault");
-    clearChoiceTable(MakeupIteamDefault, gameConfigMakeup::getTotalObjectOfMainPanel(),
-                     "MakeupIteamDefault");
+    clearActivityChoices();
 
     // 5. the music switch, in the log
     engine::log("Sound_Music = %d", Sound_Music);

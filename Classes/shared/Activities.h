@@ -29,6 +29,9 @@ struct ActivityRow {
     // nothing to play (the damaged-layouts route takes it out); null for an activity without one.
     const char* layoutFile;
     const char* layoutNeeds;
+    // Clears what the player chose in it, as far as its layout has categories (a new round of
+    // play, and the launch after reading the layout); null for an activity without choices.
+    void (*clearChoices)();
 };
 
 // The rows in play order; kActivities[n - 1] has number n.
@@ -41,6 +44,9 @@ const ActivityRow* findActivity(int number);
 engine::Scene* activityScene(int number);
 // A new level screen: where every activity returns.
 engine::Scene* levelScene();
+
+// Every activity's choices cleared, in the table's order: a new round of play.
+void clearActivityChoices();
 
 // The row as one JSON object on one line, for the tools outside the game (the runner's
 // --activities): "number", "folder", "layer", "analytics", "card", "layout", "layoutNeeds".

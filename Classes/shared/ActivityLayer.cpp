@@ -27,8 +27,8 @@ const ActivityRow& rowOf(int number) {
         return *row;
     engine::log("ActivityLayer: no activity %d in the table", number);
     static SettingPanel* unread = nullptr;
-    static const ActivityRow unknown{number,  "Activity", "",      nullptr, nullptr,
-                                     &unread, "",         nullptr, nullptr, nullptr};
+    static const ActivityRow unknown{number, "Activity", "",      nullptr, nullptr, &unread,
+                                     "",     nullptr,    nullptr, nullptr, nullptr};
     return unknown;
 }
 

@@ -49,8 +49,12 @@ TEST(ActivitiesTest, ARowPrintsAsOneJsonLineForTheToolsOutsideTheGame) {
               "\"analytics\":\"Velmora_HairSalon\",\"card\":\"Level_HairView.png\","
               "\"layout\":\"HairSalonConfig.plist\",\"layoutNeeds\":\"BackHair\"}");
     // An activity without a layout file, and a text that needs escaping.
-    const ActivityRow bare{
-        9, "A \"quoted\" layer", "", nullptr, nullptr, nullptr, "bare", "c.png", nullptr, nullptr};
+    const ActivityRow bare{9,       "A \"quoted\" layer",
+                           "",      nullptr,
+                           nullptr, nullptr,
+                           "bare",  "c.png",
+                           nullptr, nullptr,
+                           nullptr};
     EXPECT_EQ(activityJson(bare),
               "{\"number\":9,\"folder\":\"bare\",\"layer\":\"A \\\"quoted\\\" layer\","
               "\"analytics\":\"\",\"card\":\"c.png\",\"layout\":null,\"layoutNeeds\":null}");
