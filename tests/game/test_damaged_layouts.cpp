@@ -11,6 +11,7 @@
 #include "hair/HairSalon.h"
 #include "hair/HairSalonViewConfig.h"
 #include "makeup/MakeUpView.h"
+#include "shared/Activities.h"
 #include "shared/GameState.h"
 #include "spa/SpaView.h"
 #include "test_frame_fixture.h"
@@ -45,7 +46,8 @@ std::string keysNotUtf8(std::string text) {
     return text;
 }
 
-enum class Room { HairSalon, Spa, MakeUp, Wardrobe };
+// By the activity's number in the table.
+enum class Room { HairSalon = kHairSalon, Spa = kSpa, MakeUp = kMakeUp, Wardrobe = kDressUp };
 
 struct DamagedLayout {
     const char* what;
@@ -55,17 +57,7 @@ struct DamagedLayout {
 };
 
 const char* layoutOf(Room room) {
-    switch (room) {
-        case Room::HairSalon:
-            return "HairSalonConfig.plist";
-        case Room::Spa:
-            return "SpaConfig.plist";
-        case Room::MakeUp:
-            return "MakeUpConfig.plist";
-        case Room::Wardrobe:
-            break;
-    }
-    return "DressUpConfig.plist";
+    return findActivity(static_cast<int>(room))->layoutFile;
 }
 
 class DamagedLayoutTest : public FrameTest {
