@@ -33,23 +33,23 @@ void SpaView::takePickingTool(int id) {
     engine::AudioEngine& audio = engine::AudioEngine::getInstance();
     switch (id) {
         case kPimpleRemover:
-            toolShadows[2]->setVisible(false);
+            hideShadow(PanelTool::pimpleRemover);
             pickBrush->setScale(POSM() * 0.05f);
             tool(PanelTool::pimpleRemover)->setTexture("SV_Panel_PimpleRemover_Use.png");
             tool(PanelTool::pimpleRemover)->runAction(engine::RotateTo::create(kTurnSeconds, 50));
             break;
         case kSmoother:
-            toolShadows[3]->setVisible(false);
+            hideShadow(PanelTool::smoother);
             tool(PanelTool::smoother)->setTexture("SV_PimpleSmoother_Use.png");
             tool(PanelTool::smoother)->runAction(engine::RotateTo::create(kTurnSeconds, 30));
             break;
         case kEyebrowRemover:
-            toolShadows[4]->setVisible(false);
+            hideShadow(PanelTool::eyebrowRemover);
             tool(PanelTool::eyebrowRemover)->setTexture("SV_Panel_EyebrowRemover_Use.png");
             tool(PanelTool::eyebrowRemover)->runAction(engine::RotateTo::create(kTurnSeconds, -50));
             break;
         case kSteamer:
-            toolShadows[6]->setVisible(false);
+            hideShadow(PanelTool::steamer);
             rubCounters[kSteamer] = kRubStart;
             stopSound(machineSoundId);
             machineSoundId = audio.playEffect("SV_steam_machine.mp3", true);

@@ -111,6 +111,19 @@ constexpr PanelToolRow kPanelTools[kPanelToolCount] = {
     {PanelTool::shinerBrush, 6, "SV_Panel_ShinerBrush.png", {580, 90}, false},
 };
 
+// The place in SpaView::toolShadows of `tool`'s shadow (the rows with `shadow` counted in
+// panel order); -1 for a tool with none.
+constexpr int shadowIndex(PanelTool tool) {
+    int index = 0;
+    for (const PanelToolRow& row : kPanelTools) {
+        if (row.tool == tool)
+            return row.shadow && index < kToolShadowCount ? index : -1;
+        if (row.shadow)
+            ++index;
+    }
+    return -1;
+}
+
 // What a touch that begins on a panel object does.
 enum class TouchKind {
     Hop,   // a stand or bottle: its brush hops, no tool is taken

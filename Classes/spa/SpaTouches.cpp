@@ -167,7 +167,7 @@ void SpaView::hopBrush(const TouchTarget& target) {
     hidePanelForTool();
     engine::Sprite* stand = tool(target.object);
     if (target.object == PanelTool::bubbleStand)
-        toolShadows[0]->setVisible(false);
+        hideShadow(PanelTool::bubbleStand);
     stand->runAction(engine::Sequence::create({engine::TintTo::create(0.3f, 150, 150, 150),
                                                engine::TintTo::create(0.3f, 255, 255, 255)}));
     engine::Sprite* brush = tool(target.brush);
@@ -210,7 +210,7 @@ void SpaView::takeTool(const TouchTarget& target) {
             revealMask.setStamp(RevealMask::kErase);
             stopSound(machineSoundId);
             machineSoundId = audio.playEffect("SV_spray.mp3", true);
-            toolShadows[7]->setVisible(false);
+            hideShadow(PanelTool::spray);
             sprayParticle->setPosition(toolHome.x - 20 * POSX(), toolHome.y + 80 * POSY());
             break;
         default:

@@ -286,6 +286,12 @@ void SpaView::takeSnapshot(engine::Sprite* mask) {
     });
 }
 
+void SpaView::hideShadow(PanelTool which) {
+    const int index = shadowIndex(which);
+    if (index >= 0 && toolShadows[index])
+        toolShadows[index]->setVisible(false);
+}
+
 // ---- stage arrows
 
 bool SpaView::handleStageArrows(engine::Vec2 point) {

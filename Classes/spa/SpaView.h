@@ -79,6 +79,8 @@ private:
     bool handleStageArrows(engine::Vec2 point);
     void changeStage(int step);
     engine::Sprite* tool(spa::PanelTool which) const { return panelTools[static_cast<int>(which)]; }
+    // The shadow under a tool at rest, hidden while the tool is in use.
+    void hideShadow(spa::PanelTool which);
 
     // ---- touches and painting (SpaTouches.cpp); each tool's move and release is named in its
     //      row of spa::ToolTable

@@ -144,4 +144,20 @@ TEST(SpaToolTable, EachToolsRowIsFoundByItsIdAndTakenFromItsOwnStagesPanel) {
     }
 }
 
+// The ten shadows in the order the scene keeps them; a tool without one has none to hide.
+TEST(SpaToolTable, TheShadowsBelongToTheirToolsInPanelOrder) {
+    using spa::PanelTool;
+    const PanelTool withShadow[] = {
+        PanelTool::bubbleStand,  PanelTool::snowStand,      PanelTool::pimpleRemover,
+        PanelTool::smoother,     PanelTool::eyebrowRemover, PanelTool::noseRemover,
+        PanelTool::steamer,      PanelTool::spray,          PanelTool::glowBottle,
+        PanelTool::shinerBottle,
+    };
+    for (int i = 0; i < spa::kToolShadowCount; ++i)
+        EXPECT_EQ(spa::shadowIndex(withShadow[i]), i) << i;
+    for (const PanelTool none : {PanelTool::bubbleBrush, PanelTool::shower1, PanelTool::glowBrush,
+                                 PanelTool::shinerBrush, PanelTool::count})
+        EXPECT_EQ(spa::shadowIndex(none), -1) << static_cast<int>(none);
+}
+
 }  // namespace
