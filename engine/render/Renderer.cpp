@@ -451,6 +451,29 @@ struct Renderer::Impl {
         opaqueRunFirst = -1;
     }
 
+    // Whether the first kept quad that touches `r` replaces every pixel of it: drawn without
+    // blending, writing every channel, upright and covering the rectangle whole.
+    bool firstQuadReplaces(const PixelRect& r) const {
+        for (const Batch& b : frameBatches) {
+            for (int q = b.firstQuad; q < b.firstQuad + b.quadCount; ++q) {
+                if (!frameBoxes[static_cast<size_t>(q)].intersects(r))
+                    continue;
+                if (!(b.blend == BlendFunc{GL_ONE, GL_ZERO}) || b.colorMask != kAllChannels)
+                    return false;
+                const GpuVertex* c = frameQuads[static_cast<size_t>(q)].corners;  // bl br tl tr
+                if (c[0].y != c[1].y || c[2].y != c[3].y || c[0].x != c[2].x || c[1].x != c[3].x)
+                    return false;
+                const float x0 = std::min(c[0].x, c[1].x) * pixelsPerPointX,
+                            x1 = std::max(c[0].x, c[1].x) * pixelsPerPointX,
+                            y0 = std::min(c[0].y, c[2].y) * pixelsPerPointY,
+                            y1 = std::max(c[0].y, c[2].y) * pixelsPerPointY;
+                return x0 <= static_cast<float>(r.x0) && x1 >= static_cast<float>(r.x1) &&
+                       y0 <= static_cast<float>(r.y0) && y1 >= static_cast<float>(r.y1);
+            }
+        }
+        return false;
+    }
+
     // The program sampling `units` textures, linked on first use; 0 when it cannot be built.
     Program& texturedProgram(int units) {
         Program& p = textured[units];
@@ -1035,8 +1058,12 @@ Renderer::ScreenFrame Renderer::drawKeptFrame(bool whole) {
         glClearColor(m.frameClear[0], m.frameClear[1], m.frameClear[2], m.frameClear[3]);
         for (const PixelRect& r : m.damage.rects()) {
             glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
-            glstate::colorMask(true, true, true, true);
-            glClear(GL_COLOR_BUFFER_BIT);
+            // Under a background that replaces every pixel of the rectangle, a clear would
+            // be painted over at once.
+            if (!m.firstQuadReplaces(r)) {
+                glstate::colorMask(true, true, true, true);
+                glClear(GL_COLOR_BUFFER_BIT);
+            }
             drawKeptQuads(&r);
         }
         glDisable(GL_SCISSOR_TEST);

@@ -195,6 +195,22 @@ TEST_F(ScreenDamageTest, AMovedSpriteRedrawsItsOldAndNewPlaceOnly) {
     EXPECT_PIXEL_NEAR(screenPixel(600, 900), kWhite) << "untouched";
 }
 
+TEST_F(ScreenDamageTest, ARectangleIsClearedFirstUnlessABackgroundReplacesAllOfIt) {
+    background->setScaleX(0.5f);  // the left half only
+    frames(1);
+    spoilScreen();
+    // From over the background to beside it: its old place is the background's again without
+    // a clear; round its new place, where no background is, the frame's black clear shows.
+    mover->setPosition(Vec2(600, 500));
+    frames(1);
+    EXPECT_FALSE(lastFrame().whole);
+    EXPECT_EQ(lastFrame().rects, 2);
+    EXPECT_PIXEL_NEAR(screenPixel(100, 100), kBlue);
+    EXPECT_PIXEL_NEAR(screenPixel(600, 500), kRed);
+    EXPECT_PIXEL_NEAR(screenPixel(620, 500), (Pixel{0, 0, 0, 255})) << "cleared, not left white";
+    EXPECT_PIXEL_NEAR(screenPixel(600, 900), kWhite) << "untouched";
+}
+
 TEST_F(ScreenDamageTest, EveryKindOfChangeOfANodeDamagesIt) {
     struct Case {
         const char* what;
