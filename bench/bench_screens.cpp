@@ -58,8 +58,13 @@ struct Game {
     hosts::HostApp app{host};
     Screen at = kSplash;
     std::string data;
+    // The game launches once a process, as on a phone: a second launch finds it launched and
+    // only sets its GL up again, with no scene to show, so a second game here draws nothing.
+    bool second = false;
 
     Game() {
+        static int launched = 0;
+        second = launched++ > 0;
         data = (std::filesystem::temp_directory_path() / "velmora-bench-data-XXXXXX").string();
         if (!::mkdtemp(data.data()))
             data = std::filesystem::temp_directory_path().string();
@@ -164,8 +169,8 @@ const Use kUses[kScreens] = {
     {{{75, 420}, {}}, 1, 384, 500, 384, 500, 150},           // wardrobe: a category open
 };
 
-// The game for BM_Frame, launched afresh when its first row runs (BM_Screen's rows have walked
-// theirs past the splash by then).
+// The game for BM_Frame, launched when its first row runs. It must be the process's first: run
+// its rows in a process of their own when BM_Screen's run too (BM_Screen's game is the first).
 Game& frameGame() {
     static Game running;
     return running;
@@ -177,6 +182,12 @@ void BM_Frame(benchmark::State& state) {
     const bool changed = state.range(2) != 0;
     Game& g = frameGame();
     static Screen readied = kScreens;  // the screen whose tools have been taken
+    if (g.second) {
+        state.SkipWithError(
+            "the game launches once a process and BM_Screen's launched it: run BM_Frame's rows "
+            "on their own (--benchmark_filter='BM_Floor|BM_Frame/')");
+        return;
+    }
     if (!g.walkTo(screen)) {
         state.SkipWithError("the screens are measured in the order a player reaches them");
         return;
