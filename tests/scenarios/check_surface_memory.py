@@ -8,7 +8,9 @@ some memory of the first few re-creations for good: in the spa, with the most pi
 
 Each figure is the median of three runs of the same script: a run's peak can come out a few MB
 above or below its twin's (once, under a loaded CI machine, the splash's first two figures fell
-3.7 MB short while the third did not), and a leak is in all three runs, not one.
+3.7 MB short while the third did not), and a leak is in all three runs, not one. The runner
+draws without Mesa's rasteriser threads (LP_NUM_THREADS=0): what those threads hold at a peak
+depends on how far they lag behind under load, which is the machine's, not the game's.
 
     check_surface_memory.py --runner PATH [--rounds N] [--repeats N]"""
 
@@ -61,7 +63,8 @@ def rounds(count):
 def run(runner, script):
     """Peak resident memory of one run, in MB (Linux reports ru_maxrss in KB)."""
     process = subprocess.Popen([runner, "--script", "-"], stdin=subprocess.PIPE,
-                               stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+                               stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                               env=dict(os.environ, LP_NUM_THREADS="0"))
     process.stdin.write(script.encode())
     process.stdin.close()
     errors = process.stderr.read()
