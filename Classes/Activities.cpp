@@ -5,11 +5,13 @@
 #include "dressup/DressupView.h"
 #include "dressup/gameConfigDressup2.h"
 #include "engine/data/JsonWriter.h"
+#include "engine/scene/Scene.h"
 #include "frame/LevelScreen.h"
 #include "hair/HairSalon.h"
 #include "hair/HairSalonViewConfig.h"
 #include "makeup/MakeUpView.h"
 #include "makeup/gameConfigMakeup.h"
+#include "shared/ActivityLayer.h"
 #include "shared/GameState.h"
 #include "shared/GoogleAnalytics.h"
 #include "spa/SpaView.h"
@@ -39,20 +41,26 @@ void readDressUpLayout() {
     clearDressUpChoices();
 }
 
+// A new layer of activity T, as the row's layer factory.
+template <class T>
+ActivityLayer* newLayer() {
+    return T::create();
+}
+
 }  // namespace
 
 const ActivityRow kActivities[] = {
-    {kHairSalon, "HairSalon", AnalyticsScreen::HairSalon, &HairSalon::scene,
+    {kHairSalon, "HairSalon", AnalyticsScreen::HairSalon, &newLayer<HairSalon>,
      &HairSalonViewConfig::Initialize, &HairSalonSetting, "hair", "Level_HairView.png",
      HairSalonViewConfig::kFile, "BackHair", nullptr},
-    {kSpa, "SpaView", AnalyticsScreen::SpaView, &SpaView::scene, &SpaViewConfig::Initialize,
+    {kSpa, "SpaView", AnalyticsScreen::SpaView, &newLayer<SpaView>, &SpaViewConfig::Initialize,
      &SpaSetting, "spa", "Level_SpaView.png", SpaViewConfig::kFile, "Pimple", nullptr},
-    {kMakeUp, "MakeUpView", AnalyticsScreen::MakeUpView, &MakeUpView::scene, &readMakeUpLayout,
+    {kMakeUp, "MakeUpView", AnalyticsScreen::MakeUpView, &newLayer<MakeUpView>, &readMakeUpLayout,
      &MakeupSetting, "makeup", "Level_MakeUpView.png", gameConfigMakeup::kFile, "SubLabel",
      &clearMakeUpChoices},
-    {kDressUp, "DressupView", AnalyticsScreen::DressupView, &DressupView::scene, &readDressUpLayout,
-     &DressupSetting, "dressup", "Level_DressUp_View.png", gameConfigDressup2::kFile,
-     "CharacterSetup", &clearDressUpChoices},
+    {kDressUp, "DressupView", AnalyticsScreen::DressupView, &newLayer<DressupView>,
+     &readDressUpLayout, &DressupSetting, "dressup", "Level_DressUp_View.png",
+     gameConfigDressup2::kFile, "CharacterSetup", &clearDressUpChoices},
 };
 const int kActivityCount = static_cast<int>(sizeof kActivities / sizeof kActivities[0]);
 
@@ -64,7 +72,14 @@ const ActivityRow* findActivity(int number) {
 
 engine::Scene* activityScene(int number) {
     const ActivityRow* row = findActivity(number);
-    return row ? row->scene() : nullptr;
+    return row ? activityScene(*row) : nullptr;
+}
+
+engine::Scene* activityScene(const ActivityRow& row) {
+    engine::Scene* scene = engine::Scene::create();
+    if (ActivityLayer* layer = row.layer())
+        scene->addChild(layer);
+    return scene;
 }
 
 void clearActivityChoices() {

@@ -9,7 +9,6 @@
 #include "engine/scene/Sprite.h"
 #include "shared/GameState.h"
 #include "shared/GoogleAnalytics.h"
-#include "shared/LayerFactory.h"
 #include "shared/ScreenScale.h"
 #include "shared/SettingPanel.h"
 
@@ -38,10 +37,6 @@ struct PrincessPart {
 };
 
 }  // namespace
-
-engine::Scene* DressupView::scene() {
-    return sceneWithLayer<DressupView>();
-}
 
 DressupView* DressupView::create() {
     return engine::createNode<DressupView>();

@@ -27,7 +27,6 @@ class Sprite;
 
 class DressupView : public ActivityLayer {
 public:
-    static engine::Scene* scene();
     static DressupView* create();
     ~DressupView() override;
     bool init() override;

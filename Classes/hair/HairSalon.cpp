@@ -11,7 +11,6 @@
 #include "hair/HairSalonViewConfig.h"
 #include "shared/GameState.h"
 #include "shared/GoogleAnalytics.h"
-#include "shared/LayerFactory.h"
 #include "shared/ScreenScale.h"
 #include "shared/SettingPanel.h"
 
@@ -99,10 +98,6 @@ int clampedCount(int count, const char* group) {
 }
 
 }  // namespace
-
-engine::Scene* HairSalon::scene() {
-    return sceneWithLayer<HairSalon>();
-}
 
 HairSalon* HairSalon::create() {
     return engine::createNode<HairSalon>();

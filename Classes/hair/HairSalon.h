@@ -30,7 +30,6 @@ public:
     // The fixed tables hold this many strands a group; a layout with more builds the first 300.
     static constexpr int kMaxStrands = 300;
 
-    static engine::Scene* scene();
     static HairSalon* create();
     bool init() override;
 

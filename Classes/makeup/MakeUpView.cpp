@@ -12,7 +12,6 @@
 #include "makeup/gameConfigMakeup.h"
 #include "shared/GameState.h"
 #include "shared/GoogleAnalytics.h"
-#include "shared/LayerFactory.h"
 #include "shared/ScreenScale.h"
 #include "shared/SettingPanel.h"
 
@@ -54,10 +53,6 @@ struct Part {
 };
 
 }  // namespace
-
-engine::Scene* MakeUpView::scene() {
-    return sceneWithLayer<MakeUpView>();
-}
 
 MakeUpView* MakeUpView::create() {
     return engine::createNode<MakeUpView>();

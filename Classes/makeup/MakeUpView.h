@@ -27,7 +27,6 @@ class Sprite;
 
 class MakeUpView : public ActivityLayer {
 public:
-    static engine::Scene* scene();
     static MakeUpView* create();
     bool init() override;
 

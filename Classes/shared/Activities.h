@@ -10,13 +10,16 @@
 namespace engine {
 class Scene;
 }
+class ActivityLayer;
 class SettingPanel;
 
 struct ActivityRow {
     int number;                   // Which_Character while it plays, from 1 in play order
     const char* layerName;        // the activity layer's name
     const char* analyticsScreen;  // reported when it opens
-    engine::Scene* (*scene)();    // a new scene of the activity
+    // A new layer of the activity on its own (null when its set-up fails): what its scene
+    // holds (activityScene), and what a benchmark builds without a scene round it.
+    ActivityLayer* (*layer)();
     // What the launch reads of the activity's layout file (the activity reads it again at
     // each set-up); null for an activity without one.
     void (*readLayoutAtLaunch)();
@@ -40,8 +43,11 @@ extern const int kActivityCount;
 
 // The row of activity `number`, or null when no activity has it.
 const ActivityRow* findActivity(int number);
-// A new scene of activity `number`; null for a number no activity has.
+// A new scene of activity `number`, its layer alone in it; null for a number no activity has.
 engine::Scene* activityScene(int number);
+// A new scene of `row`'s activity, its layer alone in it (the scene stays empty when the
+// layer's set-up fails).
+engine::Scene* activityScene(const ActivityRow& row);
 // A new level screen: where every activity returns.
 engine::Scene* levelScene();
 

@@ -242,8 +242,8 @@ void SettingPanel::replaceScreen() {
     }
     // The next room is built once the fade is black and this one has gone with its pictures,
     // so two rooms' pictures are never held at once.
-    engine::Director::getInstance().replaceScene(
-        engine::TransitionRoundFade::createMakingIncoming(kLeaveFade, next->scene));
+    engine::Director::getInstance().replaceScene(engine::TransitionRoundFade::createMakingIncoming(
+        kLeaveFade, [next] { return activityScene(*next); }));
 }
 
 void SettingPanel::storeTouchPoint(const engine::TouchList& touches) {

@@ -15,7 +15,6 @@
 #include "shared/Activities.h"
 #include "shared/GameState.h"
 #include "shared/GoogleAnalytics.h"
-#include "shared/LayerFactory.h"
 #include "shared/ScreenScale.h"
 #include "shared/SettingPanel.h"
 #include "spa/SpaViewConfig.h"
@@ -43,10 +42,6 @@ constexpr DropDownRow kDropDown[5] = {
 constexpr float kDropDownScale = 0.65f;
 
 }  // namespace
-
-engine::Scene* SpaView::scene() {
-    return sceneWithLayer<SpaView>();
-}
 
 SpaView* SpaView::create() {
     return engine::createNode<SpaView>();

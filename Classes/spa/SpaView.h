@@ -30,7 +30,6 @@ class Sprite;
 
 class SpaView : public ActivityLayer {
 public:
-    static engine::Scene* scene();
     static SpaView* create();
     ~SpaView() override;
     bool init() override;

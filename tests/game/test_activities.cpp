@@ -20,7 +20,7 @@ TEST(ActivitiesTest, RowsAreNumberedInPlayOrderAndComplete) {
         SCOPED_TRACE(row.layerName);
         EXPECT_EQ(row.number, i + 1);
         EXPECT_EQ(findActivity(row.number), &row);
-        EXPECT_NE(row.scene, nullptr);
+        EXPECT_NE(row.layer, nullptr);
         EXPECT_NE(row.setting, nullptr);
         EXPECT_NE(std::string(row.analyticsScreen), "");
         EXPECT_TRUE(names.insert(row.layerName).second);

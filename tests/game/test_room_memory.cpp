@@ -16,6 +16,7 @@
 #include "hair/HairSalonViewConfig.h"
 #include "makeup/MakeUpView.h"
 #include "makeup/gameConfigMakeup.h"
+#include "shared/Activities.h"
 #include "shared/GameState.h"
 #include "spa/SpaView.h"
 #include "spa/SpaViewConfig.h"
@@ -33,15 +34,15 @@ double residentMB() {
 
 struct Room {
     const char* name;
-    engine::Scene* (*scene)();
+    int number;        // its row in the activities' table
     const char* page;  // its atlas page, let go when it is left
 };
 
 const Room kRooms[] = {
-    {"hair salon", HairSalon::scene, "atlas_hair_0.png"},
-    {"spa", SpaView::scene, "atlas_spa_0.png"},
-    {"make-up", MakeUpView::scene, "atlas_makeup_0.png"},
-    {"wardrobe", DressupView::scene, "atlas_dressup_0.png"},
+    {"hair salon", kHairSalon, "atlas_hair_0.png"},
+    {"spa", kSpa, "atlas_spa_0.png"},
+    {"make-up", kMakeUp, "atlas_makeup_0.png"},
+    {"wardrobe", kDressUp, "atlas_dressup_0.png"},
 };
 
 class RoomMemoryTest : public FrameTest {
@@ -79,7 +80,7 @@ protected:
     }
     void visitEachRoomAndBack() {
         for (const Room& room : kRooms) {
-            show(room.scene());
+            show(activityScene(room.number));
             EXPECT_TRUE(holdsPage(room.page)) << room.name;
             // A picture two rooms show lives with the frame's, never in one room's page.
             for (const Room& other : kRooms) {
