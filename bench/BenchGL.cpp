@@ -6,6 +6,8 @@
 #include <string>
 
 #include "engine/render/Renderer.h"
+#include "engine/scene/Director.h"
+#include "engine/testing/ResetForTests.h"
 
 namespace bench {
 
@@ -22,6 +24,14 @@ hosts::HeadlessGLContext& glContext() {
     gl->makeCurrent();
     engine::forgetGLState();
     return *gl;
+}
+
+void cleanEngine() {
+    engine::resetForTests();
+    hosts::HeadlessGLContext& gl = glContext();
+    engine::Renderer& renderer = engine::Director::getInstance().getRenderer();
+    renderer.setScreenFramebuffer(gl.screenFramebuffer());
+    renderer.initGL();
 }
 
 }  // namespace bench

@@ -7,4 +7,9 @@
 
 namespace bench {
 hosts::HeadlessGLContext& glContext();
-}
+
+// Where every engine row starts: the engine as a new process finds it (engine::resetForTests),
+// its director's renderer drawing into the run's headless screen. A row that ends calls
+// engine::resetForTests() (or bench::endGame()) so that what it built goes with it.
+void cleanEngine();
+}  // namespace bench

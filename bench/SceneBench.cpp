@@ -15,9 +15,12 @@
 #include "BenchGL.h"
 #include "FrameCost.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/data/FileUtils.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/testing/ResetForTests.h"
+#include "shared/GameState.h"
 
 namespace bench {
 
@@ -88,13 +91,19 @@ void ScratchAssets::raiseCategory(const std::string& plist, int category, int it
     write(plist, config);
 }
 
-void freshDirector() {
-    Director::destroyInstance();
-    Renderer& renderer = Director::getInstance().getRenderer();
-    renderer.setScreenFramebuffer(glContext().screenFramebuffer());
-    renderer.initGL();
+void freshGame(const std::string& assets, const std::string& writable) {
+    // The engine first: the scenes it tears down may still write the game's globals.
+    cleanEngine();
+    resetGameState();
+    FileUtils::getInstance().setAssetsRoot(assets);
+    FileUtils::getInstance().setWritablePath(writable);
     Director::getInstance().setOpenGLView(std::make_unique<GLView>());
     AudioEngine::getInstance().setBackend(std::make_unique<SilentAudioBackend>());
+}
+
+void endGame() {
+    engine::resetForTests();
+    resetGameState();
 }
 
 void runLayer(Node* layer, int settleFrames) {

@@ -1,6 +1,7 @@
 // What the game's scene benchmarks share: a scratch copy of the assets folder where a row
-// puts layout files and pictures of its own, a fresh director on the run's headless screen
-// with one scene layer running, and the steady-frame loop that counts allocations.
+// puts layout files and pictures of its own, the one clean start of a row (the engine and the
+// game's globals as a new process finds them, a director on the run's headless screen) with
+// one scene layer running, and the steady-frame loop that counts allocations.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -44,14 +45,21 @@ private:
     std::string path_;
 };
 
-// A fresh director drawing into the run's headless screen, with silent sound.
-void freshDirector();
+// Where every game row starts: the engine and the game's globals as a new process finds them
+// (engine::resetForTests, resetGameState), a director drawing into the run's headless screen
+// with silent sound, content read from `assets` and written to `writable`. A row sets what it
+// needs on top (a taller screen, say) after it.
+void freshGame(const std::string& assets, const std::string& writable);
+// Where every game row ends: what it built goes, and the engine and the game's globals are
+// as a new process finds them again.
+void endGame();
+
 // Runs a scene holding `layer` alone and steps `settleFrames` frames (with screen drawing off).
 void runLayer(engine::Node* layer, int settleFrames);
 
+// A new `Layer` running alone in its scene on the director freshGame made, settled.
 template <class Layer>
 Layer* openScene(int settleFrames) {
-    freshDirector();
     Layer* layer = Layer::create();
     runLayer(layer, settleFrames);
     return layer;

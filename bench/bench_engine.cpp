@@ -24,6 +24,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteBatch.h"
+#include "engine/testing/ResetForTests.h"
 #include "hosts/shared/HeadlessGL.h"
 
 namespace {
@@ -92,14 +93,10 @@ struct World {
         for (int i = 0; i < w * h; ++i) rgba.insert(rgba.end(), {r, g, b, a});
         savePng(assets + name, rgba.data(), w, h);
     }
-    // A fresh director whose renderer draws into the headless screen.
+    // A clean engine whose renderer draws into the headless screen, reading these pictures.
     void resetDirector() {
-        hosts::HeadlessGLContext& gl = bench::glContext();
-        Director::destroyInstance();
+        bench::cleanEngine();
         FileUtils::getInstance().setAssetsRoot(assets);
-        Renderer& renderer = Director::getInstance().getRenderer();
-        renderer.setScreenFramebuffer(gl.screenFramebuffer());
-        renderer.initGL();
     }
 };
 
@@ -218,7 +215,7 @@ void BM_BusyFrame(benchmark::State& state) {
     Renderer& renderer = mode == kEngineOnly ? dropper : director.getRenderer();
     state.counters["draw_calls"] = renderer.getDrawCalls();
     state.counters["quads"] = renderer.getQuadCount();
-    Director::destroyInstance();
+    engine::resetForTests();
 }
 BENCHMARK(BM_BusyFrame)
     ->ArgNames({"scale", "mode", "old", "atlas"})
@@ -241,7 +238,7 @@ void BM_TagLookups(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * children);
     batch->release();
-    Director::destroyInstance();
+    engine::resetForTests();
 }
 BENCHMARK(BM_TagLookups)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMicrosecond);
 
@@ -279,7 +276,7 @@ void BM_BrushStamps(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * stamps);
     brush->release();
     texture->release();
-    Director::destroyInstance();
+    engine::resetForTests();
 }
 BENCHMARK(BM_BrushStamps)->Arg(250)->Arg(1000)->Arg(4000)->Unit(benchmark::kMicrosecond);
 

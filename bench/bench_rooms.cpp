@@ -16,61 +16,43 @@
 
 #include "FrameCost.h"
 #include "SceneBench.h"
-#include "dressup/DressupView.h"
-#include "dressup/gameConfigDressup2.h"
 #include "engine/base/Ref.h"
-#include "engine/data/FileUtils.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/Scene.h"
-#include "hair/HairSalon.h"
-#include "hair/HairSalonViewConfig.h"
-#include "makeup/MakeUpView.h"
-#include "makeup/gameConfigMakeup.h"
-#include "shared/GameState.h"
-#include "spa/SpaView.h"
-#include "spa/SpaViewConfig.h"
+#include "shared/Activities.h"
+#include "shared/ActivityLayer.h"
 
 namespace {
 
 using namespace engine;
 
-engine::Node* buildRoom(int room) {
-    switch (room) {
-        case kHairSalon:
-            return HairSalon::create();
-        case kSpa:
-            return SpaView::create();
-        case kMakeUp:
-            return MakeUpView::create();
-        default:
-            return DressupView::create();
-    }
-}
-
 // Building a room's layer (its layout read, every sprite, panel and effect made, its pictures
 // uploaded), arg cold 1: right after a room was left, so every picture and page of the room is
-// read from its file again, as on every visit; cold 0: with them in the cache.
+// read from its file again, as on every visit; cold 0: with them in the cache. Arg room is the
+// activity's number: every row of the activities' table has its two rows here.
 void BM_RoomSetUp(benchmark::State& state) {
-    const int room = static_cast<int>(state.range(0));
+    const ActivityRow& room = *findActivity(static_cast<int>(state.range(0)));
     const bool cold = state.range(1) != 0;
-    FileUtils::getInstance().setAssetsRoot(VELMORA_ASSETS_DIR);
-    FileUtils::getInstance().setWritablePath(std::filesystem::temp_directory_path().string() + "/");
-    gameConfigDressup2::Initialize();
-    gameConfigMakeup::Initialize();
-    SpaViewConfig::Initialize();
-    HairSalonViewConfig::Initialize();
-    bench::freshDirector();
+    bench::freshGame(VELMORA_ASSETS_DIR, std::filesystem::temp_directory_path().string() + "/");
+    // What the launch reads of every layout file, as before any room is entered.
+    for (int i = 0; i < kActivityCount; ++i) {
+        if (kActivities[i].readLayoutAtLaunch)
+            kActivities[i].readLayoutAtLaunch();
+    }
     bench::runLayer(engine::Node::create(), 1);
     TextureCache& cache = Director::getInstance().getTextureCache();
     // Warm: one room stands (not running) and holds its pictures for the builds measured.
-    Node* holder = cold ? nullptr : buildRoom(room);
+    Node* holder = cold ? nullptr : room.layer();
     if (holder)
         holder->retain();
     glFinish();
     bench::CostMeter meter;
     for (auto _ : state) {
-        Node* layer = buildRoom(room);
+        Node* layer = room.layer();
+        if (!layer) {
+            state.SkipWithError("the room's layer was not set up");
+            break;
+        }
         layer->retain();
         glFinish();
         state.PauseTiming();
@@ -83,14 +65,20 @@ void BM_RoomSetUp(benchmark::State& state) {
         state.ResumeTiming();
     }
     meter.report(state);
+    state.SetLabel(room.folder);
     state.counters["cached_textures"] = static_cast<double>(cache.count());
     if (holder)
         holder->release();
-    Director::destroyInstance();
+    bench::endGame();
 }
 BENCHMARK(BM_RoomSetUp)
     ->ArgNames({"room", "cold"})
-    ->ArgsProduct({{kHairSalon, kSpa, kMakeUp, kDressUp}, {0, 1}})
+    ->Apply([](benchmark::internal::Benchmark* b) {
+        // Rows are registered before main: only the table's count is read here (a constant),
+        // the rows themselves when they run.
+        for (int cold : {0, 1})
+            for (int number = 1; number <= kActivityCount; ++number) b->Args({number, cold});
+    })
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
 

@@ -19,8 +19,10 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
+#include "engine/testing/ResetForTests.h"
 #include "hosts/shared/HostApp.h"
 #include "jni/NativeEntries.h"
+#include "shared/GameState.h"
 
 namespace {
 
@@ -68,7 +70,8 @@ struct Game {
         data = (std::filesystem::temp_directory_path() / "velmora-bench-data-XXXXXX").string();
         if (!::mkdtemp(data.data()))
             data = std::filesystem::temp_directory_path().string();
-        engine::Director::destroyInstance();
+        engine::resetForTests();
+        resetGameState();
         hosts::LaunchSettings launch;
         launch.assetsDir = VELMORA_ASSETS_DIR;
         launch.writableDir = data;

@@ -14,7 +14,6 @@
 #include "../FrameCost.h"
 #include "../SceneBench.h"
 #include "dressup/DressupView.h"
-#include "engine/data/FileUtils.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
@@ -33,7 +32,7 @@ constexpr int kBigPanel = 100;
 constexpr int kDressCategory = 3;
 
 // The built assets with the dresses raised to 100 (thumbnails past the sixth are links to
-// the real ones, under their own names), on the taller screen.
+// the real ones, under their own names).
 struct WardrobeAssets {
     bench::ScratchAssets scratch{"dressup", {"DressUpConfig.plist"}};
 
@@ -42,16 +41,15 @@ struct WardrobeAssets {
         for (int k = 7; k <= kBigPanel; k++)
             scratch.link("DV_ThumbImage_4_Iteam_" + std::to_string(1 + k % 6) + ".png",
                          "DV_ThumbImage_4_Iteam_" + std::to_string(k) + ".png");
-        FileUtils::getInstance().setAssetsRoot(scratch.path() + "/");
-        FileUtils::getInstance().setWritablePath(scratch.path());
-        isIphone5 = true;
-        I5_Height = 88;
     }
 };
 
-// A fresh director with the wardrobe running.
+// A fresh game with the wardrobe running, on the taller screen.
 DressupView* openWardrobe() {
     static WardrobeAssets assets;
+    bench::freshGame(assets.scratch.path() + "/", assets.scratch.path());
+    isIphone5 = true;
+    I5_Height = 88;
     return bench::openScene<DressupView>(180);
 }
 
@@ -85,7 +83,7 @@ void BM_DressupSubPanelBuild(benchmark::State& state) {
     meter.report(state);
     state.counters["items"] = view->getItemPanel().itemCount();
     state.counters["cpu_ms"] = 1000 * cpu / static_cast<double>(state.iterations());
-    Director::destroyInstance();
+    bench::endGame();
 }
 BENCHMARK(BM_DressupSubPanelBuild)
     ->ArgName("warm")
@@ -100,7 +98,7 @@ void BM_DressupFrame(benchmark::State& state) {
     view->CreateSubPanel(kDressCategory);
     bench::stepFrames(60);
     bench::measureSteadyFrames(state);
-    Director::destroyInstance();
+    bench::endGame();
 }
 BENCHMARK(BM_DressupFrame)->Unit(benchmark::kMillisecond)->Iterations(200);
 
@@ -128,7 +126,7 @@ void BM_DressupTouchAgainstMenus(benchmark::State& state) {
     }
     state.counters["allocs_per_touch"] =
         static_cast<double>(allocs) / static_cast<double>(state.iterations());
-    Director::destroyInstance();
+    bench::endGame();
 }
 BENCHMARK(BM_DressupTouchAgainstMenus)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
@@ -145,7 +143,7 @@ void BM_DressupCapture(benchmark::State& state) {
     }
     meter.report(state);
     state.counters["saved"] = view->isPictureSaved();
-    Director::destroyInstance();
+    bench::endGame();
 }
 BENCHMARK(BM_DressupCapture)->Unit(benchmark::kMillisecond)->Iterations(20);
 

@@ -10,7 +10,6 @@
 #include <string>
 
 #include "../SceneBench.h"
-#include "engine/data/FileUtils.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
@@ -51,17 +50,14 @@ std::string bigLayout() {
 struct HairAssets {
     bench::ScratchAssets scratch{"hair", {"HairSalonConfig.plist"}};
 
-    HairAssets() {
-        scratch.write("HairSalonConfig.plist", bigLayout());
-        FileUtils::getInstance().setAssetsRoot(scratch.path());
-        FileUtils::getInstance().setWritablePath(scratch.path());
-        HairSalonViewConfig::Initialize();
-    }
+    HairAssets() { scratch.write("HairSalonConfig.plist", bigLayout()); }
 };
 
-// A fresh director with the salon running and settled.
+// A fresh game with the salon running and settled, on the dense layout.
 HairSalon* openSalon() {
     static HairAssets assets;
+    bench::freshGame(assets.scratch.path(), assets.scratch.path());
+    HairSalonViewConfig::Initialize();
     return bench::openScene<HairSalon>(180);
 }
 
@@ -94,7 +90,7 @@ void BM_HairToolStep(benchmark::State& state) {
     renderer.setScreenDrawing(true);
     state.SetLabel(slot <= hair::kToolSlotCount ? row.picture : "colour spray");
     state.counters["cpu_ms"] = 1000 * cpu / static_cast<double>(state.iterations());
-    Director::destroyInstance();
+    bench::endGame();
 }
 BENCHMARK(BM_HairToolStep)
     ->ArgName("slot")
@@ -149,7 +145,7 @@ void BM_HairTowelAfterSuds(benchmark::State& state) {
     state.counters["bubbles"] = static_cast<double>(salon->bubbles()->getChildrenCount());
     state.counters["drops"] = static_cast<double>(salon->drops()->getChildrenCount());
     state.counters["cpu_ms"] = 1000 * cpu / static_cast<double>(state.iterations());
-    Director::destroyInstance();
+    bench::endGame();
 }
 BENCHMARK(BM_HairTowelAfterSuds)->Unit(benchmark::kMicrosecond);
 
@@ -159,7 +155,7 @@ void BM_HairFrameWithBubbles(benchmark::State& state) {
     bench::stepFrames(30);
     bench::measureSteadyFrames(state);
     state.counters["bubbles"] = static_cast<double>(salon->bubbles()->getChildrenCount());
-    Director::destroyInstance();
+    bench::endGame();
 }
 BENCHMARK(BM_HairFrameWithBubbles)->Unit(benchmark::kMillisecond);
 
@@ -178,7 +174,7 @@ void BM_HairDryerTouch(benchmark::State& state) {
     }
     state.counters["dryer"] = salon->activeTool() == hair::Tool::Dryer;
     state.counters["cpu_ms"] = 1000 * cpu / static_cast<double>(state.iterations());
-    Director::destroyInstance();
+    bench::endGame();
 }
 BENCHMARK(BM_HairDryerTouch)->Unit(benchmark::kMillisecond);
 
@@ -192,7 +188,7 @@ void BM_HairSteadyFrame(benchmark::State& state) {
         bench::stepFrames(200);
     }
     bench::measureSteadyFrames(state);
-    Director::destroyInstance();
+    bench::endGame();
 }
 BENCHMARK(BM_HairSteadyFrame)->ArgName("timers_off")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

@@ -16,7 +16,6 @@
 #include "../AllocationCounter.h"
 #include "../FrameCost.h"
 #include "../SceneBench.h"
-#include "engine/data/FileUtils.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
@@ -52,19 +51,14 @@ struct MakeupAssets {
             savePng(scratch.path() + "/MV_ThumbImage_1_Iteam_" + std::to_string(k) + ".png",
                     rgba.data(), 120, 120);
         }
-        FileUtils::getInstance().setAssetsRoot(scratch.path() + "/");
-        FileUtils::getInstance().setWritablePath(scratch.path());
     }
 };
 
-// A fresh director with the make-up table running, nothing chosen yet.
+// A fresh game with the make-up table running, nothing chosen yet.
 MakeUpView* openTable() {
     static MakeupAssets assets;
-    bench::freshDirector();
-    std::fill(std::begin(MakeupIteamDefault), std::end(MakeupIteamDefault), 0);
-    MakeUpView* view = MakeUpView::create();
-    bench::runLayer(view, 120);
-    return view;
+    bench::freshGame(assets.scratch.path() + "/", assets.scratch.path());
+    return bench::openScene<MakeUpView>(120);
 }
 
 // A category tap that builds the 100-item column; arg 0: every picture read from disk
@@ -98,7 +92,7 @@ void BM_MakeupCategoryTap(benchmark::State& state) {
     state.counters["items"] = view->getItemPanel().itemCount();
     state.counters["cached_before"] = cached / static_cast<double>(state.iterations());
     state.counters["cpu_ms"] = 1000 * cpu / static_cast<double>(state.iterations());
-    Director::destroyInstance();
+    bench::endGame();
 }
 BENCHMARK(BM_MakeupCategoryTap)
     ->ArgName("warm")
@@ -133,7 +127,7 @@ void BM_MakeupItemTap(benchmark::State& state) {
     }
     meter.report(state);
     state.counters["cpu_ms"] = 1000 * cpu / static_cast<double>(state.iterations());
-    Director::destroyInstance();
+    bench::endGame();
 }
 BENCHMARK(BM_MakeupItemTap)->Unit(benchmark::kMillisecond)->Iterations(30);
 
@@ -146,7 +140,7 @@ void BM_MakeupSteadyFrame(benchmark::State& state) {
     view->getItemPanel().SubNextAction();
     bench::stepFrames(60);
     bench::measureSteadyFrames(state);
-    Director::destroyInstance();
+    bench::endGame();
 }
 BENCHMARK(BM_MakeupSteadyFrame)->Unit(benchmark::kMillisecond)->Iterations(300);
 
@@ -174,7 +168,7 @@ void BM_MakeupEyeMoves(benchmark::State& state) {
     meter.report(state);
     state.counters["allocs_per_move"] =
         static_cast<double>(allocs) / (600.0 * static_cast<double>(state.iterations()));
-    Director::destroyInstance();
+    bench::endGame();
 }
 BENCHMARK(BM_MakeupEyeMoves)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -9,7 +9,6 @@
 #include "../FrameCost.h"
 #include "../SceneBench.h"
 #include "engine/base/Ref.h"
-#include "engine/data/FileUtils.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "spa/SpaView.h"
@@ -31,10 +30,9 @@ using namespace engine;
 using bench::kFrame;
 using bench::threadCpuSeconds;
 
-// A fresh director with the spa running and settled, on the built assets.
+// A fresh game with the spa running and settled, on the built assets.
 SpaView* openSpa() {
-    FileUtils::getInstance().setAssetsRoot(VELMORA_ASSETS_DIR);
-    FileUtils::getInstance().setWritablePath("/tmp");
+    bench::freshGame(VELMORA_ASSETS_DIR, "/tmp");
     return bench::openScene<SpaView>(180);
 }
 
@@ -84,7 +82,7 @@ void BM_SpaBubbleMove(benchmark::State& state) {
     state.counters["allocs"] = static_cast<double>(allocations) / n;
     state.counters["draw_calls"] = drawCalls / n;
     spa->onTouchesEnded({&finger.touch});
-    Director::destroyInstance();
+    bench::endGame();
 }
 BENCHMARK(BM_SpaBubbleMove)->Unit(benchmark::kMicrosecond);
 
@@ -104,7 +102,7 @@ void BM_SpaMaskDone(benchmark::State& state) {
     }
     meter.report(state);
     state.counters["draw_calls"] = drawCalls / static_cast<double>(state.iterations());
-    Director::destroyInstance();
+    bench::endGame();
 }
 BENCHMARK(BM_SpaMaskDone)->Unit(benchmark::kMicrosecond);
 
@@ -121,7 +119,7 @@ void BM_SpaStageChange(benchmark::State& state) {
         bench::untimedFrames(state, meter, 25);  // the slide
     }
     meter.report(state);
-    Director::destroyInstance();
+    bench::endGame();
 }
 BENCHMARK(BM_SpaStageChange)->Unit(benchmark::kMicrosecond);
 
@@ -142,7 +140,7 @@ void BM_SpaSceneBuild(benchmark::State& state) {
         state.ResumeTiming();
     }
     meter.report(state);
-    Director::destroyInstance();
+    bench::endGame();
 }
 BENCHMARK(BM_SpaSceneBuild)->Unit(benchmark::kMillisecond);
 
@@ -150,7 +148,7 @@ BENCHMARK(BM_SpaSceneBuild)->Unit(benchmark::kMillisecond);
 void BM_SpaIdleFrame(benchmark::State& state) {
     openSpa();
     bench::measureSteadyFrames(state, "allocs");
-    Director::destroyInstance();
+    bench::endGame();
 }
 BENCHMARK(BM_SpaIdleFrame)->Unit(benchmark::kMicrosecond);
 
