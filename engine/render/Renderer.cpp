@@ -37,6 +37,9 @@ constexpr float kMixedBatchPixels = 320.0f * 320.0f;
 // there: the same pixels, without reading the target. Smaller ones keep batching with their
 // neighbours.
 constexpr float kOpaqueQuadPixels = 256.0f * 256.0f;
+// A quad whose visible texels leave at least this many pixels of its box transparent is drawn
+// clipped to them in a damaged rectangle: a draw call of its own, fewer pixels filled.
+constexpr long long kClippedQuadPixels = 2048;
 // Smaller opaque quads of one texture that follow each other (a batch of opaque sprites) are
 // drawn without blending too once together they cover this many pixels: the run leaves its
 // blended batch for one of its own, and opaque quads after it join that one.
@@ -284,6 +287,9 @@ struct Renderer::Impl {
     std::vector<Batch> frameBatches;  // over frameQuads
     std::vector<DrawnQuad> frameDrawn;
     std::vector<PixelRect> frameBoxes;  // the screen pixels each quad can touch
+    // Per quad: 1 when its box is enough smaller than its corners' that a damaged rectangle
+    // draws it clipped to the box, in a draw call of its own.
+    std::vector<unsigned char> frameClipped;
     // Per quad showing a render texture (null for the others): the texture and its content
     // stamp then. Such quads are compared without the stamp; where the picture changed in
     // part, only the part is damaged.
@@ -315,6 +321,7 @@ struct Renderer::Impl {
         frameBatches.clear();
         frameDrawn.clear();
         frameBoxes.clear();
+        frameClipped.clear();
         frameRenderTextures.clear();
         frameStamps.clear();
     }
@@ -449,6 +456,57 @@ struct Renderer::Impl {
             }
         }
         opaqueRunFirst = -1;
+    }
+
+    // The screen pixels that the visible texels of `quad` (drawn from `texture`) can touch,
+    // within `box`, the pixels its corners can touch. A quad is a parallelogram: its texture
+    // coordinates map onto the screen by one affine map, found from three corners.
+    PixelRect visibleBox(const GpuQuad& quad, const Texture2D& texture, const PixelRect& box) const {
+        const GpuVertex* c = quad.corners;  // bl br tl tr
+        const float ex = c[1].x - c[0].x, ey = c[1].y - c[0].y, eu = c[1].u - c[0].u,
+                    ev = c[1].v - c[0].v;
+        const float fx = c[2].x - c[0].x, fy = c[2].y - c[0].y, fu = c[2].u - c[0].u,
+                    fv = c[2].v - c[0].v;
+        auto near = [](float a, float b) {
+            return std::fabs(a - b) <= 1e-4f * std::max(1.0f, std::max(std::fabs(a), std::fabs(b)));
+        };
+        if (!near(c[3].x, c[1].x + fx) || !near(c[3].y, c[1].y + fy) ||
+            !near(c[3].u, c[1].u + fu) || !near(c[3].v, c[1].v + fv))
+            return box;
+        const float det = eu * fv - fu * ev;
+        if (std::fabs(det) < 1e-12f)
+            return box;
+        float u0 = std::min(std::min(c[0].u, c[1].u), std::min(c[2].u, c[3].u));
+        float u1 = std::max(std::max(c[0].u, c[1].u), std::max(c[2].u, c[3].u));
+        float v0 = std::min(std::min(c[0].v, c[1].v), std::min(c[2].v, c[3].v));
+        float v1 = std::max(std::max(c[0].v, c[1].v), std::max(c[2].v, c[3].v));
+        if (!texture.visiblePart(u0, v0, u1, v1))
+            return box;
+        if (!(u0 < u1) || !(v0 < v1))
+            return PixelRect{box.x0, box.y0, box.x0, box.y0};  // nothing of it shows
+        float minX = 0, minY = 0, maxX = 0, maxY = 0;
+        bool first = true;
+        for (float u : {u0, u1}) {
+            for (float v : {v0, v1}) {
+                // (u, v) = corner 0 + a (e) + b (f), solved for a and b.
+                const float du = u - c[0].u, dv = v - c[0].v;
+                const float a = (du * fv - fu * dv) / det, b = (eu * dv - du * ev) / det;
+                const float x = c[0].x + a * ex + b * fx, y = c[0].y + a * ey + b * fy;
+                minX = first ? x : std::min(minX, x);
+                maxX = first ? x : std::max(maxX, x);
+                minY = first ? y : std::min(minY, y);
+                maxY = first ? y : std::max(maxY, y);
+                first = false;
+            }
+        }
+        PixelRect visible = screenBox(minX, minY, maxX, maxY);
+        visible.x0 = std::max(visible.x0, box.x0);
+        visible.y0 = std::max(visible.y0, box.y0);
+        visible.x1 = std::min(visible.x1, box.x1);
+        visible.y1 = std::min(visible.y1, box.y1);
+        if (visible.x1 <= visible.x0 || visible.y1 <= visible.y0)
+            return PixelRect{box.x0, box.y0, box.x0, box.y0};
+        return visible;
     }
 
     // Whether the first kept quad that touches `r` replaces every pixel of it: drawn without
@@ -791,7 +849,15 @@ void Renderer::drawQuad(const Texture2D* texture, const Quad& quad, BlendFunc bl
         drawn.blendDst = static_cast<std::uint16_t>(blend.dst);
         drawn.colorMask = m.colorMask;
         m.frameDrawn.push_back(drawn);
-        m.frameBoxes.push_back(m.screenBox(minX, minY, maxX, maxY));
+        const PixelRect box = m.screenBox(minX, minY, maxX, maxY);
+        // Where its texels are transparent black the quad leaves the screen as it is: its box
+        // is what its visible texels cover.
+        PixelRect visible = box;
+        if (texture && !renderTexture && !m.baselineDrawing && !texture->isOpaque() &&
+            zeroSourceKeepsDestination(blend))
+            visible = m.visibleBox(out, *texture, box);
+        m.frameBoxes.push_back(visible);
+        m.frameClipped.push_back(box.area() - visible.area() >= kClippedQuadPixels ? 1 : 0);
     }
     ++last->quadCount;
     last->pixels += pixels;
@@ -1122,11 +1188,29 @@ void Renderer::drawKeptQuads(const PixelRect* clip) {
         staged = 0;
         m.stagingBatches.clear();
     };
+    // The scissor now set: the clip, or the clip cut to a quad's visible texels.
+    PixelRect scissor = clip ? *clip : PixelRect();
     for (const Impl::Batch& b : m.frameBatches) {
         bool open = false;  // this batch has a run in the staging buffer
         for (int q = b.firstQuad; q < b.firstQuad + b.quadCount; ++q) {
-            if (clip && !m.frameBoxes[static_cast<size_t>(q)].intersects(*clip))
+            const PixelRect& box = m.frameBoxes[static_cast<size_t>(q)];
+            if (clip && !box.intersects(*clip))
                 continue;
+            if (clip) {
+                PixelRect wanted = *clip;
+                if (m.frameClipped[static_cast<size_t>(q)]) {
+                    wanted.x0 = std::max(wanted.x0, box.x0);
+                    wanted.y0 = std::max(wanted.y0, box.y0);
+                    wanted.x1 = std::min(wanted.x1, box.x1);
+                    wanted.y1 = std::min(wanted.y1, box.y1);
+                }
+                if (!(wanted == scissor)) {
+                    submit();
+                    open = false;
+                    glScissor(wanted.x0, wanted.y0, wanted.x1 - wanted.x0, wanted.y1 - wanted.y0);
+                    scissor = wanted;
+                }
+            }
             if (staged == kMaxQuads) {
                 submit();
                 open = false;
@@ -1142,6 +1226,8 @@ void Renderer::drawKeptQuads(const PixelRect* clip) {
         }
     }
     submit();
+    if (clip && !(scissor == *clip))
+        glScissor(clip->x0, clip->y0, clip->x1 - clip->x0, clip->y1 - clip->y0);
 }
 
 bool saveFramebufferPng(const std::string& path, int pixelWidth, int pixelHeight) {

@@ -5,6 +5,9 @@
 #endif
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <unordered_map>
 #include <unordered_set>
@@ -186,6 +189,7 @@ void Texture2D::markContentsChanged() {
     contentStamp_ = ++g_lastContentStamp;
     // What came before a whole change says nothing about what changed across it.
     partialChanges_.clear();
+    coverage_.clear();
 }
 
 void Texture2D::markContentsChanged(int x0, int y0, int x1, int y1) {
@@ -195,6 +199,7 @@ void Texture2D::markContentsChanged(int x0, int y0, int x1, int y1) {
     }
     const unsigned long long from = contentStamp_;
     contentStamp_ = ++g_lastContentStamp;
+    coverage_.clear();
     if (partialChanges_.capacity() < kKeptPartialChanges)
         partialChanges_.reserve(kKeptPartialChanges);
     if (partialChanges_.size() == kKeptPartialChanges)
@@ -222,6 +227,70 @@ bool Texture2D::changedSince(unsigned long long since, int& x0, int& y0, int& x1
             return false;
     }
     return false;
+}
+
+namespace {
+constexpr int kCoverageCell = 8;
+}
+
+void Texture2D::beginCoverage() {
+    coverageColumns_ = (width_ + kCoverageCell - 1) / kCoverageCell;
+    const int rows = (height_ + kCoverageCell - 1) / kCoverageCell;
+    coverage_.assign(static_cast<size_t>(coverageColumns_) * static_cast<size_t>(rows), 0);
+}
+
+void Texture2D::coverBand(int y, int rows, const unsigned char* rgba) {
+    if (coverage_.empty())
+        return;
+    for (int row = 0; row < rows; ++row) {
+        unsigned char* cells =
+            &coverage_[static_cast<size_t>((y + row) / kCoverageCell) * coverageColumns_];
+        const unsigned char* texel = rgba + static_cast<size_t>(row) * width_ * 4;
+        for (int x = 0; x < width_; ++x, texel += 4) {
+            std::uint32_t value;
+            std::memcpy(&value, texel, 4);
+            if (value)
+                cells[x / kCoverageCell] = 1;
+        }
+    }
+}
+
+bool Texture2D::visiblePart(float& u0, float& v0, float& u1, float& v1) const {
+    if (page_)
+        return page_->visiblePart(u0, v0, u1, v1);
+    if (coverage_.empty() || width_ <= 0 || height_ <= 0 || !(u0 < u1) || !(v0 < v1) ||
+        u0 < 0 || v0 < 0 || u1 > 1 || v1 > 1)
+        return false;
+    const float w = static_cast<float>(width_), h = static_cast<float>(height_);
+    // The cells under the part, a texel more each way (a linear sample reads its neighbours).
+    const int rows = static_cast<int>(coverage_.size()) / coverageColumns_;
+    const int cx0 = std::max(0, static_cast<int>(std::floor(u0 * w)) - 1) / kCoverageCell;
+    const int cy0 = std::max(0, static_cast<int>(std::floor(v0 * h)) - 1) / kCoverageCell;
+    const int cx1 = std::min(coverageColumns_ - 1, (static_cast<int>(std::ceil(u1 * w)) + 1) / kCoverageCell);
+    const int cy1 = std::min(rows - 1, (static_cast<int>(std::ceil(v1 * h)) + 1) / kCoverageCell);
+    int minX = coverageColumns_, minY = rows, maxX = -1, maxY = -1;
+    for (int cy = cy0; cy <= cy1; ++cy) {
+        const unsigned char* cells = &coverage_[static_cast<size_t>(cy) * coverageColumns_];
+        for (int cx = cx0; cx <= cx1; ++cx) {
+            if (!cells[cx])
+                continue;
+            minX = std::min(minX, cx);
+            maxX = std::max(maxX, cx);
+            minY = std::min(minY, cy);
+            maxY = std::max(maxY, cy);
+        }
+    }
+    if (maxX < 0) {
+        u1 = u0;
+        v1 = v0;
+        return true;
+    }
+    // A sample reads a texel only within a texel of it.
+    u0 = std::max(u0, static_cast<float>(minX * kCoverageCell - 1) / w);
+    u1 = std::min(u1, static_cast<float>((maxX + 1) * kCoverageCell + 1) / w);
+    v0 = std::max(v0, static_cast<float>(minY * kCoverageCell - 1) / h);
+    v1 = std::min(v1, static_cast<float>((maxY + 1) * kCoverageCell + 1) / h);
+    return true;
 }
 
 bool Texture2D::upload() {
@@ -273,6 +342,10 @@ bool Texture2D::upload() {
     } else {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      pixels_.data());
+        if (!renderTarget_) {
+            beginCoverage();
+            coverBand(0, height_, pixels_.data());
+        }
     }
     glGeneration_ = currentGLGeneration();
     // Refused (beyond the texture limit, out of memory): say so to the caller, and leave no
@@ -350,6 +423,7 @@ bool Texture2D::streamFromFile(const std::string& path, bool premultiplied, cons
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                          nullptr);
             begun = true;
+            beginCoverage();
             return true;
         },
         [&](int y, int rows, unsigned char* rgba) {
@@ -357,6 +431,7 @@ bool Texture2D::streamFromFile(const std::string& path, bool premultiplied, cons
             if (!premultiplied)
                 premultiply(rgba, pixels * 4);
             opaque = opaque && opaqueRun(rgba, pixels);
+            coverBand(y, rows, rgba);
             if (seen)
                 seen(width_, y, rows, rgba);
             glstate::bindTexture(name_);

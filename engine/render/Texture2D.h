@@ -84,6 +84,13 @@ public:
     bool changedSince(unsigned long long since, int& x0, int& y0, int& x1, int& y1) const;
     bool isRenderTarget() const { return renderTarget_; }
 
+    // Of the part [u0, u1] x [v0, v1] of the GL texture this texture draws from (0 to 1 over
+    // its width and height, v = 0 at the top), the smallest rectangle outside which every texel
+    // a linear sample can read is transparent black, in the same coordinates, in (u0..v1):
+    // empty (u0 >= u1) when nothing there shows. False when that is not known (a render
+    // texture, a packed page, pixels changed in GL).
+    bool visiblePart(float& u0, float& v0, float& u1, float& v1) const;
+
     // Every texture alive now, cached or not (for reloading after a lost context).
     static std::vector<Texture2D*> liveTextures();
 
@@ -127,6 +134,13 @@ protected:
     bool reloadFilePremultiplied_ = false;
     Texture2D* page_ = nullptr;  // retained; a region draws from it
     bool opaque_ = false;
+    // Which cells of kCoverageCell x kCoverageCell texels hold a texel that is not transparent
+    // black, row by row from the top; empty when not known.
+    std::vector<unsigned char> coverage_;
+    int coverageColumns_ = 0;
+    // Starts the coverage of a picture of this texture's size being read, and marks a band.
+    void beginCoverage();
+    void coverBand(int y, int rows, const unsigned char* rgba);
     float uScale_ = 1, uOffset_ = 0, vScale_ = 1, vOffset_ = 0;
     unsigned long long contentStamp_ = 0;
     // The last changes in part, oldest first: each from one stamp to the next.

@@ -375,6 +375,56 @@ TEST_F(ScreenDamageTest, ABufferTwoFramesOldRedrawsTheLastFramesChangesToo) {
     EXPECT_GT(lastFrame().pixels, 44 * 44) << "the dot and the last frame's mover";
 }
 
+// A picture that shows a 20 x 20 red square in the middle of 200 x 200 transparent pixels.
+engine::Texture2D* squareInMargin() {
+    std::vector<unsigned char> pixels(200 * 200 * 4, 0);
+    for (int y = 90; y < 110; ++y) {
+        for (int x = 90; x < 110; ++x) {
+            unsigned char* p = &pixels[(static_cast<size_t>(y) * 200 + x) * 4];
+            p[0] = p[3] = 255;
+        }
+    }
+    return engine::Texture2D::createWithPixels(pixels.data(), 200, 200);
+}
+
+TEST_F(ScreenDamageTest, AQuadDamagesAndRedrawsOnlyWhereItsPictureShows) {
+    struct Case {
+        const char* what;
+        engine::BlendFunc blend;
+        bool marginDrawn;  // its transparent margin writes to the screen
+        Pixel square;      // its square over the blue background
+    } cases[] = {
+        {"blended over what is there", engine::BlendFunc::premultiplied(), false, kRed},
+        {"added to what is there", {GL_ONE, GL_ONE}, false, {255, 0, 255, 255}},
+        {"replacing what is there", {GL_ONE, GL_ZERO}, true, kRed},
+    };
+    for (const Case& c : cases) {
+        engine::Sprite* picture = engine::Sprite::createWithTexture(squareInMargin());
+        picture->setBlendFunc(c.blend);
+        picture->setPosition(Vec2(400, 400));
+        picture->setRotation(10);
+        layer->addChild(picture);
+        frames(1);
+        spoilScreen();
+        picture->setPosition(Vec2(420, 600));
+        picture->setRotation(-15);
+        frames(1);
+        ASSERT_FALSE(lastFrame().whole) << c.what;
+        EXPECT_PIXEL_NEAR(screenPixel(420, 600), c.square) << c.what;
+        EXPECT_PIXEL_NEAR(screenPixel(400, 400), kBlue) << c.what << ": its old place";
+        // 60 points from its centre: inside its corners, outside its red square.
+        if (c.marginDrawn) {
+            EXPECT_PIXEL_NEAR(screenPixel(360, 640), (Pixel{0, 0, 0, 0})) << c.what;
+        } else {
+            EXPECT_LT(lastFrame().pixels, 2 * 40 * 40) << c.what;
+            EXPECT_PIXEL_NEAR(screenPixel(360, 640), kWhite) << c.what << ": left alone";
+            EXPECT_PIXEL_NEAR(screenPixel(360, 440), kWhite) << c.what << ": left alone";
+        }
+        layer->removeChild(picture);
+        frames(1);
+    }
+}
+
 TEST_F(ScreenDamageTest, DrawCallsAndQuadsAreCountedAlikeInBothModes) {
     mover->setPosition(Vec2(200, 200));
     frames(1);
