@@ -1,5 +1,5 @@
-// GL for the engine tests: one headless GL ES 2.0 context for the whole test binary (making one
-// costs Mesa a noticeable moment), the director's renderer set up on it, and pixel read-back.
+// GL for the engine tests: the binary's one headless GL ES 2.0 context (support/TestGL.h), the
+// director's renderer set up on it, and pixel read-back.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,31 +12,21 @@
 #include "engine/scene/Director.h"
 #include "hosts/shared/HeadlessGL.h"
 #include "support/CleanEngineTest.h"
+#include "support/TestGL.h"
 
 namespace gltest {
 
-constexpr int kFrameWidth = 768;
-constexpr int kFrameHeight = 1024;
+constexpr int kFrameWidth = testsupport::kScreenWidth;
+constexpr int kFrameHeight = testsupport::kScreenHeight;
 
+// The binary's context, current (tests/support/TestGL.h: the same one the game tests draw into).
 inline hosts::HeadlessGLContext* context(std::string* whyNot = nullptr) {
-    static std::string error;
-    static std::unique_ptr<hosts::HeadlessGLContext> gl =
-        hosts::HeadlessGLContext::create(kFrameWidth, kFrameHeight, error);
-    if (whyNot)
-        *whyNot = error;
-    if (gl)
-        gl->makeCurrent();
-    return gl.get();
+    return testsupport::testGLContext(whyNot);
 }
 
-// The director's renderer, ready to draw into the context's screen framebuffer (the director
-// may have been torn down and made anew by an earlier test).
+// The director's renderer, ready to draw into the context's screen framebuffer.
 inline engine::Renderer& renderer() {
-    engine::Renderer& r = engine::Director::getInstance().getRenderer();
-    r.setScreenFramebuffer(context()->screenFramebuffer());
-    if (!r.isInitialized())
-        r.initGL();
-    return r;
+    return testsupport::screenRenderer();
 }
 
 using Pixel = std::array<int, 4>;

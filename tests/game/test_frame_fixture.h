@@ -16,10 +16,10 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "hosts/shared/HeadlessGL.h"
 #include "shared/GameState.h"
 #include "support/CleanEngineTest.h"
 #include "support/Frames.h"
+#include "support/TestGL.h"
 #include "support/TraceRecorder.h"
 
 class FrameTest : public testsupport::CleanEngineTest {
@@ -47,12 +47,12 @@ protected:
     // The director draws into the process's headless screen (768 x 1024), which the game tests
     // of this binary share; false when no context can be made.
     static bool useHeadlessScreen() {
-        if (!hosts::ensureHeadlessGLContext(768, 1024))
+        std::string whyNot;
+        if (!testsupport::testGLContext(&whyNot)) {
+            ADD_FAILURE() << "no headless GL context: " << whyNot;
             return false;
-        engine::Renderer& renderer = engine::Director::getInstance().getRenderer();
-        if (hosts::HeadlessGLContext* gl = hosts::processHeadlessGLContext())
-            renderer.setScreenFramebuffer(gl->screenFramebuffer());
-        renderer.initGL();
+        }
+        testsupport::screenRenderer();
         return true;
     }
 
