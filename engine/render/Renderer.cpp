@@ -461,7 +461,8 @@ struct Renderer::Impl {
     // The screen pixels that the visible texels of `quad` (drawn from `texture`) can touch,
     // within `box`, the pixels its corners can touch. A quad is a parallelogram: its texture
     // coordinates map onto the screen by one affine map, found from three corners.
-    PixelRect visibleBox(const GpuQuad& quad, const Texture2D& texture, const PixelRect& box) const {
+    PixelRect visibleBox(const GpuQuad& quad, const Texture2D& texture,
+                         const PixelRect& box) const {
         const GpuVertex* c = quad.corners;  // bl br tl tr
         const float ex = c[1].x - c[0].x, ey = c[1].y - c[0].y, eu = c[1].u - c[0].u,
                     ev = c[1].v - c[0].v;

@@ -258,15 +258,16 @@ void Texture2D::coverBand(int y, int rows, const unsigned char* rgba) {
 bool Texture2D::visiblePart(float& u0, float& v0, float& u1, float& v1) const {
     if (page_)
         return page_->visiblePart(u0, v0, u1, v1);
-    if (coverage_.empty() || width_ <= 0 || height_ <= 0 || !(u0 < u1) || !(v0 < v1) ||
-        u0 < 0 || v0 < 0 || u1 > 1 || v1 > 1)
+    if (coverage_.empty() || width_ <= 0 || height_ <= 0 || !(u0 < u1) || !(v0 < v1) || u0 < 0 ||
+        v0 < 0 || u1 > 1 || v1 > 1)
         return false;
     const float w = static_cast<float>(width_), h = static_cast<float>(height_);
     // The cells under the part, a texel more each way (a linear sample reads its neighbours).
     const int rows = static_cast<int>(coverage_.size()) / coverageColumns_;
     const int cx0 = std::max(0, static_cast<int>(std::floor(u0 * w)) - 1) / kCoverageCell;
     const int cy0 = std::max(0, static_cast<int>(std::floor(v0 * h)) - 1) / kCoverageCell;
-    const int cx1 = std::min(coverageColumns_ - 1, (static_cast<int>(std::ceil(u1 * w)) + 1) / kCoverageCell);
+    const int cx1 =
+        std::min(coverageColumns_ - 1, (static_cast<int>(std::ceil(u1 * w)) + 1) / kCoverageCell);
     const int cy1 = std::min(rows - 1, (static_cast<int>(std::ceil(v1 * h)) + 1) / kCoverageCell);
     int minX = coverageColumns_, minY = rows, maxX = -1, maxY = -1;
     for (int cy = cy0; cy <= cy1; ++cy) {
