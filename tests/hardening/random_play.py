@@ -50,6 +50,8 @@ def activities(runner):
     if done.returncode != 0:
         raise SystemExit(f"{runner} --activities failed ({done.returncode}): "
                          f"{done.stderr.strip()}")
+    if done.stderr:
+        raise SystemExit(f"{runner} --activities wrote to standard error: {done.stderr.strip()}")
     return [json.loads(line) for line in done.stdout.splitlines() if line.strip()]
 
 

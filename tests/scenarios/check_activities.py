@@ -9,23 +9,15 @@ activities from this table, so a row that points at nothing would leave an activ
 
 import argparse
 import glob
-import json
 import os
-import subprocess
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "hardening"))
+from random_play import activities  # noqa: E402
 
 FIELDS = ("number", "folder", "layer", "analytics", "card", "layout", "layoutNeeds")
 # Where each activity has a folder of its own.
 FOLDERS = ("Classes", "content", os.path.join("tests", "game"), "bench")
-
-
-def table(runner):
-    done = subprocess.run([runner, "--activities"], capture_output=True, text=True, timeout=60)
-    if done.returncode != 0:
-        raise SystemExit(f"--activities exited with {done.returncode}: {done.stderr.strip()}")
-    if done.stderr:
-        raise SystemExit(f"--activities wrote to standard error: {done.stderr.strip()}")
-    return [json.loads(line) for line in done.stdout.splitlines()]
 
 
 def pictures(source):
@@ -81,7 +73,7 @@ def main():
     parser.add_argument("--assets", required=True)
     parser.add_argument("--source", required=True)
     args = parser.parse_args()
-    rows = table(args.runner)
+    rows = activities(args.runner)
     found = faults(rows, args.assets, args.source)
     for fault in found:
         print(f"FAIL {fault}")
