@@ -11,7 +11,6 @@ in which the jobs ran. Outputs whose recipe did not change since the last run ar
 import argparse
 import concurrent.futures
 import glob
-import importlib.util
 import os
 import sys
 import time
@@ -22,6 +21,7 @@ CONTENT_DIR = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, CONTENT_DIR)
 
 from assetgen import cache, fixtures, pictures, plists, skeleton, sounds, tools  # noqa: E402
+from assetgen import modules  # noqa: E402
 
 
 class Job:
@@ -50,14 +50,8 @@ class Context:
 def activity_recipes():
     """Each activity's own recipes (its sounds, particle files, anything not a picture of its
     table or a plist): content/ACTIVITY/recipes.py with a jobs(ctx) function."""
-    modules = []
-    for path in sorted(glob.glob(os.path.join(CONTENT_DIR, "*", "recipes.py"))):
-        folder = os.path.basename(os.path.dirname(path))
-        found = importlib.util.spec_from_file_location(f"assetgen_{folder}_recipes", path)
-        module = importlib.util.module_from_spec(found)
-        found.loader.exec_module(module)
-        modules.append(module)
-    return modules
+    return [modules.load_file(f"assetgen_{os.path.basename(os.path.dirname(path))}_recipes", path)
+            for path in sorted(glob.glob(os.path.join(CONTENT_DIR, "*", "recipes.py")))]
 
 
 def collect_jobs(ctx):

@@ -19,7 +19,6 @@ Prints every problem, then "N passed, N failed"; exits non-zero when any check f
 
 import argparse
 import glob
-import importlib.util
 import json
 import os
 import re
@@ -35,7 +34,7 @@ sys.dont_write_bytecode = True
 CONTENT_DIR = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, CONTENT_DIR)
 
-from assetgen import atlases, fixtures, pictures, png, sounds  # noqa: E402
+from assetgen import atlases, fixtures, modules, pictures, png, sounds  # noqa: E402
 
 PARTICLE_KEYS = [
     "maxParticles", "duration", "emitterType", "angle", "angleVariance", "speed",
@@ -220,10 +219,7 @@ def spoken_lines():
     """The file names of every spoken line: the title and each activity's LINES."""
     names = [sounds.TITLE]
     for path in sorted(glob.glob(os.path.join(CONTENT_DIR, "*", "recipes.py"))):
-        spec = importlib.util.spec_from_file_location(
-            "recipes_" + os.path.basename(os.path.dirname(path)), path)
-        module = importlib.util.module_from_spec(spec)
-        spec.loader.exec_module(module)
+        module = modules.load_file("recipes_" + os.path.basename(os.path.dirname(path)), path)
         names += sorted(getattr(module, "LINES", {}))
     return names
 

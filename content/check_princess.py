@@ -17,7 +17,6 @@ Run by CTest as "content_princess"; by hand: check_princess.py. Needs rsvg-conve
 Prints every problem, then "N passed, N failed"."""
 
 import filecmp
-import importlib.util
 import json
 import os
 import subprocess
@@ -28,7 +27,7 @@ sys.dont_write_bytecode = True
 CONTENT_DIR = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, CONTENT_DIR)
 
-from assetgen import pictures, templates  # noqa: E402
+from assetgen import modules, pictures, templates  # noqa: E402
 from check_assets import Checker, decode_png_rgba  # noqa: E402
 
 
@@ -148,9 +147,7 @@ def check_bubble(c, table, folder):
 
 def check_drawn_rooms(c, folder):
     for room in ("dressup", "makeup"):
-        spec = importlib.util.spec_from_file_location(f"draw_{room}", os.path.join(CONTENT_DIR, room, "draw.py"))
-        module = importlib.util.module_from_spec(spec)
-        spec.loader.exec_module(module)
+        module = modules.load_file(f"draw_{room}", os.path.join(CONTENT_DIR, room, "draw.py"))
         out = os.path.join(folder, room)
         os.makedirs(os.path.join(out, "svg"))
         os.makedirs(os.path.join(out, "plists"))

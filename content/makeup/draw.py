@@ -20,10 +20,11 @@ import os
 HERE = os.path.dirname(os.path.abspath(__file__))
 SVG_DIR = os.path.join(HERE, "svg")
 
-_spec = importlib.util.spec_from_file_location(
+# Run by hand, outside the generator's path: it loads the wardrobe's drawing itself.
+_wardrobe = importlib.util.spec_from_file_location(
     "wardrobe", os.path.join(os.path.dirname(HERE), "dressup", "draw.py"))
-W = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(W)
+W = importlib.util.module_from_spec(_wardrobe)
+_wardrobe.loader.exec_module(W)
 
 M = 1.75                   # points a princess unit
 LAYER_SX, LAYER_SY = 1.15, 0.8
